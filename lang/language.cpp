@@ -1,0 +1,31 @@
+#include "lang/language.h"
+
+#include <memory>
+
+namespace {
+
+std::unique_ptr<TTranslator> &Instance()
+{
+    static std::unique_ptr<TTranslator> instance;
+    return instance;
+}
+
+} // namespace
+
+TTranslator &GetTranslator()
+{
+    auto &instance = Instance();
+    if (!instance)
+        instance = std::make_unique<TTranslator>("Lang.ini");
+    return *instance;
+}
+
+std::string Translate(const std::string &text)
+{
+    return GetTranslator().Translate(text);
+}
+
+void ReleaseTranslator()
+{
+    Instance().reset();
+}
