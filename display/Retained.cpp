@@ -1,0 +1,362 @@
+#include "display/Retained.h"
+
+#include "platform/Application.h"
+#include "platform/core/Clock.h"
+
+#include <cmath>
+
+namespace {
+
+// Milliseconds of the time of day of a date-time value (days + fraction).
+long long TimeOfDayMs(double t)
+{
+    const double frac = t - std::floor(t);
+    return std::llround(frac * 86400000.0);
+}
+
+// Milliseconds from start to finish counting the time of day only.
+long long ElapsedMs(double start, double finish)
+{
+    return TimeOfDayMs(finish) - TimeOfDayMs(start);
+}
+
+// A copy that ignores the canvas's copy mode.
+void PlainCopy(TCanvas &target, const TBitmap &source)
+{
+    const TCopyMode mode = target.CopyMode;
+    target.CopyMode = cmSrcCopy;
+    target.Draw(0, 0, source);
+    target.CopyMode = mode;
+}
+
+} // namespace
+
+TRetainedCanvas::TRetainedCanvas(QWidget *owner)
+    : TCustomControl(owner), offscreenBitmap_(std::make_unique<TBitmap>())
+{
+    InitCanvas();
+}
+
+TRetainedCanvas::~TRetainedCanvas()
+{
+    ShutDownAnimation();
+    animationTimer_.reset();
+    offscreenBitmap_.reset();
+    animationBitmap_.reset();
+    DoneCanvas();
+}
+
+void TRetainedCanvas::ShutDownAnimation()
+{
+    if (shutDown_)
+        return;
+    if (animationTimer_) {
+        StopAnimation();
+        ProcessPending();
+        animationTimer_->SetEnabled(false);
+    }
+    shutDown_ = true;
+}
+
+void TRetainedCanvas::ProcessPending()
+{
+    if (!Terminating())
+        ProcessMessages();
+}
+
+// --- properties -------------------------------------------------------------
+
+void TRetainedCanvas::SetBorderColour(TColor c)
+{
+    if (c == borderColour_)
+        return;
+    borderColour_ = c;
+    Redraw();
+}
+
+void TRetainedCanvas::SetBorderVisible(bool on)
+{
+    if (on == borderVisible_)
+        return;
+    borderVisible_ = on;
+    Redraw();
+}
+
+void TRetainedCanvas::SetBorderWidth(std::uint8_t w)
+{
+    if (w == borderWidth_)
+        return;
+    borderWidth_ = w;
+    BorderWidthChanged();
+    Redraw();
+}
+
+void TRetainedCanvas::SetDrawEnabled(bool on)
+{
+    if (on == drawEnabled_)
+        return;
+    drawEnabled_ = on;
+    Redraw();
+}
+
+void TRetainedCanvas::SetAnimationInterval(std::uint16_t ms)
+{
+    if (ms == animationInterval_)
+        return;
+    animationInterval_ = ms;
+    if (animationRunning_ && animationTimer_) {
+        animationTimer_->SetEnabled(false);
+        animationTimer_->SetInterval(ms);
+        animationTimer_->SetEnabled(true);
+    }
+}
+
+void TRetainedCanvas::SetMaxHeight(std::uint16_t h)
+{
+    if (h == maxHeight_)
+        return;
+    maxHeight_ = h;
+    if (h != 0 && h < Height())
+        SetBounds(Left(), Top(), Width(), h);
+}
+
+void TRetainedCanvas::SetRunning(bool on)
+{
+    if (on == animationRunning_)
+        return;
+    if (on)
+        StartAnimation();
+    else
+        StopAnimation();
+}
+
+// --- drawing ----------------------------------------------------------------
+
+void TRetainedCanvas::Redraw()
+{
+    if (!HasParent() || !drawEnabled_ || shutDown_)
+        return;
+    TCanvas &c = OffscreenCanvas();
+    if (clearOnRedraw_) {
+        c.Pen.Color = Color();
+        c.Brush.Color = Color();
+        c.Brush.Style = bsSolid;
+        c.Rectangle(0, 0, Width(), Height());
+    }
+    drawing_ = true;
+    try {
+        DrawCanvas();
+    } catch (...) {
+        drawing_ = false;
+        throw;
+    }
+    drawing_ = false;
+    if (borderVisible_) {
+        c.Brush.Style = bsClear;
+        c.Pen.Color = borderColour_;
+        c.Pen.Width = 1;
+        c.Rectangle(0, 0, Width(), Height());
+    }
+    Paint();
+}
+
+void TRetainedCanvas::Paint()
+{
+    if (!drawEnabled_ || !HasParent() || !Visible() || !offscreenBitmap_)
+        return;
+    PlainCopy(Canvas(), *offscreenBitmap_);
+    ShowCanvas();
+    Painted();
+}
+
+// --- bounds -----------------------------------------------------------------
+
+void TRetainedCanvas::SetBounds(int left, int top, int width, int height)
+{
+    if (maxHeight_ != 0 && height > maxHeight_)
+        height = maxHeight_;
+    if (width < minimumWidth_)
+        width = minimumWidth_;
+    if (height < minimumHeight_)
+        height = minimumHeight_;
+    if (HasParent() && width > 0 && height > 0) {
+        if (animationRunning_) {
+            // Applied by the next tick, position included.
+            pendingLeft_ = left;
+            pendingTop_ = top;
+            pendingWidth_ = width;
+            pendingHeight_ = height;
+            resizePending_ = true;
+            return;
+        }
+        if (!resizeEnabled_)
+            return;
+        offscreenBitmap_->SetSize(width, height);
+        if (animationBitmap_)
+            animationBitmap_->SetSize(width, height);
+    }
+    TCustomControl::SetBounds(left, top, width, height);
+    if (HasParent()) {
+        Resized();
+        Redraw();
+    }
+}
+
+void TRetainedCanvas::SetParent(QWidget *parent)
+{
+    TCustomControl::SetParent(parent);
+}
+
+// --- notifications ----------------------------------------------------------
+
+void TRetainedCanvas::CMFontChanged()
+{
+    if (offscreenBitmap_)
+        OffscreenCanvas().Font.Assign(Font());
+    if (animationBitmap_)
+        animationBitmap_->Canvas().Font.Assign(Font());
+    FontChanged();
+    Redraw();
+    TCustomControl::CMFontChanged();
+}
+
+void TRetainedCanvas::CMColorChanged()
+{
+    ColourChanged();
+    Redraw();
+    TCustomControl::CMColorChanged();
+}
+
+void TRetainedCanvas::CMEnabledChanged()
+{
+    Redraw();
+    TCustomControl::CMEnabledChanged();
+}
+
+// --- animation --------------------------------------------------------------
+
+void TRetainedCanvas::SetAnimatedComponent(bool on)
+{
+    if (on == animatedComponent_)
+        return;
+    animatedComponent_ = on;
+    if (!on || animationTimer_)
+        return;
+    animationTimer_ = std::make_unique<TTimer>(parent());
+    animationTimer_->SetEnabled(false);
+    animationTimer_->SetOnTimer([this] { AnimationTick(); });
+    animationBitmap_ = std::make_unique<TBitmap>(Width(), Height());
+    animationBitmap_->Canvas().Font.Assign(Font());
+}
+
+void TRetainedCanvas::StartAnimation()
+{
+    if (!animatedComponent_ || !animationTimer_ || animationRunning_ || shutDown_)
+        return;
+    AnimationStarting();
+    ProcessPending();
+    animationRunning_ = true;
+    stopRequested_ = false;
+    animationTimer_->SetInterval(animationInterval_);
+    animationTimer_->SetEnabled(true);
+    ProcessPending();
+}
+
+void TRetainedCanvas::StopAnimation()
+{
+    animationRunning_ = false;
+    stopRequested_ = true;
+    AnimationStopped();
+}
+
+void TRetainedCanvas::AnimationTick()
+{
+    // 1. No tick may nest in this one while it lets events run.
+    const bool wasEnabled = animationTimer_ && animationTimer_->Enabled();
+    if (animationTimer_)
+        animationTimer_->SetEnabled(false);
+    // 2.
+    if (!animationRunning_ || !animationBitmap_)
+        return;
+    // 3. The static picture into the frame buffer.
+    if (!stopRequested_) {
+        PlainCopy(animationBitmap_->Canvas(), *offscreenBitmap_);
+        ProcessPending();
+    }
+    // 4. The moving parts.
+    if (!stopRequested_) {
+        AnimateFrame();
+        ProcessPending();
+    }
+    // 5. The frame onto the window.
+    if (!stopRequested_) {
+        PlainCopy(Canvas(), *animationBitmap_);
+        ShowCanvas();
+        ProcessPending();
+    }
+    // 6. Bounds that arrived during the animation.
+    if (resizePending_) {
+        const bool running = animationRunning_;
+        animationRunning_ = false;
+        SetBounds(pendingLeft_, pendingTop_, pendingWidth_, pendingHeight_);
+        resizePending_ = false;
+        animationRunning_ = running;
+    }
+    // 7. A stop that came during this tick: final stop.
+    if (stopRequested_) {
+        animationRunning_ = false;
+        stopRequested_ = false;
+        AnimationStopped();
+        Redraw();
+        if (HasParent() && Visible()) {
+            PlainCopy(Canvas(), *offscreenBitmap_);
+            ShowCanvas();
+        }
+        ProcessPending();
+        return;
+    }
+    // 8.
+    if (animationTimer_)
+        animationTimer_->SetEnabled(wasEnabled);
+}
+
+// --- mouse ------------------------------------------------------------------
+
+void TRetainedCanvas::MouseDown(TMouseButton button, TShiftState shift, int x, int y)
+{
+    TCustomControl::MouseDown(button, shift, x, y);
+    if (drawing_)
+        return;
+    buttonDown_ = true;
+    mouseDownPoint_ = TPoint(x, y);
+    mouseDownTime_ = NowTimeOfDay();
+}
+
+void TRetainedCanvas::MouseMove(TShiftState shift, int x, int y)
+{
+    TCustomControl::MouseMove(shift, x, y);
+    if (drawing_ || !buttonDown_)
+        return;
+    if (!dragging_) {
+        dragging_ = true;
+        DragStart(TPoint(x, y));
+    }
+    DragMove(shift, TPoint(x, y), mouseDownPoint_);
+}
+
+void TRetainedCanvas::MouseUp(TMouseButton button, TShiftState shift, int x, int y)
+{
+    TCustomControl::MouseUp(button, shift, x, y);
+    if (drawing_)
+        return;
+    const long long elapsed = ElapsedMs(mouseDownTime_, NowTimeOfDay());
+    const bool wasDragging = dragging_;
+    // The press is over whatever the hooks do (an exception in them must not
+    // leave the button held).
+    buttonDown_ = false;
+    dragging_ = false;
+    if (elapsed <= 250)
+        Clicked(button, shift, x, y);
+    else if (wasDragging)
+        DragEnd(TPoint(x, y));
+}

@@ -1,0 +1,154 @@
+#pragma once
+// TRetainedCanvas: the base of the animated display controls (the machine,
+// the tickets, the rack).
+//
+// It keeps the control's static picture in OffscreenBitmap (drawn by the
+// subclass in DrawCanvas, whenever Redraw is called); painting the window
+// only copies that bitmap. An animated control (SetAnimatedComponent(true))
+// also has a frame buffer, AnimationBitmap, and a timer: each tick copies the
+// static picture into the frame buffer, lets the subclass draw the moving
+// parts (AnimateFrame on AnimationCanvas) and shows the frame. The tick lets
+// pending events run between its steps, so a stop or a resize can arrive in
+// the middle of it: a stop ends the tick after the current step, a resize is
+// applied at the end of the tick.
+//
+// Mouse input is reduced to Clicked (press and release within 250 ms) and a
+// drag (DragStart, DragMove, DragEnd).
+//
+// Construction and destruction: C++ does not dispatch virtual calls to a
+// subclass from the base's constructor or destructor. A subclass therefore
+// calls its own InitCanvas() at the end of its constructor, and at the start
+// of its destructor calls ShutDownAnimation() (so that its AnimationStopped
+// still runs) and then its own DoneCanvas(). The base's constructor and
+// destructor still run the base steps in their order.
+#include "platform/Controls.h"
+#include "platform/Graphics.h"
+#include "platform/Timer.h"
+
+#include <cstdint>
+#include <memory>
+
+class TRetainedCanvas : public TCustomControl {
+public:
+    explicit TRetainedCanvas(QWidget *owner = nullptr);
+    ~TRetainedCanvas() override;
+
+    // Draws the static picture again and shows it.
+    void Redraw();
+
+    TColor BorderColour() const { return borderColour_; }
+    void SetBorderColour(TColor c);
+    bool BorderVisible() const { return borderVisible_; }
+    void SetBorderVisible(bool on);
+    std::uint8_t BorderWidth() const { return borderWidth_; }
+    void SetBorderWidth(std::uint8_t w);
+    bool ClearOnRedraw() const { return clearOnRedraw_; }
+    void SetClearOnRedraw(bool on) { clearOnRedraw_ = on; }
+    bool DrawEnabled() const { return drawEnabled_; }
+    void SetDrawEnabled(bool on);
+    bool ResizeEnabled() const { return resizeEnabled_; }
+    void SetResizeEnabled(bool on) { resizeEnabled_ = on; }
+    bool AnimationRunning() const { return animationRunning_; }
+    std::uint16_t AnimationInterval() const { return animationInterval_; }
+    void SetAnimationInterval(std::uint16_t ms);
+    bool AnimatedComponent() const { return animatedComponent_; }
+    // Largest height accepted; 0 = no limit. Lowering it below the current
+    // height shrinks the control.
+    std::uint16_t MaxHeight() const { return maxHeight_; }
+    void SetMaxHeight(std::uint16_t h);
+    int MinimumWidth() const { return minimumWidth_; }
+    void SetMinimumWidth(int w) { minimumWidth_ = w; }
+    int MinimumHeight() const { return minimumHeight_; }
+    void SetMinimumHeight(int h) { minimumHeight_ = h; }
+
+    void SetBounds(int left, int top, int width, int height) override;
+    void SetParent(QWidget *parent) override;
+
+    // The timer's tick; public so that tests (and the machine's tests) can
+    // run one frame without a real timer.
+    void AnimationTick();
+
+    TBitmap &OffscreenBitmap() { return *offscreenBitmap_; }
+    TCanvas &OffscreenCanvas() { return offscreenBitmap_->Canvas(); }
+    // None (nullptr) until the control is animated.
+    TBitmap *AnimationBitmap() { return animationBitmap_.get(); }
+    TCanvas *AnimationCanvas() { return animationBitmap_ ? &animationBitmap_->Canvas() : nullptr; }
+    TTimer *AnimationTimer() { return animationTimer_.get(); }
+
+    bool ResizePending() const { return resizePending_; }
+    bool StopRequested() const { return stopRequested_; }
+    bool Drawing() const { return drawing_; }
+
+protected:
+    bool Running() const { return animationRunning_; }
+    void SetRunning(bool on);
+    void SetAnimatedComponent(bool on);
+    void StartAnimation();
+    void StopAnimation();
+    // The first step of destruction (stop, let events run, disable the
+    // timer); runs once. Subclass destructors call it first.
+    void ShutDownAnimation();
+
+    // Hooks, in their classic order. All but DrawCanvas do nothing here.
+    virtual void DrawCanvas() = 0;
+    virtual void ColourChanged() {}
+    virtual void BorderWidthChanged() {}
+    virtual void Resized() {}
+    virtual void FontChanged() {}
+    virtual void AnimationStarting() {}
+    virtual void AnimateFrame() {}
+    virtual void AnimationStopped() {}
+    virtual void InitCanvas() {}
+    virtual void DoneCanvas() {}
+    virtual void Painted() {}
+    virtual void DragStart(TPoint p) { (void)p; }
+    virtual void DragMove(TShiftState shift, TPoint p, TPoint start)
+    {
+        (void)shift, (void)p, (void)start;
+    }
+    virtual void Clicked(TMouseButton button, TShiftState shift, int x, int y)
+    {
+        (void)button, (void)shift, (void)x, (void)y;
+    }
+    virtual void DragEnd(TPoint p) { (void)p; }
+
+    // Platform overrides.
+    void Paint() override;
+    void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
+    void MouseMove(TShiftState shift, int x, int y) override;
+    void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
+    void CMFontChanged() override;
+    void CMColorChanged() override;
+    void CMEnabledChanged() override;
+
+private:
+    void ProcessPending();
+
+    bool animatedComponent_ = false;
+    bool drawEnabled_ = true;
+    bool resizeEnabled_ = true;
+    bool clearOnRedraw_ = true;
+    TColor borderColour_ = clBlack;
+    bool borderVisible_ = true;
+    std::uint8_t borderWidth_ = 0;
+    bool animationRunning_ = false;
+    std::uint16_t animationInterval_ = 83;
+    std::uint16_t maxHeight_ = 0;
+    int minimumWidth_ = 0;
+    int minimumHeight_ = 0;
+    bool drawing_ = false;
+    TPoint mouseDownPoint_;
+    bool buttonDown_ = false;
+    bool dragging_ = false;
+    bool resizePending_ = false;
+    int pendingLeft_ = 0;
+    int pendingTop_ = 0;
+    int pendingWidth_ = 0;
+    int pendingHeight_ = 0;
+    bool stopRequested_ = false;
+    bool shutDown_ = false;
+    std::unique_ptr<TTimer> animationTimer_;
+    double mouseDownTime_ = 0;
+    std::unique_ptr<TBitmap> offscreenBitmap_;
+    std::unique_ptr<TBitmap> animationBitmap_;
+};

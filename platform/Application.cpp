@@ -1,0 +1,24 @@
+#include "platform/Application.h"
+
+#include <QCoreApplication>
+
+namespace {
+bool g_terminating = false;
+}
+
+void ProcessMessages()
+{
+    if (QCoreApplication::instance())
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+bool Terminating()
+{
+    return g_terminating || QCoreApplication::closingDown() || !QCoreApplication::instance();
+}
+
+void Terminate()
+{
+    g_terminating = true;
+    QCoreApplication::quit();
+}

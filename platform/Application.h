@@ -1,0 +1,10 @@
+#pragma once
+// The message loop as the program's code sees it.
+
+// Lets Qt handle every queued event (input, paints, timers) and returns.
+void ProcessMessages();
+// True once the application is shutting down (Terminate was called or Qt is
+// closing down); message processing is then skipped by the helpers.
+bool Terminating();
+// Ends the message loop: sets the terminating flag and asks Qt to quit.
+void Terminate();

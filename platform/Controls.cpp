@@ -1,0 +1,286 @@
+#include "platform/Controls.h"
+
+#include "platform/Guard.h"
+
+#include <QEnterEvent>
+#include <QMouseEvent>
+#include <QPainter>
+
+#include <algorithm>
+
+namespace {
+
+bool ToButton(Qt::MouseButton b, TMouseButton &out)
+{
+    switch (b) {
+    case Qt::LeftButton: out = mbLeft; return true;
+    case Qt::RightButton: out = mbRight; return true;
+    case Qt::MiddleButton: out = mbMiddle; return true;
+    default: return false;
+    }
+}
+
+TShiftState ToShift(const QMouseEvent *e)
+{
+    TShiftState s = 0;
+    const auto m = e->modifiers();
+    if (m & Qt::ShiftModifier)
+        s |= ssShift;
+    if (m & Qt::ControlModifier)
+        s |= ssCtrl;
+    if (m & Qt::AltModifier)
+        s |= ssAlt;
+    const auto b = e->buttons();
+    if (b & Qt::LeftButton)
+        s |= ssLeft;
+    if (b & Qt::RightButton)
+        s |= ssRight;
+    if (b & Qt::MiddleButton)
+        s |= ssMiddle;
+    return s;
+}
+
+} // namespace
+
+TControlBase::TControlBase(QWidget *parent, bool opaque)
+    : QWidget(parent), opaque_(opaque), canvas_(&surface_)
+{
+    setMouseTracking(true);
+    if (opaque_) {
+        setAttribute(Qt::WA_OpaquePaintEvent);
+        setAttribute(Qt::WA_NoSystemBackground);
+    }
+    font_.OnChange = [this] { CMFontChanged(); };
+    if (parent)
+        QWidget::setVisible(true);
+}
+
+TControlBase::~TControlBase()
+{
+    font_.OnChange = nullptr;
+    canvas_.EndPaint();
+}
+
+void TControlBase::SetBounds(int left, int top, int width, int height)
+{
+    setGeometry(left, top, std::max(0, width), std::max(0, height));
+}
+
+void TControlBase::SetParent(QWidget *parent)
+{
+    if (parent == parentWidget())
+        return;
+    setParent(parent);
+    if (parent && visible_)
+        QWidget::setVisible(true);
+}
+
+void TControlBase::SetVisible(bool on)
+{
+    visible_ = on;
+    if (parentWidget())
+        QWidget::setVisible(on);
+}
+
+void TControlBase::SetEnabled(bool on)
+{
+    setEnabled(on);
+}
+
+void TControlBase::SetColor(TColor c)
+{
+    if (c == color_)
+        return;
+    color_ = c;
+    CMColorChanged();
+}
+
+void TControlBase::SetHint(const std::string &hint)
+{
+    hint_ = hint;
+    setToolTip(showHint_ ? QString::fromStdString(hint_) : QString());
+}
+
+void TControlBase::SetShowHint(bool on)
+{
+    showHint_ = on;
+    setToolTip(showHint_ ? QString::fromStdString(hint_) : QString());
+}
+
+void TControlBase::SetCaption(const std::string &text)
+{
+    if (text == caption_)
+        return;
+    caption_ = text;
+    CMTextChanged();
+}
+
+void TControlBase::EnsureSurface()
+{
+    const int w = std::max(1, width()), h = std::max(1, height());
+    if (surface_.width() == w && surface_.height() == h)
+        return;
+    canvas_.EndPaint();
+    surface_ = QImage(w, h, opaque_ ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied);
+    surface_.fill(opaque_ ? ColorToRgb32(color_) : 0u);
+}
+
+TCanvas &TControlBase::Canvas()
+{
+    EnsureSurface();
+    return canvas_;
+}
+
+const QImage &TControlBase::CanvasImage()
+{
+    EnsureSurface();
+    canvas_.EndPaint();
+    return surface_;
+}
+
+void TControlBase::ShowCanvas()
+{
+    if (painting_)
+        return;
+    surfaceFresh_ = true;
+    repaint();
+}
+
+void TControlBase::MouseDown(TMouseButton button, TShiftState shift, int x, int y)
+{
+    if (OnMouseDown)
+        OnMouseDown(button, shift, x, y);
+}
+
+void TControlBase::MouseMove(TShiftState shift, int x, int y)
+{
+    if (OnMouseMove)
+        OnMouseMove(shift, x, y);
+}
+
+void TControlBase::MouseUp(TMouseButton button, TShiftState shift, int x, int y)
+{
+    if (OnMouseUp)
+        OnMouseUp(button, shift, x, y);
+}
+
+void TControlBase::MouseEnter()
+{
+    if (OnMouseEnter)
+        OnMouseEnter();
+}
+
+void TControlBase::MouseLeave()
+{
+    if (OnMouseLeave)
+        OnMouseLeave();
+}
+
+void TControlBase::Click()
+{
+    if (OnClick)
+        OnClick();
+}
+
+void TControlBase::PressAt(TMouseButton button, TShiftState shift, int x, int y, bool dbl)
+{
+    if (button == mbLeft)
+        clickArmed_ = true;
+    Guarded([&] { MouseDown(button, shift | (dbl ? ssDouble : 0u), x, y); });
+}
+
+void TControlBase::ReleaseAt(TMouseButton button, TShiftState shift, int x, int y)
+{
+    const bool click = button == mbLeft && clickArmed_ && x >= 0 && y >= 0 && x < width() && y < height();
+    if (button == mbLeft)
+        clickArmed_ = false;
+    Guarded([&] { MouseUp(button, shift, x, y); });
+    if (click)
+        Guarded([&] { Click(); });
+}
+
+void TControlBase::SimulateMouseDown(TMouseButton button, TShiftState shift, int x, int y)
+{
+    PressAt(button, shift, x, y, false);
+}
+
+void TControlBase::SimulateMouseMove(TShiftState shift, int x, int y)
+{
+    Guarded([&] { MouseMove(shift, x, y); });
+}
+
+void TControlBase::SimulateMouseUp(TMouseButton button, TShiftState shift, int x, int y)
+{
+    ReleaseAt(button, shift, x, y);
+}
+
+void TControlBase::paintEvent(QPaintEvent *)
+{
+    Guarded([&] {
+        EnsureSurface();
+        if (!surfaceFresh_) {
+            if (!opaque_) {
+                canvas_.EndPaint();
+                surface_.fill(0u);
+            }
+            painting_ = true;
+            Paint();
+        }
+    });
+    painting_ = false;
+    surfaceFresh_ = false;
+    canvas_.EndPaint();
+    QPainter p(this);
+    p.drawImage(0, 0, surface_);
+}
+
+void TControlBase::mousePressEvent(QMouseEvent *e)
+{
+    TMouseButton b;
+    if (!ToButton(e->button(), b))
+        return;
+    const QPoint p = e->position().toPoint();
+    PressAt(b, ToShift(e), p.x(), p.y(), false);
+}
+
+void TControlBase::mouseDoubleClickEvent(QMouseEvent *e)
+{
+    TMouseButton b;
+    if (!ToButton(e->button(), b))
+        return;
+    const QPoint p = e->position().toPoint();
+    PressAt(b, ToShift(e), p.x(), p.y(), true);
+}
+
+void TControlBase::mouseMoveEvent(QMouseEvent *e)
+{
+    const QPoint p = e->position().toPoint();
+    const TShiftState s = ToShift(e);
+    Guarded([&] { MouseMove(s, p.x(), p.y()); });
+}
+
+void TControlBase::mouseReleaseEvent(QMouseEvent *e)
+{
+    TMouseButton b;
+    if (!ToButton(e->button(), b))
+        return;
+    const QPoint p = e->position().toPoint();
+    ReleaseAt(b, ToShift(e), p.x(), p.y());
+}
+
+void TControlBase::enterEvent(QEnterEvent *)
+{
+    Guarded([&] { MouseEnter(); });
+}
+
+void TControlBase::leaveEvent(QEvent *)
+{
+    Guarded([&] { MouseLeave(); });
+}
+
+void TControlBase::changeEvent(QEvent *e)
+{
+    if (e->type() == QEvent::EnabledChange)
+        Guarded([&] { CMEnabledChanged(); });
+    QWidget::changeEvent(e);
+}
