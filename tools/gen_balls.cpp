@@ -6,6 +6,7 @@
 // Run it from the source tree as `build/gen_balls data` to remake the
 // committed files.
 #include "display/ballpictures.h"
+#include "images/jpegwrite.h"
 
 #include <QImage>
 
@@ -13,38 +14,14 @@
 #include <string>
 #include <vector>
 
-#include <jpeglib.h>
 
 namespace {
 
 // Saves a grey picture as a one-component JPEG.
 bool WriteGreyJpeg(const QImage &img, const std::string &path)
 {
-    std::FILE *f = std::fopen(path.c_str(), "wb");
-    if (!f)
-        return false;
-    jpeg_compress_struct c {};
-    jpeg_error_mgr err {};
-    c.err = jpeg_std_error(&err);
-    jpeg_create_compress(&c);
-    jpeg_stdio_dest(&c, f);
-    c.image_width = static_cast<JDIMENSION>(img.width());
-    c.image_height = static_cast<JDIMENSION>(img.height());
-    c.input_components = 1;
-    c.in_color_space = JCS_GRAYSCALE;
-    jpeg_set_defaults(&c);
-    jpeg_set_quality(&c, 95, TRUE);
-    jpeg_start_compress(&c, TRUE);
-    std::vector<JSAMPLE> row(static_cast<size_t>(img.width()));
-    for (int y = 0; y < img.height(); ++y) {
-        for (int x = 0; x < img.width(); ++x)
-            row[static_cast<size_t>(x)] = static_cast<JSAMPLE>(qGray(img.pixel(x, y)));
-        JSAMPROW r[1] = {row.data()};
-        jpeg_write_scanlines(&c, r, 1);
-    }
-    jpeg_finish_compress(&c);
-    jpeg_destroy_compress(&c);
-    return std::fclose(f) == 0;
+    return WriteJpegFile(path, img.width(), img.height(), JCS_GRAYSCALE, 1, JCS_GRAYSCALE,
+                         [&](int x, int y) { return std::vector<int> {qGray(img.pixel(x, y))}; });
 }
 
 bool WriteText(const std::string &path, const std::vector<std::string> &lines)
