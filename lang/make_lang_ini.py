@@ -1,0 +1,249 @@
+#!/usr/bin/env python3
+"""Writes data/Lang.ini: the catalogue of every text the program shows, in the
+key form the translator looks up (variable parts as #0#, #1#, ...; escaped),
+and its French and German translations.
+
+The translations are stored in plain UTF-8, which the translator reads as it
+is (only "%" and "+" would need writing as "%%" and "%2B").
+
+Run from the repository root:  python3 lang/make_lang_ini.py
+"""
+import os
+import sys
+
+LANGUAGES = ["Deutsch", "Français"]
+
+# (source text in key form, French, German)
+TEXTS = [
+    # main window
+    ("Number Lotora", "Number Lotora", "Number Lotora"),
+    ("balls waiting to be dropped", "boules qui attendent d'être lâchées", "Kugeln, die auf den Einwurf warten"),
+    ("drag the mouse to change release angle", "faites glisser la souris pour changer l'angle de lâcher",
+     "Maus ziehen, um den Abwurfwinkel zu ändern"),
+    ("picked numbers", "numéros tirés", "gezogene Zahlen"),
+    ("balls that have been dropped", "boules déjà lâchées", "bereits eingeworfene Kugeln"),
+    ("About...", "À propos...", "Über..."),
+    ("Whats it all about then Alfie?", "Alors, de quoi s'agit-il ?", "Worum geht's hier eigentlich?"),
+    ("Quit", "Quitter", "Beenden"),
+    ("&Options", "&Options", "&Optionen"),
+    ("Customise the way lotora behaves", "Personnaliser le comportement de lotora", "Verhalten von lotora anpassen"),
+    ("Go", "Lancer", "Los"),
+    ("Starts the machine rolling", "Met la machine en marche", "Setzt die Maschine in Gang"),
+    ('Press "Go" to start the machine', "Appuyez sur « Lancer » pour démarrer la machine",
+     "Drücken Sie „Los“, um die Maschine zu starten"),
+    ("useful messages", "messages utiles", "nützliche Meldungen"),
+    ("&Go", "&Lancer", "&Los"),
+    ("&Stop", "&Arrêter", "&Stopp"),
+    # pick workflow
+    ('Press "Go" to pick again', "Appuyez sur « Lancer » pour un nouveau tirage",
+     "Drücken Sie „Los“ für eine neue Ziehung"),
+    ("Machine is warming up", "La machine chauffe", "Die Maschine wärmt sich auf"),
+    ("All available balls have been dropped. Getting ready to pick.",
+     "Toutes les boules disponibles sont lâchées. Préparation du tirage.",
+     "Alle verfügbaren Kugeln sind eingeworfen. Die Ziehung wird vorbereitet."),
+    ("#0# Balls will be selected shortly", "#0# boules vont bientôt être tirées", "Gleich werden #0# Kugeln gezogen"),
+    ("ball selected ... please wait", "boule tirée ... veuillez patienter", "Kugel gezogen ... bitte warten"),
+    ("Picked ball number #0#", "Boule tirée : #0#", "Gezogene Kugel: #0#"),
+    ("still another #0# to go", "encore #0# à tirer", "noch #0# zu ziehen"),
+    ("Sequence #0# initiated", "Séquence #0# lancée", "Sequenz #0# gestartet"),
+    ("End of sequences reached.. too soon, continuing to pick numbers",
+     "Fin des séquences atteinte trop tôt, le tirage continue",
+     "Ende der Sequenzen zu früh erreicht, die Ziehung geht weiter"),
+    ("continuing to pick numbers until you click on Stop",
+     "le tirage continue jusqu'à ce que vous cliquiez sur « Arrêter »",
+     "Es wird weiter gezogen, bis Sie auf „Stopp“ klicken"),
+    ("Removed picked numbers", "Numéros tirés retirés", "Gezogene Zahlen entfernt"),
+    ("numbers (#0#) copied to paste buffer", "numéros (#0#) copiés dans le presse-papiers",
+     "Zahlen (#0#) in die Zwischenablage kopiert"),
+    ("No numbers picked yet!!!!", "Aucun numéro n'a encore été tiré !!!!", "Noch keine Zahlen gezogen!!!!"),
+    ("I'm Busy !!!!", "Je suis occupé !!!!", "Ich bin beschäftigt!!!!"),
+    ("Please wait until I tell you balls will be selected shortly!!!!",
+     "Attendez que j'annonce le tirage des boules !!!!",
+     "Bitte warten Sie, bis ich die Ziehung ankündige!!!!"),
+    ("Stop the machine", "Arrêter la machine", "Maschine anhalten"),
+    ("not enough balls left, stopping", "Il ne reste plus assez de boules, le tirage s'arrête",
+     "Nicht mehr genug Kugeln übrig, die Ziehung wird beendet"),
+    # picked-numbers window
+    ("Picked Numbers:", "Numéros tirés :", "Gezogene Zahlen:"),
+    ("numbers have been copied to clipboard", "les numéros ont été copiés dans le presse-papiers",
+     "Die Zahlen wurden in die Zwischenablage kopiert"),
+    # options dialog, frame and bottom bar
+    ("Lotora Options", "Options de Lotora", "Lotora-Optionen"),
+    ("Selection", "Sélection", "Auswahl"),
+    ("Options", "Options", "Optionen"),
+    ("Sequences", "Séquences", "Sequenzen"),
+    ("Use sequences", "Utiliser les séquences", "Sequenzen verwenden"),
+    ("use sequences to pick numbers", "tirer les numéros selon des séquences", "Zahlen nach Sequenzen ziehen"),
+    ("Revert", "Rétablir", "Zurücksetzen"),
+    ("revert to previously saved values", "revenir aux valeurs enregistrées", "zu den gespeicherten Werten zurückkehren"),
+    ("Cancel", "Annuler", "Abbrechen"),
+    ("revert to previously saved values and close", "revenir aux valeurs enregistrées et fermer",
+     "zu den gespeicherten Werten zurückkehren und schließen"),
+    ("OK", "OK", "OK"),
+    ("Save the changes and return to lotora", "Enregistrer les modifications et revenir à lotora",
+     "Änderungen speichern und zu lotora zurückkehren"),
+    # options dialog, selection page
+    ("Click to toggle the number", "Cliquez pour activer ou désactiver le numéro",
+     "Klicken, um die Zahl ein- oder auszuschalten"),
+    ("No", "N°", "Nr."),
+    ("&Evens", "&Pairs", "&Gerade"),
+    ("turn off all even numbers", "désactiver tous les numéros pairs", "alle geraden Zahlen ausschalten"),
+    ("&Odds", "&Impairs", "&Ungerade"),
+    ("Turn off all odd numbers", "Désactiver tous les numéros impairs", "Alle ungeraden Zahlen ausschalten"),
+    ("number for the min/max buttons", "numéro pour les boutons Min et Max", "Zahl für die Schaltflächen Min und Max"),
+    ("M&in", "M&in", "M&in"),
+    ("turns off all numbers lower than  selected", "désactive tous les numéros inférieurs à celui indiqué",
+     "schaltet alle Zahlen unter der angegebenen aus"),
+    ("M&ax", "M&ax", "M&ax"),
+    ("turns off all numbers higher than selected", "désactive tous les numéros supérieurs à celui indiqué",
+     "schaltet alle Zahlen über der angegebenen aus"),
+    ("Select", "Tirer", "Ziehe"),
+    ("Numbers", "numéros", "Zahlen"),
+    ("numbers start at zero", "les numéros commencent à zéro", "Zahlen beginnen bei null"),
+    ("make ball number 0 available", "mettre la boule 0 en jeu", "Kugel Nummer 0 zulassen"),
+    ("Ticket columns", "Colonnes du ticket", "Spalten des Scheins"),
+    ("Animation Interval", "Intervalle d'animation", "Animationsintervall"),
+    ("Ball Size", "Taille des boules", "Kugelgröße"),
+    ("gap after picking", "pause après un tirage", "Pause nach dem Ziehen"),
+    ("Pick window", "Fenêtre de tirage", "Ziehungsfenster"),
+    ("Gravity", "Gravité", "Schwerkraft"),
+    ("Turn on all numbers", "Activer tous les numéros", "Alle Zahlen einschalten"),
+    ("turn on all numbers", "activer tous les numéros", "alle Zahlen einschalten"),
+    ("Profile", "Profil", "Profil"),
+    ("click to save selected profile", "cliquez pour enregistrer le profil choisi",
+     "Klicken, um das gewählte Profil zu speichern"),
+    ("choose the profile name", "choisissez le nom du profil", "Namen des Profils wählen"),
+    ("start picking when all balls dropped", "tirer quand toutes les boules sont lâchées",
+     "Ziehung erst beginnen, wenn alle Kugeln eingeworfen sind"),
+    ("Saved", "Enregistré", "Gespeichert"),
+    # options dialog, options page
+    ("Sort selected numbers in numerical order", "Trier les numéros tirés par ordre croissant",
+     "Gezogene Zahlen der Größe nach sortieren"),
+    ("sorts numbers into numerical order", "trie les numéros par ordre croissant", "sortiert die Zahlen der Größe nach"),
+    ("Give balls a random Kick when dropped", "Donner une impulsion au hasard aux boules lâchées",
+     "Eingeworfenen Kugeln einen zufälligen Stoß geben"),
+    ("add extra randomness to the picking", "ajoute du hasard au tirage", "bringt mehr Zufall in die Ziehung"),
+    ("allow randomness - keep it real", "laisser faire le hasard – comme en vrai", "Zufall zulassen – wie im echten Leben"),
+    ("shiny pretty balls", "jolies boules brillantes", "schöne glänzende Kugeln"),
+    ("use better graphics", "utiliser des graphismes plus soignés", "schönere Grafik verwenden"),
+    ("keep picking continuously", "tirer en continu", "ununterbrochen weiterziehen"),
+    ("pick numbers continuously", "tirer des numéros sans arrêt", "Zahlen ohne Pause ziehen"),
+    ("Shhhh, keep it quiet!", "Chut, pas de bruit !", "Pssst, bitte leise!"),
+    ("turn off sounds", "couper les sons", "Töne ausschalten"),
+    ("Choose Language", "Choisir la langue", "Sprache wählen"),
+    ("select the language for lotora", "choisissez la langue de lotora", "Sprache für lotora auswählen"),
+    ("machine tubes", "tubes de la machine", "Röhren der Maschine"),
+    ("remove picked balls when picking again", "retirer les boules tirées au tirage suivant",
+     "gezogene Kugeln beim nächsten Ziehen herausnehmen"),
+    ("dont keep putting the balls back", "ne pas remettre les boules dans la machine",
+     "die Kugeln nicht wieder zurücklegen"),
+    ("show numbers on balls in the machine", "afficher les numéros sur les boules de la machine",
+     "Zahlen auf den Kugeln in der Maschine zeigen"),
+    ("load background  images from", "charger les images de fond depuis", "Hintergrundbilder laden aus"),
+    ("show pictures behind the balls", "afficher des images derrière les boules", "Bilder hinter den Kugeln zeigen"),
+    ("...", "...", "..."),
+    ("Where can I find pictures?", "Où trouver les images ?", "Wo finde ich Bilder?"),
+    ("speed of image change", "vitesse de changement d'image", "Tempo des Bildwechsels"),
+    ("how to drop balls", "ordre de lâcher des boules", "Reihenfolge des Einwurfs"),
+    ("control how the balls are released", "choisir comment les boules sont lâchées",
+     "festlegen, wie die Kugeln eingeworfen werden"),
+    # options dialog, sequences page
+    ("balls", "boules", "Kugeln"),
+    ("number of balls", "nombre de boules", "Anzahl der Kugeln"),
+    ("selection", "sélection", "Auswahl"),
+    ("selection type", "type de sélection", "Art der Auswahl"),
+    ("reuse", "réutiliser", "wiederverwenden"),
+    ("sort", "trier", "sortieren"),
+    ("name", "nom", "Name"),
+    (">>", ">>", ">>"),
+    ("Replace", "Remplacer", "Ersetzen"),
+    ("New", "Nouveau", "Neu"),
+    ("Delete", "Supprimer", "Löschen"),
+    ("You dont seem to have enough colours for rendered balls.",
+     "Votre écran ne semble pas avoir assez de couleurs pour les boules en relief.",
+     "Ihr Bildschirm scheint nicht genug Farben für die plastischen Kugeln zu haben."),
+    ("Continue anyway?", "Continuer quand même ?", "Trotzdem fortfahren?"),
+    ("please restart the application for the language choice to take effect",
+     "veuillez redémarrer l'application pour que le choix de la langue prenne effet",
+     "Bitte starten Sie das Programm neu, damit die Sprachwahl wirksam wird"),
+    ("Please select how many balls in this sequence", "Veuillez choisir le nombre de boules de cette séquence",
+     "Bitte wählen Sie, wie viele Kugeln diese Sequenz zieht"),
+    ("PLease select a sequence type", "Veuillez choisir un type de séquence", "Bitte wählen Sie die Art der Sequenz"),
+    ("Please select an item to replace", "Veuillez choisir l'élément à remplacer",
+     "Bitte wählen Sie den Eintrag, der ersetzt werden soll"),
+    ("Please select the two numbers that mark your range",
+     "Veuillez choisir les deux numéros qui bornent votre plage",
+     "Bitte wählen Sie die zwei Zahlen, die Ihren Bereich begrenzen"),
+    ("You must select more numbers", "Vous devez choisir davantage de numéros", "Sie müssen mehr Zahlen auswählen"),
+    ("Nothing selected to delete", "Aucun élément choisi à supprimer", "Nichts zum Löschen ausgewählt"),
+    # help
+    ("unable to file help file: #0#", "fichier d'aide introuvable : #0#", "Hilfedatei nicht gefunden: #0#"),
+    ("application may not have been installed correctly", "l'application n'a peut-être pas été installée correctement",
+     "Das Programm wurde möglicherweise nicht richtig installiert"),
+    # about box
+    ("About", "À propos", "Über"),
+    ("Close", "Fermer", "Schließen"),
+    ("Version #0#", "Version #0#", "Version #0#"),
+    ("sorry credits screen not yet developed", "désolé, l'écran des remerciements n'existe pas encore",
+     "Leider gibt es die Seite mit den Mitwirkenden noch nicht"),
+]
+
+SAFE = set(b".0123456789:ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")
+
+
+def escape(text):
+    out = []
+    for b in text.encode("utf-8"):
+        if b == 0x20:
+            out.append(" ")
+        elif b == 0x25:
+            out.append("%%")
+        elif b in SAFE:
+            out.append(chr(b))
+        else:
+            out.append("%%%02X" % b)
+    return "".join(out)
+
+
+def plain(text):
+    # Values are read unescaped: only "%" and "+" need their escaped form.
+    return text.replace("%", "%%").replace("+", "%2B")
+
+
+def section(name, pairs):
+    # The language file is written sorted (case-insensitively) by the program.
+    lines = ["[%s]" % name]
+    for k, v in sorted(pairs, key=lambda kv: kv[0].lower()):
+        lines.append("%s=%s" % (k, v))
+    lines.append("")
+    return lines
+
+
+def main():
+    seen = set()
+    for src, fr, de in TEXTS:
+        if src in seen:
+            sys.exit("duplicate source text: %r" % src)
+        seen.add(src)
+        for t in (src, fr, de):
+            if t != t.strip():
+                sys.exit("blanks around %r" % t)
+            if t.count("#") != src.count("#"):
+                sys.exit("placeholders differ: %r" % t)
+    default = [(str(i), escape(src)) for i, (src, _, _) in enumerate(TEXTS, 1)]
+    default.append(("count", str(len(TEXTS))))
+    fr = [(str(i), plain(t)) for i, (_, t, _) in enumerate(TEXTS, 1)]
+    de = [(str(i), plain(t)) for i, (_, _, t) in enumerate(TEXTS, 1)]
+    lines = []
+    lines += section("Config", [("language", "DEFAULT")])
+    lines += section("DEFAULT", default)
+    lines += section("Deutsch", de)
+    lines += section("Français", fr)
+    lines += section("LANGUAGES", [("DEFAULT", "1")] + [(l, "1") for l in LANGUAGES])
+    root = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
+    with open(os.path.join(root, "data", "Lang.ini"), "wb") as f:
+        f.write("".join(l + "\r\n" for l in lines).encode("utf-8"))
+
+
+if __name__ == "__main__":
+    main()
