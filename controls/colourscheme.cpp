@@ -68,6 +68,6 @@ void TColorScheme::Init(int scheme)
         h.dragged, h.draggedStart, h.draggedEnd,
         RGBColor(181, 181, 181), RGBColor(234, 234, 234), RGBColor(207, 207, 207),
     };
-    for (size_t i = 0; i < 21; ++i)
+    for (std::size_t i = 0; i < 21; ++i)
         FColours[i] = colours[i];
 }

@@ -5,6 +5,7 @@
 #include "platform/core/Colors.h"
 
 #include <array>
+#include <cstddef>
 
 class TColorScheme {
 public:
@@ -29,7 +30,7 @@ public:
     void Init(int scheme);
 
     unsigned char Scheme() const { return FScheme; }
-    TColor Colour(int slot) const { return (slot >= 1 && slot <= 21) ? FColours[size_t(slot - 1)] : clBlack; }
+    TColor Colour(int slot) const { return (slot >= 1 && slot <= 21) ? FColours[std::size_t(slot - 1)] : clBlack; }
 
 private:
     unsigned char FScheme = 0;
