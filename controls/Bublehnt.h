@@ -1,0 +1,43 @@
+#pragma once
+// TBubbleHint: switches the application's hints over to balloons.
+//
+// The main window creates one at start-up. From then on the application's
+// own tool tips are not shown; instead, when the mouse has rested on a
+// control with a hint (its tool tip) for Pause milliseconds, the hint appears
+// in a TBubbleHintWindow pointing at the mouse. A click, a key or leaving the
+// control hides it; it also hides by itself after about three seconds, and
+// then no hint appears until the mouse moves.
+#include <QObject>
+#include <QPointer>
+
+#include <memory>
+
+class QTimer;
+class QWidget;
+class TBubbleHintWindow;
+
+class TBubbleHint : public QObject {
+public:
+    // Pause 2000 ms; installs itself as the application's event filter.
+    explicit TBubbleHint(QObject *owner = nullptr);
+    ~TBubbleHint() override;
+
+    int Pause() const { return FPause; }
+    void SetPause(int ms);
+
+    TBubbleHintWindow &Window() { return *FWindow; }
+    // The control whose hint is pending or shown.
+    QWidget *HintControl() const { return FControl; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void ShowPendingHint();
+    void Cancel();
+
+    int FPause = 2000;
+    std::unique_ptr<TBubbleHintWindow> FWindow;
+    std::unique_ptr<QTimer> FPauseTimer;
+    QPointer<QWidget> FControl;
+};
