@@ -56,20 +56,29 @@ void TTranslatorTokeniseResults::AddToken(bool isPlaceholder, const std::string 
         token->Kind = TTranslatorToken::Literal;
         KeyText += text;
     }
-    Tokens.push_back(std::move(token));
+    Add(token.release());
+}
+
+const TTranslatorToken &TTranslatorTokeniseResults::Token(int i) const
+{
+    const auto *t = static_cast<const TTranslatorToken *>(Get(FirstIndex() + i));
+    if (i < 0 || !t)
+        throw ESparseListError("token " + std::to_string(i) + " not found");
+    return *t;
 }
 
 std::string TTranslatorTokeniseResults::Assemble(const TTranslatorTokeniseResults &source) const
 {
     std::string result;
-    for (const auto &t : Tokens) {
+    ForEachItem([&](int, TObject *item) {
+        const auto *t = static_cast<const TTranslatorToken *>(item);
         if (t->Kind == TTranslatorToken::Literal)
             result += t->Text;
         else if (size_t(t->Id) < source.Placeholders.size())
             result += source.Placeholders[size_t(t->Id)];
         // A translation with more marked parts than the source text has
         // variable parts: the extra ones have nothing to show.
-    }
+    });
     return result;
 }
 

@@ -11,6 +11,8 @@
 //
 // Texts are plain byte strings (UTF-8 on this platform); the language file
 // stores them in the escaped one-line form of tMiscEncode.
+#include "storage/sparselist.h"
+
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -25,7 +27,7 @@ public:
 };
 
 // One piece of a tokenised text.
-class TTranslatorToken {
+class TTranslatorToken : public TObject {
 public:
     enum : unsigned char { Placeholder = 0, Literal = 1 };
     unsigned char Kind = Literal;
@@ -33,10 +35,12 @@ public:
     int Id = 0;         // for a placeholder: its number within the text, from 0
 };
 
-// The tokens of one text in order, with the text's key form and its
-// placeholder texts.
-class TTranslatorTokeniseResults {
+// The tokens of one text in order (an owning list, from index 1), with the
+// text's key form and its placeholder texts.
+class TTranslatorTokeniseResults : public TSparseList {
 public:
+    TTranslatorTokeniseResults() : TSparseList(true) {}
+
     // The text rebuilt with each placeholder written as "#" number "#".
     std::string KeyText;
     // The number the next placeholder receives (0..255; a text holds at most
@@ -53,11 +57,8 @@ public:
     // contributes nothing.
     std::string Assemble(const TTranslatorTokeniseResults &source) const;
 
-    int Count() const { return int(Tokens.size()); }
-    const TTranslatorToken &Token(int i) const { return *Tokens.at(size_t(i)); }
-
-private:
-    std::vector<std::unique_ptr<TTranslatorToken>> Tokens;
+    // Token i of the text, from 0.
+    const TTranslatorToken &Token(int i) const;
 };
 
 class TTranslator {
