@@ -1,0 +1,83 @@
+// The rack's selecting spinner: a full turn in 24 frames, the pinwheel only
+// inside the disc and the background colour around it.
+#include "display/Ballrack_spinner.h"
+#include "display/ballgroups.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+TEST(RackSpinner, TwentyFourFramesMakeAFullTurn)
+{
+    TBallRackSpinner spinner;
+    spinner.SetSize(39);
+    TBitmap target(60, 60);
+    for (int i = 1; i <= 24; ++i) {
+        spinner.Draw(target.Canvas(), 0, 0);
+        EXPECT_EQ(spinner.Angle(), (15 * i) % 360);
+    }
+    EXPECT_EQ(spinner.Angle(), 0);
+}
+
+TEST(RackSpinner, OnlyTheDiscShowsThePinwheel)
+{
+    const TColor background = 0x336699;
+    TBallRackSpinner spinner;
+    spinner.SetSize(40);
+    spinner.SetBackground(background);
+    TBitmap target(60, 60);
+    target.Canvas().Brush.Color = clRed;
+    target.Canvas().FillRect(TRect(0, 0, 60, 60));
+    const std::vector<TColor> wheel{BallColour(1), BallColour(11), BallColour(21), BallColour(31), BallColour(41)};
+    for (int frame = 0; frame < 24; ++frame) {
+        spinner.Draw(target.Canvas(), 10, 5);
+        const QImage &img = target.Image();
+        int inside = 0, outsideWrong = 0, insideWrong = 0;
+        for (int y = 0; y < 40; ++y)
+            for (int x = 0; x < 40; ++x) {
+                const TColor c = Rgb32ToColor(img.pixel(10 + x, 5 + y));
+                const double dx = x + 0.5 - 20, dy = y + 0.5 - 20;
+                const double d2 = dx * dx + dy * dy;
+                if (d2 > 21.5 * 21.5) {
+                    outsideWrong += c != background;
+                } else if (d2 < 18.5 * 18.5) {
+                    ++inside;
+                    const bool pinwheel = std::find(wheel.begin(), wheel.end(), c) != wheel.end();
+                    insideWrong += !(pinwheel || c == background);
+                }
+            }
+        EXPECT_EQ(outsideWrong, 0) << "frame " << frame;
+        EXPECT_EQ(insideWrong, 0) << "frame " << frame;
+        EXPECT_GT(inside, 900);
+        // Nothing outside the square is touched.
+        EXPECT_EQ(Rgb32ToColor(img.pixel(9, 5)), clRed);
+        EXPECT_EQ(Rgb32ToColor(img.pixel(50, 44)), clRed);
+        EXPECT_EQ(Rgb32ToColor(img.pixel(10, 45)), clRed);
+    }
+}
+
+TEST(RackSpinner, SizeZeroDrawsNothingAndBackgroundChangesShowNextFrame)
+{
+    TBallRackSpinner spinner;
+    TBitmap target(20, 20);
+    target.Canvas().Brush.Color = clRed;
+    target.Canvas().FillRect(TRect(0, 0, 20, 20));
+    spinner.Draw(target.Canvas(), 0, 0);
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 20; ++x)
+            ASSERT_EQ(Rgb32ToColor(target.Image().pixel(x, y)), clRed);
+
+    spinner.SetSize(20);
+    spinner.SetBackground(clBlue);
+    spinner.Draw(target.Canvas(), 0, 0);
+    EXPECT_EQ(Rgb32ToColor(target.Image().pixel(0, 0)), clBlue);
+    spinner.SetBackground(clLime);
+    spinner.Draw(target.Canvas(), 0, 0);
+    EXPECT_EQ(Rgb32ToColor(target.Image().pixel(0, 0)), clLime);
+    EXPECT_EQ(Rgb32ToColor(target.Image().pixel(19, 19)), clLime);
+}
+
+} // namespace
