@@ -1,5 +1,14 @@
 #include "images/miscImage.h"
 
+#include "images/jpegimage.h"
+#include "platform/Graphics.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+
+#include <cerrno>
+#include <cstdio>
+
 #include <dirent.h>
 #include <sys/stat.h>
 
@@ -89,4 +98,71 @@ std::vector<std::string> TMiscImageLib::ListJpegFiles(const std::string &folder,
         dir += '/';
     scan.Folder(dir);
     return std::move(scan.files);
+}
+
+std::unique_ptr<TBitmap> TMiscImageLib::JpegToBitmap(const TJpegImage &jpeg)
+{
+    auto bmp = std::make_unique<TBitmap>();
+    if (!jpeg.Empty())
+        bmp->SetImage(jpeg.Picture());
+    return bmp;
+}
+
+std::unique_ptr<TBitmap> TMiscImageLib::LoadJpegAsBitmap(const std::string &fileName,
+                                                         int fitWidth, int fitHeight)
+{
+    TJpegImage jpeg;
+    if (!jpeg.LoadFromFile(fileName, fitWidth, fitHeight)) {
+        if (std::FILE *f = std::fopen(fileName.c_str(), "rb"))
+            std::fclose(f);
+        else
+            throw EFOpenError("Cannot open file \"" + fileName + "\"");
+        throw EInvalidGraphic("JPEG error: " + jpeg.Error());
+    }
+    return JpegToBitmap(jpeg);
+}
+
+std::unique_ptr<TBitmap> TMiscImageLib::PlaceholderBitmap()
+{
+    auto bmp = std::make_unique<TBitmap>(50, 50);
+    TCanvas &c = bmp->Canvas();
+    c.Pen = TPen();
+    c.Brush.Color = clWhite;
+    c.Brush.Style = bsSolid;
+    c.Rectangle(1, 1, 50, 50);
+    c.Pen.Color = clRed;
+    c.Pen.Width = 4;
+    c.MoveTo(1, 1);
+    c.LineTo(50, 50);
+    c.MoveTo(1, 50);
+    c.LineTo(50, 1);
+    c.Pen = TPen();
+    return bmp;
+}
+
+std::unique_ptr<TBitmap> TMiscImageLib::LoadBitmapOrPlaceholder(const std::string &fileName)
+{
+    auto bmp = std::make_unique<TBitmap>();
+    try {
+        bmp->LoadFromFile(fileName);
+    } catch (const EFOpenError &) {
+        return PlaceholderBitmap();
+    }
+    return bmp;
+}
+
+std::unique_ptr<TBitmap> TMiscImageLib::CopyBitmap(const TBitmap &bitmap)
+{
+    auto bmp = std::make_unique<TBitmap>(bitmap.Width(), bitmap.Height());
+    if (!bitmap.Empty())
+        bmp->Canvas().Draw(0, 0, bitmap);
+    return bmp;
+}
+
+int TMiscImageLib::ScreenColourDepth()
+{
+    if (QGuiApplication::instance())
+        if (const QScreen *screen = QGuiApplication::primaryScreen())
+            return screen->depth();
+    return 24;
 }

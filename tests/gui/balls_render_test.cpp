@@ -1,0 +1,331 @@
+// Ball colours, tinting, the rendered-ball cache and the picture helpers.
+#include "display/ballpictures.h"
+#include "display/lotcolour.h"
+#include "display/lottrender.h"
+#include "images/jpegimage.h"
+#include "images/jpegwrite.h"
+#include "images/miscImage.h"
+#include "platform/core/ProgramFolder.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <memory>
+
+namespace {
+
+constexpr TColor Background = 0x123456;
+
+std::unique_ptr<TBitmap> Canvas(int w, int h)
+{
+    auto b = std::make_unique<TBitmap>(w, h);
+    b->Canvas().Brush.Color = Background;
+    b->Canvas().Brush.Style = bsSolid;
+    b->Canvas().FillRect(TRect(0, 0, w, h));
+    return b;
+}
+
+TColor At(TBitmap &b, int x, int y)
+{
+    return b.Canvas().Pixel(x, y);
+}
+
+void ExpectNearColour(TColor got, TColor want, int tolerance, const std::string &what)
+{
+    EXPECT_NEAR(GetRValue(got), GetRValue(want), tolerance) << what;
+    EXPECT_NEAR(GetGValue(got), GetGValue(want), tolerance) << what;
+    EXPECT_NEAR(GetBValue(got), GetBValue(want), tolerance) << what;
+}
+
+void WriteFile(const std::string &path, const std::string &text)
+{
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+// Points the program folder at a temporary folder for one test and remakes
+// the ball pictures from there; puts everything back afterwards.
+class ProgramFolderScope {
+public:
+    explicit ProgramFolderScope(const std::string &folder)
+    {
+        SetProgramFolderOverride(folder);
+        CreateBallGlobals();
+    }
+    ~ProgramFolderScope()
+    {
+        SetProgramFolderOverride("");
+        CreateBallGlobals();
+    }
+};
+
+} // namespace
+
+TEST(BallsColourise, PaletteEntries)
+{
+    struct Case {
+        TColor colour;
+        int entry;
+        TColor expected;
+    } cases[] = {
+        {clWhite, 0, clBlack},        {clWhite, 150, clWhite},     {clWhite, 254, clWhite},
+        {clWhite, 255, clWhite},      {clWhite, 200, clWhite},     {clWhite, 149, 0xFDFDFD},
+        {clWhite, 1, 0x010101},       {clBlack, 0, clBlack},       {clBlack, 150, clBlack},
+        {clBlack, 100, clBlack},      {clBlack, 151, 0x020202},    {clBlack, 254, 0xFCFCFC},
+        {clBlack, 255, clWhite},      {0x8080FF, 150, 0x8080FF},   {0x8080FF, 0, clBlack},
+        {0x8080FF, 255, clWhite},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(TLotteryBallColours::ColourisePalette(c.colour)[c.entry], c.expected)
+            << std::hex << c.colour << " entry " << std::dec << c.entry;
+
+    // Every channel rises steadily from black through the colour to white.
+    for (TColor colour : {clWhite, clBlack, TColor(0x80FF00), TColor(0xCF47F5)}) {
+        const auto p = TLotteryBallColours::ColourisePalette(colour);
+        for (int g = 1; g < 256; ++g) {
+            EXPECT_GE(GetRValue(p[g]), GetRValue(p[g - 1]));
+            EXPECT_GE(GetGValue(p[g]), GetGValue(p[g - 1]));
+            EXPECT_GE(GetBValue(p[g]), GetBValue(p[g - 1]));
+        }
+    }
+}
+
+TEST(BallsColourise, PixelsMapByTheirGreyLevel)
+{
+    QImage grey(4, 1, QImage::Format_RGB32);
+    grey.setPixel(0, 0, qRgb(150, 150, 150));
+    grey.setPixel(1, 0, qRgb(0, 0, 0));
+    grey.setPixel(2, 0, qRgb(255, 255, 255));
+    grey.setPixel(3, 0, qRgb(255, 195, 0));   // (255 + 195 + 0) div 3 = 150
+    const QImage out = TLotteryBallColours::ColouriseImage(grey, 0x80FF00);
+    ASSERT_EQ(out.size(), grey.size());
+    EXPECT_EQ(out.pixel(0, 0), qRgb(0x00, 0xFF, 0x80));
+    EXPECT_EQ(out.pixel(1, 0), qRgb(0, 0, 0));
+    EXPECT_EQ(out.pixel(2, 0), qRgb(255, 255, 255));
+    EXPECT_EQ(out.pixel(3, 0), qRgb(0x00, 0xFF, 0x80));
+
+    // Colourise tints the template it was given, at the template's size.
+    TBitmap templ;
+    templ.SetImage(grey);
+    TLotteryBallColours colours(templ, false);
+    auto tinted = colours.Colourise(0x0000FF);
+    ASSERT_EQ(tinted->Width(), 4);
+    EXPECT_EQ(tinted->Canvas().Pixel(0, 0), TColor(0x0000FF));
+    EXPECT_EQ(tinted->Canvas().Pixel(2, 0), clWhite);
+}
+
+TEST(BallsColours, BuiltInBands)
+{
+    TBitmap templ;
+    templ.SetImage(TBallPictures::GreySphere(64));
+    TLotteryBallColours colours(templ, false);
+    struct Case {
+        int n;
+        TColor colour;
+    } cases[] = {{0, 0xCF47F5}, {1, 0xFFFFFF}, {9, 0xFFFFFF}, {10, 0xFFFF80}, {19, 0xFFFF80},
+                 {20, 0x8080FF}, {37, 0x80FF00}, {40, 0x80FFFF}, {49, 0x80FFFF}, {50, 0xCF47F5},
+                 {120, 0xCF47F5}, {-1, 0xCF47F5}};
+    for (const Case &c : cases)
+        EXPECT_EQ(colours.GetColour(c.n).Colour, c.colour) << c.n;
+    EXPECT_EQ(colours.BadColour(), TColor(0xCF47F5));
+    EXPECT_EQ(&colours.GetColour(0), &colours.BadResult());
+    EXPECT_EQ(colours.ColourTable.FirstIndex(), 1);
+    EXPECT_EQ(colours.ColourTable.LastIndex(), 50);
+
+    // Each band's picture is the template tinted: the mid-grey centre takes
+    // the band's colour.
+    TBitmap &b = *colours.GetColour(37).Bitmap;
+    ASSERT_EQ(b.Width(), 64);
+    ExpectNearColour(b.Canvas().Pixel(32, 32), 0x80FF00, 8, "centre of band 30");
+
+    // A new band splits the one it lands in; the same bad colour keeps its
+    // result, a different one replaces it.
+    colours.AddColour(35, 0x0000FF);
+    EXPECT_EQ(colours.GetColour(34).Colour, TColor(0x80FF00));
+    EXPECT_EQ(colours.GetColour(35).Colour, TColor(0x0000FF));
+    EXPECT_EQ(colours.GetColour(39).Colour, TColor(0x0000FF));
+    colours.AddColour(35, 0x00FF00);
+    EXPECT_EQ(colours.GetColour(36).Colour, TColor(0x00FF00));
+    const TLotteryBallColourResult *bad = &colours.BadResult();
+    colours.SetBadColour(0xCF47F5);
+    EXPECT_EQ(&colours.BadResult(), bad);
+    colours.SetBadColour(0x654321);
+    EXPECT_EQ(colours.GetColour(0).Colour, TColor(0x654321));
+
+    colours.ColourTable.Clear();
+    EXPECT_EQ(colours.GetColour(5).Colour, TColor(0x654321));
+}
+
+TEST(BallsRendered, PlainBallsPickTheNearestBandAndKeepCornersTransparent)
+{
+    TRenderedBalls balls;
+    EXPECT_FALSE(balls.SizeSet());
+    auto before = Canvas(30, 30);
+    balls.DrawBall(5, before->Canvas(), 1, TRect(0, 0, 20, 20));
+    EXPECT_EQ(At(*before, 10, 10), Background) << "nothing drawn before a size is set";
+
+    balls.SetBallSize(20);
+    EXPECT_TRUE(balls.SizeSet());
+    EXPECT_EQ(balls.BallRect(), TRect(0, 0, 20, 20));
+    // Every number in the table's range has its own image.
+    const auto &table = BallColours().ColourTable;
+    for (int n = table.FirstIndex(); n <= table.LastIndex(); ++n) {
+        ASSERT_NE(balls.Images().Image(n), nullptr) << n;
+        EXPECT_EQ(balls.Images().Image(n)->Width(), 20);
+    }
+
+    struct Case {
+        int number, kind;
+        TColor centre;
+    } cases[] = {
+        {37, 4, 0x80FF00}, {5, 1, 0xFFFFFF},  {10, 3, 0xFFFF80}, {49, 5, 0x80FFFF},
+        {120, 6, 0xCF47F5}, {50, 6, 0xCF47F5}, {0, 6, 0xCF47F5},  {37, 0, clRed},
+        {37, 7, clBlack},  {12, 2, 0xFFFF80},
+    };
+    for (const Case &c : cases) {
+        auto target = Canvas(40, 40);
+        balls.DrawBall(c.number, target->Canvas(), c.kind, TRect(10, 10, 40, 40));
+        const std::string what = std::to_string(c.number) + " kind " + std::to_string(c.kind);
+        EXPECT_EQ(At(*target, 20, 20), c.centre) << what;
+        EXPECT_EQ(At(*target, 10, 20), c.centre) << what << " left edge";
+        // Corners of the ball square and everything outside it untouched.
+        for (auto [x, y] : {std::pair {10, 10}, {29, 10}, {10, 29}, {29, 29}, {9, 20}, {30, 20}})
+            EXPECT_EQ(At(*target, x, y), Background) << what << " at " << x << "," << y;
+    }
+    // 120 lies past the last band (50): it gets the image of 50 itself.
+    EXPECT_EQ(balls.ChooseImage(120, 6), balls.Images().Image(table.LastIndex()));
+    EXPECT_EQ(balls.ChooseImage(0, 6), balls.Images().BadImage.get());
+
+    auto grid = Canvas(40, 40);
+    balls.DrawBallFor(25, grid->Canvas(), TRect(0, 0, 32, 32));
+    EXPECT_EQ(At(*grid, 10, 10), TColor(0x8080FF));
+}
+
+TEST(BallsRendered, RenderedBallsShowTheTintedPicture)
+{
+    TRenderedBalls balls;
+    balls.SetBallSize(39);
+    balls.SetRendered(true);
+    EXPECT_TRUE(balls.Rendered());
+    ASSERT_EQ(balls.Images().Image(30)->Width(), 39);
+
+    auto target = Canvas(60, 60);
+    balls.DrawBall(33, target->Canvas(), 4, TRect(5, 5, 44, 44));
+    // The template's centre is mid-grey: the ball's own colour.
+    ExpectNearColour(At(*target, 5 + 19, 5 + 19), 0x80FF00, 14, "centre");
+    // Lit upper left lighter, shadowed lower right darker than the centre.
+    EXPECT_GT(GetRValue(At(*target, 5 + 13, 5 + 13)), GetRValue(At(*target, 5 + 19, 5 + 19)));
+    EXPECT_LT(GetGValue(At(*target, 5 + 30, 5 + 30)), GetGValue(At(*target, 5 + 19, 5 + 19)));
+    for (auto [x, y] : {std::pair {5, 5}, {43, 5}, {5, 43}, {43, 43}})
+        EXPECT_EQ(At(*target, x, y), Background) << x << "," << y;
+    // No pixel of the mask colour ever reaches the target.
+    for (int y = 0; y < 60; ++y)
+        for (int x = 0; x < 60; ++x)
+            ASSERT_NE(At(*target, x, y), MaskColour);
+
+    // Back to plain, and a new size rebuilds every image.
+    balls.SetRendered(false);
+    balls.SetBallSize(16);
+    EXPECT_EQ(balls.Images().Image(30)->Width(), 16);
+    EXPECT_EQ(balls.Images().FlashImage->Width(), 16);
+    auto small = Canvas(20, 20);
+    balls.DrawBall(33, small->Canvas(), 4, TRect(0, 0, 16, 16));
+    EXPECT_EQ(At(*small, 8, 8), TColor(0x80FF00));
+
+    // A size from a damaged settings file stays within bounds.
+    balls.SetBallSize(1000000);
+    EXPECT_EQ(balls.BallSize(), 1000000);
+    EXPECT_EQ(balls.Images().Image(1)->Width(), TRenderedBalls::MaxBallSize);
+    balls.SetBallSize(-5);
+    EXPECT_TRUE(balls.Images().Image(1)->Empty());
+    auto none = Canvas(10, 10);
+    balls.DrawBall(1, none->Canvas(), 1, TRect(0, 0, 10, 10));
+    EXPECT_EQ(At(*none, 0, 0), Background);
+}
+
+TEST(BallsPictureFiles, PlaceholderCopyAndJpegBitmaps)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const std::string folder = dir.path().toStdString() + "/";
+
+    auto ph = TMiscImageLib::LoadBitmapOrPlaceholder(folder + "missing.bmp");
+    ASSERT_EQ(ph->Width(), 50);
+    ASSERT_EQ(ph->Height(), 50);
+    EXPECT_EQ(ph->Canvas().Pixel(0, 25), clWhite);   // outside the outline
+    EXPECT_EQ(ph->Canvas().Pixel(1, 25), clBlack);   // outline
+    EXPECT_EQ(ph->Canvas().Pixel(25, 1), clBlack);
+    EXPECT_EQ(ph->Canvas().Pixel(25, 25), clRed);    // the crossing
+    EXPECT_EQ(ph->Canvas().Pixel(10, 10), clRed);
+    EXPECT_EQ(ph->Canvas().Pixel(10, 40), clRed);
+    EXPECT_EQ(ph->Canvas().Pixel(25, 12), clWhite);  // inside, off the cross
+
+    WriteFile(folder + "bad.bmp", "BM but not really a bitmap");
+    EXPECT_THROW(TMiscImageLib::LoadBitmapOrPlaceholder(folder + "bad.bmp"), EInvalidGraphic);
+
+    auto copy = TMiscImageLib::CopyBitmap(*ph);
+    ASSERT_EQ(copy->Width(), 50);
+    EXPECT_EQ(copy->Image(), ph->Image());
+
+    const QImage sphere = TBallPictures::GreySphere(70).scaled(70, 40);
+    ASSERT_TRUE(WriteJpegFile(folder + "s.jpg", 70, 40, JCS_RGB, 3, JCS_YCbCr, [&](int x, int y) {
+        const QRgb p = sphere.pixel(x, y);
+        return std::vector<int> {qRed(p), qGreen(p), qBlue(p)};
+    }));
+    auto jpeg = TMiscImageLib::LoadJpegAsBitmap(folder + "s.jpg");
+    EXPECT_EQ(jpeg->Width(), 70);
+    EXPECT_EQ(jpeg->Height(), 40);
+    EXPECT_THROW(TMiscImageLib::LoadJpegAsBitmap(folder + "none.jpg"), EFOpenError);
+    WriteFile(folder + "text.jpg", "not a jpeg");
+    EXPECT_THROW(TMiscImageLib::LoadJpegAsBitmap(folder + "text.jpg"), EInvalidGraphic);
+    TJpegImage empty;
+    EXPECT_TRUE(TMiscImageLib::JpegToBitmap(empty)->Empty());
+}
+
+TEST(BallsPictureFiles, MissingOrDamagedSourcesStillGiveBalls)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const std::string folder = dir.path().toStdString() + "/";
+    for (bool damaged : {false, true}) {
+        if (damaged) {
+            WriteFile(folder + "gray.jpg", "no picture here");
+            WriteFile(folder + "flash.bmp", "BMxxxx");
+            WriteFile(folder + "black.bmp", "");
+        }
+        ProgramFolderScope scope(folder);
+        // The built-in template stands in for gray.jpg.
+        const QImage builtIn = TBallPictures::GreySphere();
+        ASSERT_EQ(GreyBall().Image().size(), builtIn.size());
+        EXPECT_EQ(GreyBall().Image().pixel(64, 64), builtIn.pixel(64, 64));
+        // The placeholder stands in for flash.bmp and black.bmp.
+        for (const auto *src : {BallSourceImages().FlashImage.get(), BallSourceImages().BlackImage.get()}) {
+            ASSERT_EQ(src->Width(), 50);
+            EXPECT_EQ(src->PixelsForRead().pixel(25, 25), qRgb(255, 0, 0));
+        }
+        EXPECT_EQ(BallSourceImages().BadImage->Width(), builtIn.width());
+        // The built-in colour bands.
+        EXPECT_EQ(BallColours().GetColour(37).Colour, TColor(0x80FF00));
+
+        TRenderedBalls balls;
+        balls.SetBallSize(24);
+        balls.SetRendered(true);
+        auto target = Canvas(24, 24);
+        balls.DrawBall(37, target->Canvas(), 4, TRect(0, 0, 24, 24));
+        ExpectNearColour(At(*target, 12, 12), 0x80FF00, 14, "tinted built-in template");
+        EXPECT_EQ(At(*target, 0, 0), Background);
+    }
+}
+
+TEST(BallsPictureFiles, ShippedPicturesAreUsed)
+{
+    // The build puts the data files beside the test program.
+    const QImage shipped(QString::fromStdString(ProgramFolder() + "flash.bmp"), "BMP");
+    ASSERT_FALSE(shipped.isNull());
+    CreateBallGlobals();
+    ASSERT_EQ(BallSourceImages().FlashImage->Width(), shipped.width());
+    EXPECT_EQ(BallSourceImages().FlashImage->PixelsForRead().pixel(64, 64), shipped.pixel(64, 64));
+    EXPECT_EQ(GreyBall().Width(), TBallPictures::DefaultSize);
+    EXPECT_NEAR(qGray(GreyBall().Image().pixel(64, 64)), TBallPictures::MidGrey, 6);
+}
