@@ -1,0 +1,44 @@
+#pragma once
+// TFilestream2: a file written as text. Created on a path in create mode
+// (an existing file is truncated) or on a file descriptor already open for
+// writing. Output is buffered; Flush, Sync and Close report failures as
+// EFileWriteError, and the constructor reports a file that cannot be created
+// as EFileCreateError. The destructor closes without reporting.
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+class EFileCreateError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class EFileWriteError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class TFilestream2 {
+public:
+    explicit TFilestream2(const std::string &path);
+    TFilestream2(int fd, std::string path);
+    ~TFilestream2();
+    TFilestream2(const TFilestream2 &) = delete;
+    TFilestream2 &operator=(const TFilestream2 &) = delete;
+
+    // The bytes of text, no terminator.
+    void WriteText(std::string_view text);
+    // text followed by CR LF.
+    void WriteLine(std::string_view text);
+    // Hands the buffered bytes to the system.
+    void Flush();
+    // Flush, then makes the system put the bytes on the disk.
+    void Sync();
+    // Flush and close; the stream takes no more writes.
+    void Close();
+
+private:
+    int FFd = -1;
+    std::string FPath;
+    std::string FBuffer;
+};

@@ -1,0 +1,417 @@
+// String hash and INI file.
+#include "storage/Inifile.h"
+#include "storage/hashtable.h"
+#include "storage/stringhash.h"
+#include "platform/core/ProgramFolder.h"
+#include "storage_testutil.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <sys/stat.h>
+
+namespace {
+
+struct Tracked : TObject {
+    explicit Tracked(int *deaths) : Deaths(deaths) {}
+    ~Tracked() override { ++*Deaths; }
+    int *Deaths;
+};
+
+// Bit-by-bit CRC-32 without the final inversion, written independently of
+// the table the hash uses.
+unsigned ReferenceCrc(const std::string &s)
+{
+    unsigned c = 0xFFFFFFFFu;
+    for (unsigned char b : s) {
+        c ^= b;
+        for (int k = 0; k < 8; ++k)
+            c = (c >> 1) ^ (0xEDB88320u & (0u - (c & 1u)));
+    }
+    return c;
+}
+
+TEST(StorageHash, Buckets)
+{
+    EXPECT_EQ(THashtable::HashOf(""), 255);
+    EXPECT_EQ(THashtable::HashOf("abc"), 190);
+    for (const std::string &s : std::vector<std::string>{"a", "Version", "ukPreferences", "in_play_v2", std::string("\0\xff", 2)})
+        EXPECT_EQ(THashtable::HashOf(s), int((ReferenceCrc(s) >> 8) & 0xFF)) << s;
+}
+
+TEST(StorageHash, StringHashPutGetReplaceKeys)
+{
+    int deaths = 0;
+    {
+        TStringHash hash;
+        EXPECT_EQ(hash.Get("x"), nullptr);
+        EXPECT_TRUE(hash.Keys().empty());
+        auto *first = new Tracked(&deaths);
+        hash.Put("b", first);
+        hash.Put("", new Tracked(&deaths));
+        hash.Put("A", new Tracked(&deaths));
+        hash.Put("c", new Tracked(&deaths));
+        hash.Put("a", new Tracked(&deaths));
+        EXPECT_EQ(hash.Get("b"), first);
+        EXPECT_EQ(hash.Get("B"), nullptr);
+        hash.Put("b", new Tracked(&deaths));
+        EXPECT_EQ(deaths, 1);
+        EXPECT_NE(hash.Get("b"), nullptr);
+        EXPECT_EQ(hash.Keys(), (std::vector<std::string>{"", "A", "a", "b", "c"}));
+        // Many keys in one tree, inserted in order: a degenerate tree.
+        for (int i = 0; i < 3000; ++i)
+            hash.Put("k" + std::to_string(100000 + i), new Tracked(&deaths));
+        EXPECT_EQ(hash.Keys().size(), 3005u);
+        EXPECT_NE(hash.Get("k102999"), nullptr);
+    }
+    EXPECT_EQ(deaths, 3006);
+}
+
+TEST(StorageHash, TreeFromEmptyRoot)
+{
+    TobjTree tree(false);
+    TObject a, b, c;
+    EXPECT_EQ(tree.Find(""), nullptr);
+    tree.Insert("m", &a);
+    EXPECT_TRUE(tree.HasKey);
+    EXPECT_EQ(tree.Key, "m");
+    tree.Insert("a", &b);
+    tree.Insert("z", &c);
+    EXPECT_EQ(tree.Left->Key, "a");
+    EXPECT_EQ(tree.Right->Key, "z");
+    EXPECT_EQ(tree.Find("z"), &c);
+    EXPECT_EQ(tree.Find("y"), nullptr);
+    std::string order;
+    tree.ForEachInOrder([&](const std::string &k, TObject *) { order += k; });
+    EXPECT_EQ(order, "amz");
+}
+
+class StorageIni : public ::testing::Test {
+protected:
+    void TearDown() override { Tinifile::SetSaveFailureHandler(nullptr); }
+    StorageTempDir Dir;
+    std::string Path = Dir.File("test.ini");
+};
+
+TEST_F(StorageIni, MissingFileGivesDefaultsThenIsWritten)
+{
+    {
+        Tinifile ini(Path);
+        EXPECT_EQ(ini.ReadString("s", "k", "dflt"), "dflt");
+        EXPECT_EQ(ini.ReadInteger("s", "k", -7), -7);
+        EXPECT_TRUE(ini.ReadBool("s", "k", true));
+        EXPECT_EQ(ini.ReadFloat("s", "k", 2.5), 2.5);
+        EXPECT_EQ(ini.GetSection("s"), nullptr);
+        EXPECT_TRUE(ini.Loaded());
+        EXPECT_FALSE(ini.Modified());
+        ini.WriteString("s", "k", "v");
+        EXPECT_TRUE(ini.Modified());
+    }
+    EXPECT_EQ(ReadFileBytes(Path), "[s]\r\nk=v\r\n\r\n");
+}
+
+TEST_F(StorageIni, ReadingRules)
+{
+    WriteFileBytes(Path,
+                   "top=level\n"
+                   "  [ spaced ]  \r\n"
+                   "a = b\r\n"
+                   "empty=\n"
+                   "two=x=y\n"
+                   "semi=v ; not a comment\n"
+                   "; comment=1\n"
+                   "/ comment=2\n"
+                   "! comment=3\n"
+                   "\t\n"
+                   "[]\n"
+                   "nameless=1\n"
+                   "[Sec]\n"
+                   "k=1\n"
+                   "[sec]\n"
+                   "k=2\n"
+                   "[Sec]\n"
+                   "k2=3\n"
+                   "dup=first\n"
+                   "dup=second\n"
+                   "cr=a\rb\r\n"
+                   "[nokeys]\n"
+                   "last=no newline at end");
+    Tinifile ini(Path);
+    struct Case {
+        const char *section, *key, *expect;
+    } cases[] = {
+        {"", "top", "level"},
+        {" spaced ", "a ", " b"},
+        {" spaced ", "two", "x=y"},
+        {" spaced ", "semi", "v ; not a comment"},
+        {" spaced ", "empty", "<default>"},
+        {" spaced ", "a", "<default>"},
+        {"spaced", "a ", "<default>"},
+        {"", "nameless", "1"},
+        {"Sec", "k", "1"},
+        {"sec", "k", "2"},
+        {"Sec", "k2", "3"},
+        {"Sec", "dup", "second"},
+        {"Sec", "cr", "ab"},
+        {"nokeys", "last", "no newline at end"},
+        {" spaced ", "; comment", "<default>"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(ini.ReadString(c.section, c.key, "<default>"), c.expect) << c.section << "/" << c.key;
+    EXPECT_EQ(ini.ReadBool(" spaced ", "empty", true), true);
+    EXPECT_EQ(ini.ReadInteger(" spaced ", "empty", 42), 42);
+    EXPECT_EQ(ini.Keys(), (std::vector<std::string>{"", " spaced ", "nokeys", "Sec", "sec"}));
+    EXPECT_FALSE(ini.Modified());
+}
+
+TEST_F(StorageIni, HeaderWithoutKeysMakesNoSection)
+{
+    WriteFileBytes(Path, "[only]\n[other]\nx=1\n");
+    Tinifile ini(Path);
+    EXPECT_EQ(ini.GetSection("only"), nullptr);
+    ASSERT_NE(ini.GetSection("other"), nullptr);
+    EXPECT_EQ(ini.GetSection("other")->Keys(), std::vector<std::string>{"x"});
+}
+
+TEST_F(StorageIni, MalformedLines)
+{
+    struct Case {
+        const char *text, *error;
+    } cases[] = {
+        {"a=1\n[broken\nb=2\n", "bad section identifier: [broken"},
+        {"a=1\n  [head] tail \nb=2\n", "bad section identifier: [head] tail"},
+        {"a=1\n[\nb=2\n", "bad section identifier: ["},
+        {"a=1\n# hash line\nb=2\n", "bad key value: # hash line"},
+        {"a=1\n  no equals  \r\nb=2\n", "bad key value: no equals"},
+    };
+    for (const auto &c : cases) {
+        WriteFileBytes(Path, c.text);
+        {
+            Tinifile ini(Path);
+            EXPECT_EQ(ErrorText([&] { ini.ReadString("", "a", ""); }), c.error);
+            EXPECT_FALSE(ini.Loaded());
+            EXPECT_TRUE(ini.Loading());
+            // Later reads answer from the lines before the bad one, quietly.
+            EXPECT_EQ(ini.ReadString("", "a", "d"), "1");
+            EXPECT_EQ(ini.ReadString("", "b", "d"), "d");
+            ini.WriteString("", "new", "value");
+            EXPECT_EQ(ini.ReadString("", "new", ""), "value");
+            EXPECT_FALSE(ini.Modified());
+        }
+        EXPECT_EQ(ReadFileBytes(Path), c.text) << "never rewritten";
+        // A write can be the first use as well.
+        Tinifile ini(Path);
+        EXPECT_THROW(ini.WriteInteger("x", "y", 1), EBadIniData);
+    }
+}
+
+TEST_F(StorageIni, TypedReads)
+{
+    WriteFileBytes(Path, "[t]\n"
+                         "one=1\nzero=0\ntrue=true\nspace= 1\nneg=-12\nplus=+5\nletters=12ab\n"
+                         "big=2147483648\nmin=-2147483648\nhex=$1F\nreal=2.5\ncomma=2,5\n"
+                         "exp=1E20\nbad=abc\nhalfdot=3.\n");
+    Tinifile ini(Path);
+    struct BoolCase {
+        const char *key;
+        bool def, expect;
+    } bools[] = {{"one", false, true}, {"zero", true, false}, {"true", false, false},
+                 {"true", true, true}, {"space", false, false}, {"neg", true, true}};
+    for (const auto &c : bools)
+        EXPECT_EQ(ini.ReadBool("t", c.key, c.def), c.expect) << c.key;
+    struct IntCase {
+        const char *key;
+        int expect;
+    } ints[] = {{"one", 1},   {"neg", -12},   {"plus", 5},   {"letters", 99}, {"big", 99},
+                {"min", INT32_MIN}, {"hex", 99}, {"space", 99}, {"real", 99}};
+    for (const auto &c : ints)
+        EXPECT_EQ(ini.ReadInteger("t", c.key, 99), c.expect) << c.key;
+    struct FloatCase {
+        const char *key;
+        double expect;
+    } reals[] = {{"real", 2.5}, {"comma", 2.5}, {"exp", 1e20}, {"neg", -12}, {"halfdot", 3}, {"missing", 0.25}};
+    for (const auto &c : reals)
+        EXPECT_EQ(ini.ReadFloat("t", c.key, 0.25), c.expect) << c.key;
+    EXPECT_EQ(ErrorText([&] { ini.ReadFloat("t", "bad", 1); }), "'abc' is not a valid floating point value");
+    EXPECT_THROW(ini.ReadFloat("t", "letters", 1), EConvertError);
+}
+
+TEST_F(StorageIni, RealsAreWrittenShortestWithDot)
+{
+    struct Case {
+        double value;
+        const char *text;
+    } cases[] = {
+        {2.0, "2"},        {2.5, "2.5"},          {-0.75, "-0.75"},   {0.1, "0.1"},
+        {1.0 / 3, "0.333333333333333"},            {123456789012345.0, "123456789012345"},
+        {1e15, "1E15"},    {1.5e20, "1.5E20"},    {0.00001, "0.00001"}, {0.000001, "1E-6"},
+        {0.0, "0"},        {0.1 + 0.2, "0.3"},    {-2.5e-7, "-2.5E-7"}, {99.95, "99.95"},
+    };
+    for (const auto &c : cases) {
+        {
+            Tinifile ini(Path);
+            ini.WriteFloat("r", "v", c.value);
+            EXPECT_EQ(ini.ReadString("r", "v", ""), c.text);
+        }
+        Tinifile again(Path);
+        EXPECT_NEAR(again.ReadFloat("r", "v", -1), c.value, std::fabs(c.value) * 1e-14) << c.text;
+    }
+    Tinifile ini(Path);
+    ini.WriteFloat("r", "nan", NAN);
+    ini.WriteFloat("r", "inf", -INFINITY);
+    EXPECT_TRUE(std::isnan(ini.ReadFloat("r", "nan", 0)));
+    EXPECT_EQ(ini.ReadFloat("r", "inf", 0), -INFINITY);
+}
+
+TEST_F(StorageIni, WrittenFormIsSortedWithCrLf)
+{
+    {
+        Tinifile ini(Path);
+        ini.WriteString("b", "y", "1");
+        ini.WriteString("b", "X", "2");
+        ini.WriteString("A", "k", "first");
+        ini.WriteString("A", "k", "last");
+        ini.WriteString("c", "z", "");
+        ini.WriteInteger("c", "n", -3);
+        ini.WriteBool("c", "t", true);
+        ini.WriteBool("c", "f", false);
+        ini.WriteString("b", "x", "lower");
+    }
+    EXPECT_EQ(ReadFileBytes(Path), "[A]\r\nk=last\r\n\r\n"
+                                   "[b]\r\nX=2\r\nx=lower\r\ny=1\r\n\r\n"
+                                   "[c]\r\nf=0\r\nn=-3\r\nt=1\r\nz=\r\n\r\n");
+}
+
+TEST_F(StorageIni, RewriteDropsCommentsKeepsData)
+{
+    WriteFileBytes(Path, "; header comment\n[s]\nb=2\na=1\n\n[r]\nq=9\n");
+    {
+        Tinifile ini(Path);
+        ini.WriteString("s", "c", "3");
+    }
+    EXPECT_EQ(ReadFileBytes(Path), "[r]\r\nq=9\r\n\r\n[s]\r\na=1\r\nb=2\r\nc=3\r\n\r\n");
+}
+
+TEST_F(StorageIni, OnlyReadFileIsUntouched)
+{
+    const std::string text = "; comment\n[z]\nb = 2 \n\n[a]\r\nx=1\n";
+    WriteFileBytes(Path, text);
+    struct stat before;
+    ASSERT_EQ(::stat(Path.c_str(), &before), 0);
+    {
+        Tinifile ini(Path);
+        EXPECT_EQ(ini.ReadString("a", "x", ""), "1");
+        EXPECT_EQ(ini.FindKeyByValue("z", " 2"), "b ");
+    }
+    EXPECT_EQ(ReadFileBytes(Path), text);
+    struct stat after;
+    ASSERT_EQ(::stat(Path.c_str(), &after), 0);
+    EXPECT_EQ(before.st_ino, after.st_ino);
+}
+
+TEST_F(StorageIni, FindKeyByValue)
+{
+    WriteFileBytes(Path, "[s]\ny=v\nx=v\nw=other\n");
+    Tinifile ini(Path);
+    EXPECT_EQ(ini.FindKeyByValue("none", "v"), "");
+    EXPECT_EQ(ini.FindKeyByValue("s", "v"), "x");
+    EXPECT_EQ(ini.FindKeyByValue("s", "other"), "w");
+    EXPECT_EQ(ini.FindKeyByValue("s", "missing"), "");
+    ini.WriteString("s", "z", "v");
+    EXPECT_EQ(ini.FindKeyByValue("s", "v"), "z");
+    // Rewriting a key adds the mapping from its new value, removes nothing.
+    ini.WriteString("s", "w", "fresh");
+    EXPECT_EQ(ini.FindKeyByValue("s", "fresh"), "w");
+    EXPECT_EQ(ini.FindKeyByValue("s", "other"), "w");
+}
+
+TEST_F(StorageIni, NameWithoutPathLivesInProgramFolder)
+{
+    SetProgramFolderOverride(Dir.Path);
+    {
+        Tinifile ini("bare.ini");
+        EXPECT_EQ(ini.FileName(), Dir.Path + "bare.ini");
+        ini.WriteBool("s", "k", true);
+    }
+    SetProgramFolderOverride("");
+    EXPECT_EQ(ReadFileBytes(Dir.File("bare.ini")), "[s]\r\nk=1\r\n\r\n");
+    Tinifile withPath(Path);
+    EXPECT_EQ(withPath.FileName(), Path);
+}
+
+TEST_F(StorageIni, FailedSaveKeepsOldFileAndReports)
+{
+    const std::string text = "[s]\nk=old\n";
+    WriteFileBytes(Path, text);
+    ::chmod(Path.c_str(), 0444);
+    std::vector<std::string> reports;
+    Tinifile::SetSaveFailureHandler([&](const std::string &m) { reports.push_back(m); });
+    {
+        Tinifile ini(Path);
+        ini.WriteString("s", "k", "new");
+        EXPECT_FALSE(ini.UpdateFile());
+        EXPECT_TRUE(ini.Modified());
+    } // the destructor tries once more
+    ASSERT_EQ(reports.size(), 2u);
+    EXPECT_EQ(reports[0], "fatal error: read only ini file " + Path);
+    EXPECT_EQ(ReadFileBytes(Path), text);
+    ::chmod(Path.c_str(), 0644);
+
+    // A folder that does not exist; without a handler UpdateFile raises.
+    Tinifile::SetSaveFailureHandler(nullptr);
+    const std::string lost = Dir.File("no/such/folder.ini");
+    {
+        Tinifile ini(lost);
+        ini.WriteString("s", "k", "v");
+        EXPECT_EQ(ErrorText([&] { ini.UpdateFile(); }), "fatal error: read only ini file " + lost);
+        testing::internal::CaptureStderr();
+    } // the destructor must not throw
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("read only ini file"), std::string::npos);
+    // No temporary file is left behind.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Dir.Path), {}), 1);
+}
+
+TEST_F(StorageIni, UnreadableFileIsNeverReplaced)
+{
+    std::filesystem::create_directory(Path); // exists, cannot be read as a file
+    std::vector<std::string> reports;
+    Tinifile::SetSaveFailureHandler([&](const std::string &m) { reports.push_back(m); });
+    {
+        Tinifile ini(Path);
+        EXPECT_EQ(ini.ReadString("s", "k", "d"), "d");
+        ini.WriteString("s", "k", "v");
+    }
+    EXPECT_EQ(reports.size(), 1u);
+    EXPECT_TRUE(std::filesystem::is_directory(Path));
+}
+
+TEST_F(StorageIni, SaveKeepsPermissionsAndFollowsLinks)
+{
+    WriteFileBytes(Path, "[s]\nk=1\n");
+    ::chmod(Path.c_str(), 0640);
+    const std::string link = Dir.File("link.ini");
+    std::filesystem::create_symlink(Path, link);
+    {
+        Tinifile ini(link);
+        ini.WriteString("s", "k", "2");
+    }
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_EQ(ReadFileBytes(Path), "[s]\r\nk=2\r\n\r\n");
+    struct stat st;
+    ASSERT_EQ(::stat(Path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
+}
+
+TEST_F(StorageIni, SaveThenReloadAndSaveAgain)
+{
+    Tinifile ini(Path);
+    ini.WriteString("s", "k", "1");
+    EXPECT_TRUE(ini.UpdateFile());
+    EXPECT_FALSE(ini.Modified());
+    ini.WriteString("s", "k", "2");
+    EXPECT_TRUE(ini.UpdateFile());
+    Tinifile other(Path);
+    EXPECT_EQ(other.ReadString("s", "k", ""), "2");
+}
+
+} // namespace
