@@ -1,0 +1,280 @@
+// Sounds against a real audio server: a private PulseAudio daemon with a null
+// sink whose monitor is recorded, and no server at all.
+//
+// Qt connects to the audio server once per process, so each case runs the
+// playing part in a child copy of this test program (the same test, told its
+// role through LOTORA_SOUND_ROLE) with the environment pointing at the
+// server under test.
+#include "help/Misclib.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QtEndian>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+QString Role()
+{
+    return qEnvironmentVariable("LOTORA_SOUND_ROLE");
+}
+
+// A 16-bit mono WAV file with a 440 Hz tone.
+void WriteToneWav(const QString &path, int ms)
+{
+    const int rate = 22050, n = rate * ms / 1000;
+    QByteArray data;
+    for (int i = 0; i < n; ++i) {
+        auto s = std::int16_t(12000 * std::sin(2 * M_PI * 440.0 * i / rate));
+        data.append(char(s & 0xFF)).append(char((s >> 8) & 0xFF));
+    }
+    auto le32 = [](std::uint32_t v) {
+        QByteArray b(4, 0);
+        qToLittleEndian(v, b.data());
+        return b;
+    };
+    auto le16 = [](std::uint16_t v) {
+        QByteArray b(2, 0);
+        qToLittleEndian(v, b.data());
+        return b;
+    };
+    QByteArray wav = "RIFF" + le32(36 + data.size()) + "WAVEfmt " + le32(16) + le16(1) + le16(1) +
+                     le32(rate) + le32(rate * 2) + le16(2) + le16(16) + "data" + le32(data.size()) +
+                     data;
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(wav);
+}
+
+// Runs this test program again for one test in the given role; true when the
+// child passed. The child is killed after 30 s so a hang cannot stall the run.
+bool RunChild(const char *test, const QString &role, QProcessEnvironment env, QString *output)
+{
+    env.insert("LOTORA_SOUND_ROLE", role);
+    QProcess child;
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QString("--gtest_filter=") + test, "--gtest_brief=1"});
+    if (!child.waitForFinished(30000)) {
+        child.kill();
+        child.waitForFinished();
+        *output = "child hung: " + QString::fromLocal8Bit(child.readAll());
+        return false;
+    }
+    *output = QString::fromLocal8Bit(child.readAll());
+    return child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0;
+}
+
+// A private PulseAudio server with one null sink, and a recorder of its
+// monitor.
+class TPrivateAudioServer {
+public:
+    explicit TPrivateAudioServer(const QString &dir) : dir_(dir)
+    {
+        env_ = QProcessEnvironment::systemEnvironment();
+        env_.insert("XDG_RUNTIME_DIR", dir);
+        env_.insert("HOME", dir);
+        env_.insert("PULSE_SERVER", "unix:" + dir + "/native");
+        daemon_.setProcessEnvironment(env_);
+        daemon_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        daemon_.setStandardOutputFile(QProcess::nullDevice());
+        daemon_.start("pulseaudio",
+                      {"-n", "--daemonize=no", "--exit-idle-time=-1", "--use-pid-file=no",
+                       "--log-level=error", "--load=module-native-protocol-unix auth-anonymous=1 socket=" + dir + "/native",
+                       "--load=module-null-sink sink_name=lotora_null rate=44100 channels=2"});
+    }
+    ~TPrivateAudioServer()
+    {
+        StopRecording();
+        daemon_.terminate();
+        if (!daemon_.waitForFinished(5000)) {
+            daemon_.kill();
+            daemon_.waitForFinished();
+        }
+    }
+    const QProcessEnvironment &Env() const { return env_; }
+    // Waits until the server answers.
+    bool Ready()
+    {
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < 15000) {
+            if (daemon_.state() == QProcess::NotRunning)
+                return false;
+            if (Pactl({"info"}) == 0)
+                return true;
+            QTest::qWait(100);
+        }
+        return false;
+    }
+    int Pactl(const QStringList &args, QByteArray *out = nullptr)
+    {
+        QProcess p;
+        p.setProcessEnvironment(env_);
+        p.start("pactl", args);
+        if (!p.waitForFinished(5000)) {
+            p.kill();
+            p.waitForFinished();
+            return -1;
+        }
+        if (out)
+            *out = p.readAllStandardOutput();
+        return p.exitCode();
+    }
+    // Starts recording the sink's monitor as raw 16-bit stereo.
+    bool StartRecording(const QString &file)
+    {
+        recorder_.setProcessEnvironment(env_);
+        recorder_.setStandardOutputFile(file);
+        recorder_.start("parec", {"-d", "lotora_null.monitor", "--raw", "--format=s16le",
+                                  "--rate=44100", "--channels=2"});
+        if (!recorder_.waitForStarted(5000))
+            return false;
+        // Connected once the server lists the recording stream.
+        QElapsedTimer t;
+        t.start();
+        QByteArray out;
+        while (t.elapsed() < 10000) {
+            if (Pactl({"list", "short", "source-outputs"}, &out) == 0 && !out.trimmed().isEmpty())
+                return true;
+            QTest::qWait(50);
+        }
+        return false;
+    }
+    void StopRecording()
+    {
+        if (recorder_.state() == QProcess::NotRunning)
+            return;
+        recorder_.terminate();
+        if (!recorder_.waitForFinished(5000)) {
+            recorder_.kill();
+            recorder_.waitForFinished();
+        }
+    }
+
+private:
+    QString dir_;
+    QProcessEnvironment env_;
+    QProcess daemon_, recorder_;
+};
+
+// Largest absolute sample and number of samples in a raw 16-bit recording.
+std::pair<int, qsizetype> Peak(const QString &file)
+{
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly))
+        return {0, 0};
+    const QByteArray raw = f.readAll();
+    int peak = 0;
+    for (qsizetype i = 0; i + 1 < raw.size(); i += 2) {
+        int s = qFromLittleEndian<std::int16_t>(raw.constData() + i);
+        peak = std::max(peak, std::abs(s));
+    }
+    return {peak, raw.size() / 2};
+}
+
+// Child side: plays the file and lets it run to its end.
+void PlayInChild()
+{
+    ASSERT_TRUE(TMisclib::SoundOutputAvailable()) << "the child sees no audio output";
+    const std::string file = qEnvironmentVariable("LOTORA_SOUND_FILE").toStdString();
+    TMisclib::PlaySoundFile(file);
+    bool played = false;
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < 8000) {
+        QTest::qWait(20);
+        if (TMisclib::SoundPlaying())
+            played = true;
+        else if (played)
+            break;
+    }
+    EXPECT_TRUE(played) << "the sound never started";
+    QTest::qWait(300); // let the last buffers reach the sink
+}
+
+} // namespace
+
+TEST(HelpersSound, PlaysIntoPrivateServerAndMissingFileIsSilent)
+{
+    if (Role() == "play")
+        return PlayInChild();
+    if (Role() == "missing") {
+        // A missing file: nothing plays, nothing is reported, no waiting.
+        ASSERT_TRUE(TMisclib::SoundOutputAvailable());
+        TMisclib::PlaySoundFile("no_such_sound.wav");
+        TMisclib::PlaySoundMode("no_such_sound.wav", 0);
+        EXPECT_FALSE(TMisclib::SoundPlaying());
+        QTest::qWait(500);
+        EXPECT_FALSE(TMisclib::SoundPlaying());
+        return;
+    }
+
+    QTemporaryDir tmp;
+    ASSERT_TRUE(tmp.isValid());
+    const QString wav = tmp.filePath("tone.wav");
+    WriteToneWav(wav, 400);
+    TPrivateAudioServer server(tmp.path());
+    ASSERT_TRUE(server.Ready()) << "the private PulseAudio server did not start";
+    QProcessEnvironment env = server.Env();
+    env.insert("LOTORA_SOUND_FILE", wav);
+    QString out;
+
+    const QString silent = tmp.filePath("silent.raw");
+    ASSERT_TRUE(server.StartRecording(silent));
+    EXPECT_TRUE(RunChild("HelpersSound.PlaysIntoPrivateServerAndMissingFileIsSilent", "missing", env, &out))
+        << out.toStdString();
+    server.StopRecording();
+    // An idle null sink may deliver no samples at all; that the recorder
+    // works is proven by the second recording below.
+    EXPECT_EQ(Peak(silent).first, 0);
+
+    const QString loud = tmp.filePath("loud.raw");
+    ASSERT_TRUE(server.StartRecording(loud));
+    EXPECT_TRUE(RunChild("HelpersSound.PlaysIntoPrivateServerAndMissingFileIsSilent", "play", env, &out))
+        << out.toStdString();
+    server.StopRecording();
+    auto [loudPeak, loudSamples] = Peak(loud);
+    EXPECT_GT(loudSamples, 0);
+    EXPECT_GT(loudPeak, 3000) << "no sound reached the sink";
+}
+
+TEST(HelpersSound, WithoutServerNothingHappens)
+{
+    if (Role() == "noserver") {
+        EXPECT_FALSE(TMisclib::SoundOutputAvailable());
+        // Mode 0 would wait for the end of a sound that plays.
+        TMisclib::PlaySoundMode(qEnvironmentVariable("LOTORA_SOUND_FILE").toStdString(), 0);
+        TMisclib::PlaySoundFile(qEnvironmentVariable("LOTORA_SOUND_FILE").toStdString());
+        EXPECT_FALSE(TMisclib::SoundPlaying());
+        TMisclib::StopSound();
+        return;
+    }
+    QTemporaryDir tmp;
+    ASSERT_TRUE(tmp.isValid());
+    const QString wav = tmp.filePath("tone.wav");
+    WriteToneWav(wav, 3000);
+    QFile conf(tmp.filePath("client.conf"));
+    ASSERT_TRUE(conf.open(QIODevice::WriteOnly));
+    conf.write("autospawn = no\n");
+    conf.close();
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("XDG_RUNTIME_DIR", tmp.path());
+    env.insert("HOME", tmp.path());
+    env.insert("PULSE_SERVER", "unix:" + tmp.path() + "/no-server-here");
+    env.insert("PULSE_CLIENTCONFIG", conf.fileName());
+    env.insert("LOTORA_SOUND_FILE", wav);
+    QString out;
+    EXPECT_TRUE(RunChild("HelpersSound.WithoutServerNothingHappens", "noserver", env, &out))
+        << out.toStdString();
+}
