@@ -1,0 +1,412 @@
+// Preferences, profiles and selection sequences.
+#include "storage/Inifile.h"
+#include "storage/Lotseq.h"
+#include "storage/Lottpref.h"
+#include "storage_testutil.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class StoragePrefs : public ::testing::Test {
+protected:
+    StorageTempDir Dir;
+    std::string Path = Dir.File("lotoraprefs.ini");
+};
+
+std::unique_ptr<TIntList> Numbers(std::initializer_list<int> values)
+{
+    auto list = std::make_unique<TIntList>();
+    for (int v : values)
+        list->SetValue(list->Count(), v);
+    return list;
+}
+
+TLotterySequence *Rule(int type, int howMany, const std::string &name, std::unique_ptr<TIntList> numbers = nullptr,
+                       bool reuse = false, bool sort = false)
+{
+    auto *r = new TLotterySequence;
+    r->SequenceType = std::uint8_t(type);
+    r->HowMany = std::uint16_t(howMany);
+    r->Name = name;
+    r->Numbers = std::move(numbers);
+    r->Reuse = reuse;
+    r->Sort = sort;
+    return r;
+}
+
+std::vector<int> ValuesOf(TIntList *list)
+{
+    std::vector<int> v;
+    if (list)
+        list->ForEachItem([&](int, TObject *o) { v.push_back(static_cast<TVariant *>(o)->Value[0]); });
+    return v;
+}
+
+TEST(StorageSequences, TypeTexts)
+{
+    struct Case {
+        int type;
+        const char *text;
+    } cases[] = {{0, "random"}, {1, "range"}, {2, "numbers"}, {3, "unchanged"}, {255, "unchanged"}};
+    for (const auto &c : cases) {
+        std::string text = "unchanged";
+        SequenceTypeToText(c.type, text);
+        EXPECT_EQ(text, c.text);
+    }
+    EXPECT_EQ(TextToSequenceType("random"), 0);
+    EXPECT_EQ(TextToSequenceType("range"), 1);
+    EXPECT_EQ(TextToSequenceType("numbers"), 2);
+    EXPECT_EQ(TextToSequenceType(""), 2);
+    EXPECT_EQ(TextToSequenceType("Random"), 2);
+}
+
+TEST_F(StoragePrefs, SequencesSaveFormAndRoundTrip)
+{
+    TLotterySequenceList list;
+    list.Add(Rule(0, 3, "first", std::make_unique<TIntList>()));
+    list.Add(Rule(1, 2, "a=b range", Numbers({5, 17}), true, false));
+    list.Add(Rule(2, 1, "", Numbers({1, 200, 255}), false, true));
+    list.DeleteNonNil(0); // the rules at 2 and 3 remain: a gap at 1
+    list.Add(Rule(7, 65535, "odd type"));
+    {
+        Tinifile ini(Path);
+        list.SaveToIni(ini, "seq", "--DEFAULT--");
+    }
+    EXPECT_EQ(ReadFileBytes(Path), "[seq]\r\n"
+                                   "1.data=5|17\r\n1.howmany=2\r\n1.name=a=b range\r\n1.reuse=1\r\n1.sort=0\r\n1.type=1\r\n"
+                                   "2.data=1|200|255\r\n2.howmany=1\r\n2.name=\r\n2.reuse=0\r\n2.sort=1\r\n2.type=2\r\n"
+                                   "3.data=\r\n3.howmany=65535\r\n3.name=odd type\r\n3.reuse=0\r\n3.sort=0\r\n3.type=7\r\n"
+                                   "bigname=--DEFAULT--\r\ncount=3\r\n\r\n");
+    Tinifile ini(Path);
+    TLotterySequenceList loaded;
+    loaded.Add(Rule(0, 1, "stale"));
+    loaded.LoadFromIni(ini, "seq");
+    ASSERT_EQ(loaded.Count(), 3);
+    EXPECT_EQ(loaded.FirstIndex(), 1);
+    TLotterySequence *r1 = loaded.Sequence(1), *r2 = loaded.Sequence(2), *r3 = loaded.Sequence(3);
+    EXPECT_EQ(r1->SequenceType, 1);
+    EXPECT_EQ(r1->HowMany, 2);
+    EXPECT_EQ(r1->Name, "a=b range");
+    EXPECT_TRUE(r1->Reuse);
+    EXPECT_FALSE(r1->Sort);
+    EXPECT_EQ(ValuesOf(r1->Numbers.get()), (std::vector<int>{5, 17}));
+    EXPECT_EQ(r1->Numbers->FirstIndex(), 0);
+    EXPECT_EQ(r2->Name, "");
+    EXPECT_TRUE(r2->Sort);
+    EXPECT_EQ(ValuesOf(r2->Numbers.get()), (std::vector<int>{1, 200, 255}));
+    EXPECT_EQ(r3->SequenceType, 7);
+    EXPECT_EQ(r3->HowMany, 65535);
+    EXPECT_EQ(r3->Numbers, nullptr);
+}
+
+TEST_F(StoragePrefs, SequencesEmptyAndShrinking)
+{
+    {
+        Tinifile ini(Path);
+        TLotterySequenceList empty;
+        empty.SaveToIni(ini, "s", "big");
+    }
+    EXPECT_EQ(ReadFileBytes(Path), "[s]\r\nbigname=big\r\ncount=0\r\n\r\n");
+    {
+        Tinifile ini(Path);
+        TLotterySequenceList five;
+        for (int i = 0; i < 5; ++i)
+            five.Add(Rule(0, i + 1, "r" + std::to_string(i)));
+        five.SaveToIni(ini, "s", "big");
+    }
+    {
+        Tinifile ini(Path);
+        TLotterySequenceList three;
+        for (int i = 0; i < 3; ++i)
+            three.Add(Rule(0, 9, "t" + std::to_string(i)));
+        three.SaveToIni(ini, "s", "big");
+    }
+    Tinifile ini(Path);
+    EXPECT_EQ(ini.ReadString("s", "5.name", ""), "r4");
+    EXPECT_EQ(ini.ReadInteger("s", "count", -1), 3);
+    TLotterySequenceList loaded;
+    loaded.LoadFromIni(ini, "s");
+    EXPECT_EQ(loaded.Count(), 3);
+    EXPECT_EQ(loaded.Sequence(3)->Name, "t2");
+    TLotterySequenceList none;
+    none.LoadFromIni(ini, "absent");
+    EXPECT_EQ(none.Count(), 0);
+}
+
+TEST_F(StoragePrefs, SequencesFromHandEditedFiles)
+{
+    struct Case {
+        const char *section;
+        int rules;
+        const char *error;
+        std::vector<int> lastNumbers;
+    } cases[] = {
+        {"[s]\ncount=1\n1.data=5|17|\n", 1, "", {5, 17}},
+        {"[s]\ncount=2\n1.data=3\n2.data=5||17\n", 1, "'' is not a valid integer value", {3}},
+        {"[s]\ncount=1\n1.data=|4\n", 0, "'' is not a valid integer value", {}},
+        {"[s]\ncount=1\n1.data=1|x2\n", 0, "'x2' is not a valid integer value", {}},
+        {"[s]\ncount=1\n1.data=300|-1\n", 1, "", {44, 255}},
+        {"[s]\ncount=abc\n1.data=1\n", 0, "", {}},
+        {"[s]\ncount=-4\n", 0, "", {}},
+        {"[s]\ncount=2\n", 2, "", {}},
+        {"[s]\ncount=100000\n", 255, "", {}},
+    };
+    for (const auto &c : cases) {
+        WriteFileBytes(Path, c.section);
+        Tinifile ini(Path);
+        TLotterySequenceList list;
+        EXPECT_EQ(ErrorText([&] { list.LoadFromIni(ini, "s"); }), *c.error ? c.error : "(nothing raised)")
+            << c.section;
+        EXPECT_EQ(list.Count(), c.rules) << c.section;
+        if (c.rules > 0) {
+            EXPECT_EQ(ValuesOf(list.Sequence(c.rules)->Numbers.get()), c.lastNumbers) << c.section;
+        }
+    }
+    // Defaults of a rule whose keys are missing.
+    WriteFileBytes(Path, "[s]\ncount=1\n1.type=258\n");
+    Tinifile ini(Path);
+    TLotterySequenceList list;
+    list.LoadFromIni(ini, "s");
+    EXPECT_EQ(list.Sequence(1)->SequenceType, 2);
+    EXPECT_EQ(list.Sequence(1)->HowMany, 1);
+    EXPECT_FALSE(list.Sequence(1)->Reuse);
+}
+
+TEST(StorageSequences, CloneIsDeepAndKeepsIndexes)
+{
+    TLotterySequenceList list;
+    list.Put(4, Rule(1, 2, "range", Numbers({5, 17}), true, true));
+    list.Put(9, Rule(0, 6, "random"));
+    auto copy = list.Clone();
+    ASSERT_NE(copy->Sequence(4), nullptr);
+    ASSERT_NE(copy->Sequence(9), nullptr);
+    EXPECT_EQ(copy->Sequence(1), nullptr);
+    EXPECT_NE(copy->Sequence(4), list.Sequence(4));
+    EXPECT_EQ(copy->Sequence(4)->Name, "range");
+    EXPECT_TRUE(copy->Sequence(4)->Reuse && copy->Sequence(4)->Sort);
+    EXPECT_EQ(copy->Sequence(9)->Numbers, nullptr);
+    copy->Sequence(4)->Numbers->SetValue(0, 6);
+    EXPECT_EQ(list.Sequence(4)->Numbers->GetValue(0), 5);
+}
+
+TEST_F(StoragePrefs, DefaultsWithoutFile)
+{
+    TLotteryPrefs prefs(Path);
+    EXPECT_EQ(prefs.ProfileName, "uk");
+    EXPECT_EQ(prefs.ListProfiles(), std::vector<std::string>{"uk"});
+    prefs.Load("uk");
+    EXPECT_EQ(prefs.MaxNumbers, 49);
+    EXPECT_EQ(prefs.PickCount, 6);
+    EXPECT_EQ(prefs.TicketColumns, 5);
+    EXPECT_EQ(prefs.InputTubes, 5);
+    EXPECT_FALSE(prefs.PickSorted || prefs.Rendered || prefs.RandomKick || prefs.DisplayNumbers ||
+                 prefs.UseSequences || prefs.StartAtZero || prefs.KeepPicking || prefs.RemovePicked ||
+                 prefs.SelectWhenDropped || prefs.BackgroundImage);
+    EXPECT_TRUE(prefs.Mute);
+    EXPECT_TRUE(prefs.Randomness);
+    EXPECT_EQ(prefs.DropStyle, ldsNormal);
+    EXPECT_EQ(prefs.ReleaseAngle, 0);
+    EXPECT_EQ(prefs.AnimationInterval, 89);
+    EXPECT_EQ(prefs.MinSelectionTime, 1000);
+    EXPECT_EQ(prefs.MaxSelectionTime, 5000);
+    EXPECT_EQ(prefs.BallRadius, 5);
+    EXPECT_EQ(prefs.Gravity, 1.0);
+    EXPECT_EQ(prefs.BackgroundFolder, "");
+    EXPECT_EQ(prefs.BackgroundSpeed, 6);
+    EXPECT_EQ(prefs.Sequences->Count(), 0);
+    for (int n = 0; n <= 200; ++n)
+        EXPECT_EQ(prefs.InPlay->GetValue(n), 1) << n;
+    EXPECT_EQ(prefs.AvailableCount(), 201);
+    EXPECT_FALSE(std::filesystem::exists(Path)); // loading writes nothing
+}
+
+TEST_F(StoragePrefs, SaveWritesEveryKeyByteExact)
+{
+    {
+        TLotteryPrefs prefs(Path);
+        prefs.Load("uk");
+        prefs.Save("uk");
+    }
+    const std::string in49 = std::string(50, '1') + std::string(151, '0');
+    EXPECT_EQ(ReadFileBytes(Path), "[config]\r\nprofile=uk\r\n\r\n"
+                                   "[Profiles]\r\nuk=1\r\n\r\n"
+                                   "[ukPreferences]\r\n"
+                                   "animation_interval=89\r\nbackground_folder=\r\nbackground_image=0\r\n"
+                                   "background_speed=6\r\nBy_Jupiter=1\r\nchaos=1\r\ndisplay_columns=5\r\n"
+                                   "drop style=0\r\ndrop_columns=5\r\nfrom=49\r\nhairy_ball_size=5\r\n"
+                                   "in_play_v2=" + in49 + "\r\n"
+                                   "keep Picking=0\r\nmax_selection_time=5000\r\nmin_selection_time=1000\r\n"
+                                   "mute=1\r\npick sorted=0\r\npick_when_balls_dropped=0\r\nrandom_kick=0\r\n"
+                                   "release angle=0\r\nremove picked=0\r\nrendered=0\r\nSelect these many=6\r\n"
+                                   "show_numbers=0\r\nstart_at_zero=0\r\nUse Sequences=0\r\n\r\n"
+                                   "[ukSequences]\r\nbigname=--DEFAULT--\r\ncount=0\r\n\r\n"
+                                   "[Version]\r\nlottpref=2\r\n\r\n");
+}
+
+TEST_F(StoragePrefs, RoundTripOfEveryField)
+{
+    {
+        TLotteryPrefs prefs(Path);
+        prefs.Load("uk");
+        prefs.MaxNumbers = 59;
+        prefs.PickCount = 7;
+        prefs.TicketColumns = 8;
+        prefs.InputTubes = 3;
+        prefs.PickSorted = prefs.Rendered = prefs.RandomKick = prefs.DisplayNumbers = true;
+        prefs.UseSequences = prefs.StartAtZero = prefs.KeepPicking = prefs.RemovePicked = true;
+        prefs.SelectWhenDropped = prefs.BackgroundImage = true;
+        prefs.Mute = prefs.Randomness = false;
+        prefs.DropStyle = ldsColumnsSnake;
+        prefs.ReleaseAngle = 275;
+        prefs.AnimationInterval = 40;
+        prefs.MinSelectionTime = 200;
+        prefs.MaxSelectionTime = 65000;
+        prefs.BallRadius = 9;
+        prefs.Gravity = 2.5;
+        prefs.BackgroundFolder = "/home/u/Pictures/a=b";
+        prefs.BackgroundSpeed = -2;
+        TIntList inPlay;
+        for (int n = 0; n <= 200; ++n)
+            inPlay.SetValue(n, n % 3 == 0 ? 1 : 0);
+        prefs.SetInPlay(inPlay);
+        inPlay.SetValue(1, 1); // the caller keeps its own list
+        EXPECT_EQ(prefs.InPlay->GetValue(1), 0);
+        prefs.Sequences->Add(Rule(0, 2, "two"));
+        prefs.Sequences->Add(Rule(2, 1, "one", Numbers({3, 6, 9})));
+        prefs.Sequences->Add(Rule(1, 1, "range", Numbers({10, 20}), true));
+        prefs.Sequences->DeleteNonNil(1);
+        prefs.Save("Euro");
+        EXPECT_EQ(prefs.ProfileName, "Euro");
+    }
+    Tinifile raw(Path);
+    EXPECT_EQ(raw.ReadString("EuroPreferences", "By_Jupiter", ""), "2.5");
+    TLotteryPrefs prefs(Path);
+    EXPECT_EQ(prefs.ProfileName, "Euro");
+    prefs.Load(prefs.ProfileName);
+    EXPECT_EQ(prefs.MaxNumbers, 59);
+    EXPECT_EQ(prefs.PickCount, 7);
+    EXPECT_EQ(prefs.TicketColumns, 8);
+    EXPECT_EQ(prefs.InputTubes, 3);
+    EXPECT_TRUE(prefs.PickSorted && prefs.Rendered && prefs.RandomKick && prefs.DisplayNumbers &&
+                prefs.UseSequences && prefs.StartAtZero && prefs.KeepPicking && prefs.RemovePicked &&
+                prefs.SelectWhenDropped && prefs.BackgroundImage);
+    EXPECT_FALSE(prefs.Mute || prefs.Randomness);
+    EXPECT_EQ(prefs.DropStyle, ldsColumnsSnake);
+    EXPECT_EQ(prefs.ReleaseAngle, 275);
+    EXPECT_EQ(prefs.AnimationInterval, 40);
+    EXPECT_EQ(prefs.MinSelectionTime, 200);
+    EXPECT_EQ(prefs.MaxSelectionTime, 65000);
+    EXPECT_EQ(prefs.BallRadius, 9);
+    EXPECT_EQ(prefs.Gravity, 2.5);
+    EXPECT_EQ(prefs.BackgroundFolder, "/home/u/Pictures/a=b");
+    EXPECT_EQ(prefs.BackgroundSpeed, -2);
+    for (int n = 0; n <= 200; ++n)
+        EXPECT_EQ(prefs.InPlay->GetValue(n), n % 3 == 0 && n <= 59 ? 1 : 0) << n;
+    EXPECT_EQ(prefs.AvailableCount(), 20);
+    ASSERT_EQ(prefs.Sequences->Count(), 2);
+    EXPECT_EQ(prefs.Sequences->Sequence(1)->Name, "two");
+    EXPECT_EQ(prefs.Sequences->Sequence(2)->Name, "range");
+    EXPECT_TRUE(prefs.Sequences->Sequence(2)->Reuse);
+    EXPECT_EQ(ValuesOf(prefs.Sequences->Sequence(2)->Numbers.get()), (std::vector<int>{10, 20}));
+}
+
+TEST_F(StoragePrefs, ProfilesAndCurrentProfile)
+{
+    TLotteryPrefs prefs(Path);
+    prefs.Load("uk");
+    prefs.Save("uk");
+    prefs.Save("zeta");
+    prefs.Save("Alpha");
+    EXPECT_EQ(prefs.ListProfiles(), (std::vector<std::string>{"Alpha", "uk", "zeta"}));
+    EXPECT_EQ(prefs.GetCurrentProfileName(), "Alpha");
+    Tinifile ini(Path);
+    EXPECT_EQ(ini.ReadString("config", "profile", ""), "Alpha");
+    EXPECT_EQ(ini.ReadString("Version", "lottpref", ""), "2");
+}
+
+TEST_F(StoragePrefs, InPlayTextAgainstMaxNumbers)
+{
+    {
+        TLotteryPrefs prefs(Path);
+        prefs.Load("uk");
+        prefs.Save("uk");
+    }
+    std::string text = ReadFileBytes(Path);
+    auto replace = [&](const std::string &from, const std::string &to) {
+        text.replace(text.find(from), from.size(), to);
+    };
+    replace("from=49", "from=10");
+    WriteFileBytes(Path, text);
+    {
+        TLotteryPrefs prefs(Path);
+        prefs.Load("uk");
+        for (int n = 0; n <= 200; ++n)
+            EXPECT_EQ(prefs.InPlay->GetValue(n), n <= 10 ? 1 : 0) << n;
+    }
+    // A shortened, hand-edited text: balls past its end are out of play;
+    // any character but "0" means in play.
+    replace(std::string(50, '1') + std::string(151, '0'), "0x1");
+    replace("from=10", "from=200");
+    WriteFileBytes(Path, text);
+    TLotteryPrefs prefs(Path);
+    prefs.Load("uk");
+    EXPECT_EQ(prefs.InPlay->GetValue(0), 0);
+    EXPECT_EQ(prefs.InPlay->GetValue(1), 1);
+    EXPECT_EQ(prefs.InPlay->GetValue(2), 1);
+    for (int n = 3; n <= 200; ++n)
+        EXPECT_EQ(prefs.InPlay->GetValue(n), 0) << n;
+    EXPECT_EQ(prefs.InPlay->LastIndex(), 200);
+}
+
+TEST_F(StoragePrefs, DamagedFiles)
+{
+    // A malformed line: Load raises and changes nothing; Save raises too.
+    const std::string bad = "[ukPreferences]\nfrom=12\nbroken line\n";
+    WriteFileBytes(Path, bad);
+    TLotteryPrefs prefs(Path);
+    EXPECT_EQ(prefs.ProfileName, "uk"); // creation survives the damage
+    prefs.MaxNumbers = 33;
+    EXPECT_EQ(ErrorText([&] { prefs.Load("uk"); }), "bad key value: broken line");
+    EXPECT_EQ(prefs.MaxNumbers, 33);
+    EXPECT_EQ(ErrorText([&] { prefs.Save("uk"); }), "bad key value: broken line");
+    EXPECT_EQ(ReadFileBytes(Path), bad);
+
+    // Out-of-range numbers are kept as read (16-bit fields take the low bits).
+    WriteFileBytes(Path, "[ukPreferences]\nrelease angle=65537\nhairy_ball_size=-1\nfrom=-5\n"
+                         "Select these many=99999\nBy_Jupiter=1,5\n");
+    prefs.Load("uk");
+    EXPECT_EQ(prefs.ReleaseAngle, 1);
+    EXPECT_EQ(prefs.BallRadius, 65535);
+    EXPECT_EQ(prefs.MaxNumbers, -5);
+    EXPECT_EQ(prefs.PickCount, 99999);
+    EXPECT_EQ(prefs.Gravity, 1.5);
+    EXPECT_EQ(prefs.AvailableCount(), 201); // no in_play_v2: all in play whatever "from" says
+
+    // Gravity that is not a number stops the load at that field.
+    WriteFileBytes(Path, "[ukPreferences]\nfrom=20\nBy_Jupiter=heavy\nchaos=0\n");
+    prefs.Randomness = true;
+    EXPECT_EQ(ErrorText([&] { prefs.Load("uk"); }), "'heavy' is not a valid floating point value");
+    EXPECT_EQ(prefs.MaxNumbers, 20);
+    EXPECT_TRUE(prefs.Randomness);
+}
+
+TEST_F(StoragePrefs, AvailableFollowsInPlay)
+{
+    TLotteryPrefs prefs(Path);
+    prefs.Load("uk");
+    prefs.Available->SetValue(7, 0);
+    prefs.Available->SetValue(8, 0);
+    EXPECT_EQ(prefs.AvailableCount(), 199);
+    EXPECT_EQ(prefs.InPlay->GetValue(7), 1);
+    prefs.ResetAvailable();
+    EXPECT_EQ(prefs.AvailableCount(), 201);
+    EXPECT_TRUE(prefs.Available->Quiet);
+    TIntList loud; // a caller's list without Quiet
+    loud.SetValue(3, 1);
+    prefs.SetInPlay(loud);
+    EXPECT_EQ(prefs.AvailableCount(), 1);
+    EXPECT_EQ(prefs.InPlay->GetValue(150), 0); // still quiet
+}
+
+} // namespace
