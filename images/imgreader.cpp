@@ -1,11 +1,12 @@
 #include "images/imgreader.h"
 
+#include "platform/Guard.h"
+
 #include <QCoreApplication>
 #include <QEvent>
 
 #include <atomic>
 #include <condition_variable>
-#include <exception>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -159,12 +160,7 @@ void TImageReaderThread::Complete()
     FOnTerminate = nullptr;
     if (!FReceiver || !handler)
         return;
-    // The handler runs inside Qt's event dispatch: nothing may escape it.
-    try {
-        handler(*this);
-    } catch (const std::exception &e) {
-        qWarning("background picture handler failed: %s", e.what());
-    } catch (...) {
-        qWarning("background picture handler failed");
-    }
+    // The handler runs inside Qt's event dispatch: an error it raises is
+    // shown as every handler's error is, and goes no further.
+    Guarded([&] { handler(*this); });
 }

@@ -1,6 +1,7 @@
 // JPEG decoding and the background-picture loader, on real files.
 #include "images/imgreader.h"
 #include "images/jpegimage.h"
+#include "platform/Guard.h"
 #include "tests/gui/balls_jpegwrite.h"
 
 #include <QCoreApplication>
@@ -296,4 +297,20 @@ TEST(BallsImageReader, DestroyedReceiverIsNeverCalled)
     ASSERT_TRUE(WaitFor([&] { return TImageReaderThread::Running() == 0; }));
     EXPECT_EQ(goneCalls, 0);
     EXPECT_EQ(keptCalls, 4);
+}
+
+TEST(BallsImageReader, HandlerErrorIsReportedAndTheLoaderStillEnds)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const std::string good = TempPath(dir, "good.jpg");
+    ASSERT_TRUE(WriteRgbJpeg(good, 64, 64, [](int, int) { return std::vector<int> {1, 2, 3}; }));
+    TErrorReportCapture capture;
+    QObject receiver;
+    TImageReaderThread::Create(good, &receiver, [](TImageReaderThread &) {
+        throw std::runtime_error("drum not ready");
+    });
+    ASSERT_TRUE(WaitFor([&] { return TImageReaderThread::Running() == 0; }));
+    ASSERT_EQ(capture.Messages.size(), 1u);
+    EXPECT_NE(capture.Messages[0].find("drum not ready"), std::string::npos);
 }
