@@ -211,6 +211,12 @@ bool TJpegImage::Decode(const Source &src, int fitWidth, int fitHeight)
     FScale = ChooseScale(FSourceWidth, FSourceHeight, fitWidth, fitHeight);
     st->cinfo.scale_num = 1;
     st->cinfo.scale_denom = static_cast<unsigned>(FScale);
+    if (FScale > 1) {
+        // A reduced picture is for stretching over an area: the faster
+        // inverse DCT and plain chroma upsampling lose nothing visible.
+        st->cinfo.dct_method = JDCT_IFAST;
+        st->cinfo.do_fancy_upsampling = FALSE;
+    }
     jpeg_calc_output_dimensions(&st->cinfo);
 
     const long long outW = st->cinfo.output_width;
