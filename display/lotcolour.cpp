@@ -1,6 +1,8 @@
 #include "display/lotcolour.h"
 
+#include "help/miscEncode.h"
 #include "platform/core/ProgramFolder.h"
+#include "storage/Inifile.h"
 
 TLotteryBallColours::TLotteryBallColours(const TBitmap &greyBall, bool loadFile) : FGrey(greyBall)
 {
@@ -119,10 +121,54 @@ void TLotteryBallColours::LoadColours()
     LoadColoursFromFile(ProgramFolder() + FileName);
 }
 
-void TLotteryBallColours::LoadColoursFromFile(const std::string &)
+namespace {
+
+// A band start as written in the file: decimal digits only, within the ball
+// numbers. Anything else is no band start (-1).
+int BandStart(const std::string &key)
 {
-    // Reading the colour file comes with the INI file class; until then the
-    // built-in bands.
+    if (key.empty() || key.size() > 3)
+        return -1;
+    int n = 0;
+    for (char c : key) {
+        if (c < '0' || c > '9')
+            return -1;
+        n = n * 10 + (c - '0');
+    }
+    return n <= TLotteryBallColours::MaxBandStart ? n : -1;
+}
+
+// Colours in the file are plain 00BBGGRR values; the top byte (which would
+// name a system colour) is ignored.
+TColor FileColour(const std::string &text)
+{
+    return MiscEncode.HexToInt(text) & 0xFFFFFF;
+}
+
+} // namespace
+
+void TLotteryBallColours::LoadColoursFromFile(const std::string &path)
+{
     ColourTable.Clear();
-    SetDefaultColours();
+    try {
+        Tinifile ini(path);
+        SetBadColour(FileColour(ini.ReadString("bad", "colours", MiscEncode.IntToHex(DefaultBadColour))));
+        const std::string game = ini.ReadString("games", "game", "");
+        if (game.empty()) {
+            SetDefaultColours();
+            return;
+        }
+        // A game whose section is missing, or whose keys are no band starts
+        // (not whole numbers from 0 to 200), gives no bands: the built-in
+        // ones are used then.
+        if (TIniFileSection *section = ini.GetSection(game))
+            for (const std::string &key : section->Keys())
+                if (const int n = BandStart(key); n >= 0)
+                    AddColour(n, FileColour(section->ReadValue(key)));
+    } catch (const std::exception &) {
+        // A damaged file (a malformed line) counts as no file.
+        ColourTable.Clear();
+    }
+    if (!ColourTable.HasItems())
+        SetDefaultColours();
 }

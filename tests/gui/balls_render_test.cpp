@@ -329,3 +329,61 @@ TEST(BallsPictureFiles, ShippedPicturesAreUsed)
     EXPECT_EQ(GreyBall().Width(), TBallPictures::DefaultSize);
     EXPECT_NEAR(qGray(GreyBall().Image().pixel(64, 64)), TBallPictures::MidGrey, 6);
 }
+
+TEST(BallsColours, ColourFile)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    TBitmap templ;
+    templ.SetImage(TBallPictures::GreySphere(32));
+    struct Case {
+        const char *name;
+        std::string text;   // "" with missing: no file at all
+        bool missing;
+        TColor bad;
+        std::vector<std::pair<int, TColor>> expect;   // number -> colour
+    } cases[] = {
+        {"the example", "[games]\r\ngame=mine\r\n[mine]\r\n1=FFFFFF\r\n10=ffff80\r\n50=F0CAA6\r\n", false,
+         0xCF47F5, {{0, 0xCF47F5}, {1, 0xFFFFFF}, {9, 0xFFFFFF}, {10, 0xFFFF80}, {49, 0xFFFF80}, {50, 0xF0CAA6}, {200, 0xF0CAA6}}},
+        {"bad colour read", "[bad]\ncolours=123abc\n[games]\ngame=g\n[g]\n5=FF\n", false,
+         0x123ABC, {{4, 0x123ABC}, {5, 0x0000FF}, {77, 0x0000FF}}},
+        {"no game: built-in bands and bad colour", "[bad]\ncolours=123abc\n", false,
+         0xCF47F5, {{0, 0xCF47F5}, {1, 0xFFFFFF}, {37, 0x80FF00}, {120, 0xCF47F5}}},
+        {"no file", "", true, 0xCF47F5, {{0, 0xCF47F5}, {1, 0xFFFFFF}, {37, 0x80FF00}, {120, 0xCF47F5}}},
+        {"game section missing", "[games]\ngame=nowhere\n", false, 0xCF47F5, {{10, 0xFFFF80}, {45, 0x80FFFF}}},
+        {"keys that are no band starts are skipped",
+         "[games]\ngame=g\n[g]\nx=FF\n-3=FF\n1 =FF\n201=FF\n70000=FF\n+4=FF\n0=00FF00\n30=FF0000\n", false,
+         0xCF47F5, {{0, 0x00FF00}, {29, 0x00FF00}, {30, 0xFF0000}, {200, 0xFF0000}}},
+        {"only bad keys: built-in bands", "[games]\ngame=g\n[g]\nabc=FF\n", false, 0xCF47F5, {{37, 0x80FF00}}},
+        {"system colour bits dropped", "[games]\ngame=g\n[g]\n1=8000000F\n", false, 0xCF47F5, {{3, 0x00000F}}},
+        {"malformed line", "[games]\ngame=g\n[g]\n1=FF\nthis line has no equals sign\n", false,
+         0xCF47F5, {{1, 0xFFFFFF}, {37, 0x80FF00}}},
+    };
+    for (const Case &c : cases) {
+        const std::string path = dir.path().toStdString() + "/" + c.name + ".ini";
+        if (!c.missing)
+            WriteFile(path, c.text);
+        TLotteryBallColours colours(templ, false);
+        colours.LoadColoursFromFile(path);
+        EXPECT_EQ(colours.BadColour(), c.bad) << c.name;
+        for (auto [n, colour] : c.expect)
+            EXPECT_EQ(colours.GetColour(n).Colour, colour) << c.name << ": " << n;
+        // Whatever the file held, the table stays within the ball numbers.
+        EXPECT_GE(colours.ColourTable.FirstIndex(), 0);
+        EXPECT_LE(colours.ColourTable.LastIndex(), 200);
+    }
+}
+
+TEST(BallsColours, ShippedColourFileGivesTheBuiltInBands)
+{
+    TBitmap templ;
+    templ.SetImage(TBallPictures::GreySphere(32));
+    TLotteryBallColours shipped(templ, false);
+    shipped.LoadColoursFromFile(std::string(LOTORA_SOURCE_DIR) + "/data/lottColours.ini");
+    TLotteryBallColours builtIn(templ, false);
+    EXPECT_EQ(shipped.ColourTable.FirstIndex(), builtIn.ColourTable.FirstIndex());
+    EXPECT_EQ(shipped.ColourTable.LastIndex(), builtIn.ColourTable.LastIndex());
+    for (int n = 0; n <= 200; ++n)
+        EXPECT_EQ(shipped.GetColour(n).Colour, builtIn.GetColour(n).Colour) << n;
+    EXPECT_EQ(shipped.BadColour(), builtIn.BadColour());
+}
