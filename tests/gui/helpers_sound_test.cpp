@@ -28,39 +28,15 @@ QString Role()
     return qEnvironmentVariable("LOTORA_SOUND_ROLE");
 }
 
-// A 16-bit mono WAV file with a 440 Hz tone.
-void WriteToneWav(const QString &path, int ms)
-{
-    const int rate = 22050, n = rate * ms / 1000;
-    QByteArray data;
-    for (int i = 0; i < n; ++i) {
-        auto s = std::int16_t(12000 * std::sin(2 * M_PI * 440.0 * i / rate));
-        data.append(char(s & 0xFF)).append(char((s >> 8) & 0xFF));
-    }
-    auto le32 = [](std::uint32_t v) {
-        QByteArray b(4, 0);
-        qToLittleEndian(v, b.data());
-        return b;
-    };
-    auto le16 = [](std::uint16_t v) {
-        QByteArray b(2, 0);
-        qToLittleEndian(v, b.data());
-        return b;
-    };
-    QByteArray wav = "RIFF" + le32(36 + data.size()) + "WAVEfmt " + le32(16) + le16(1) + le16(1) +
-                     le32(rate) + le32(rate * 2) + le16(2) + le16(16) + "data" + le32(data.size()) +
-                     data;
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(wav);
-}
-
 // Runs this test program again for one test in the given role; true when the
 // child passed. The child is killed after 30 s so a hang cannot stall the run.
 bool RunChild(const char *test, const QString &role, QProcessEnvironment env, QString *output)
 {
     env.insert("LOTORA_SOUND_ROLE", role);
     QProcess child;
+    // Somewhere else than the program's folder, so the sounds' bare names
+    // must be found beside the program.
+    child.setWorkingDirectory(env.value("XDG_RUNTIME_DIR"));
     child.setProcessEnvironment(env);
     child.setProcessChannelMode(QProcess::MergedChannels);
     child.start(QCoreApplication::applicationFilePath(),
@@ -183,12 +159,13 @@ std::pair<int, qsizetype> Peak(const QString &file)
     return {peak, raw.size() / 2};
 }
 
-// Child side: plays the file and lets it run to its end.
+// Child side: plays the program's "select.wav" by its bare name and lets it
+// run to its end.
 void PlayInChild()
 {
     ASSERT_TRUE(TMisclib::SoundOutputAvailable()) << "the child sees no audio output";
-    const std::string file = qEnvironmentVariable("LOTORA_SOUND_FILE").toStdString();
-    TMisclib::PlaySoundFile(file);
+    ASSERT_FALSE(TMisclib::FileExists("select.wav")) << "must come from the program's folder";
+    TMisclib::PlaySoundFile("select.wav");
     bool played = false;
     QElapsedTimer t;
     t.start();
@@ -222,12 +199,9 @@ TEST(HelpersSound, PlaysIntoPrivateServerAndMissingFileIsSilent)
 
     QTemporaryDir tmp;
     ASSERT_TRUE(tmp.isValid());
-    const QString wav = tmp.filePath("tone.wav");
-    WriteToneWav(wav, 400);
     TPrivateAudioServer server(tmp.path());
     ASSERT_TRUE(server.Ready()) << "the private PulseAudio server did not start";
     QProcessEnvironment env = server.Env();
-    env.insert("LOTORA_SOUND_FILE", wav);
     QString out;
 
     const QString silent = tmp.filePath("silent.raw");
@@ -252,18 +226,17 @@ TEST(HelpersSound, PlaysIntoPrivateServerAndMissingFileIsSilent)
 TEST(HelpersSound, WithoutServerNothingHappens)
 {
     if (Role() == "noserver") {
+        ASSERT_TRUE(TMisclib::FileExists(TMisclib::GetProgramFolder() + "finish.wav"));
         EXPECT_FALSE(TMisclib::SoundOutputAvailable());
         // Mode 0 would wait for the end of a sound that plays.
-        TMisclib::PlaySoundMode(qEnvironmentVariable("LOTORA_SOUND_FILE").toStdString(), 0);
-        TMisclib::PlaySoundFile(qEnvironmentVariable("LOTORA_SOUND_FILE").toStdString());
+        TMisclib::PlaySoundMode("finish.wav", 0);
+        TMisclib::PlaySoundFile("finish.wav");
         EXPECT_FALSE(TMisclib::SoundPlaying());
         TMisclib::StopSound();
         return;
     }
     QTemporaryDir tmp;
     ASSERT_TRUE(tmp.isValid());
-    const QString wav = tmp.filePath("tone.wav");
-    WriteToneWav(wav, 3000);
     QFile conf(tmp.filePath("client.conf"));
     ASSERT_TRUE(conf.open(QIODevice::WriteOnly));
     conf.write("autospawn = no\n");
@@ -273,7 +246,6 @@ TEST(HelpersSound, WithoutServerNothingHappens)
     env.insert("HOME", tmp.path());
     env.insert("PULSE_SERVER", "unix:" + tmp.path() + "/no-server-here");
     env.insert("PULSE_CLIENTCONFIG", conf.fileName());
-    env.insert("LOTORA_SOUND_FILE", wav);
     QString out;
     EXPECT_TRUE(RunChild("HelpersSound.WithoutServerNothingHappens", "noserver", env, &out))
         << out.toStdString();
