@@ -1,0 +1,180 @@
+#include "machine/BallSrv.h"
+
+#include "platform/core/Random.h"
+#include "storage/Lottpref.h"
+
+#include <algorithm>
+
+namespace {
+
+std::unique_ptr<TIntList> NewQuietList()
+{
+    auto list = std::make_unique<TIntList>();
+    list->Quiet = true;
+    return list;
+}
+
+// A quiet copy: a missing number then reads as "not available" instead of
+// raising, whatever the source list's setting.
+std::unique_ptr<TIntList> QuietCopy(const TIntList &source)
+{
+    auto copy = source.Clone();
+    copy->Quiet = true;
+    return copy;
+}
+
+// A drop order from a settings file may be any number: an unknown one counts
+// as the normal order.
+TLotteryDropStyle ValidDropStyle(int value)
+{
+    return (value >= ldsNormal && value <= ldsColumnsSnake) ? static_cast<TLotteryDropStyle>(value)
+                                                            : ldsNormal;
+}
+
+} // namespace
+
+TBallServer::TBallServer() : FQueue(NewQuietList()), FAvailable(NewQuietList()) {}
+
+TBallServer::~TBallServer() = default;
+
+void TBallServer::ApplyPrefs(const TLotteryPrefs &prefs)
+{
+    const TIntList none;
+    Configure(prefs.MaxNumbers, prefs.TicketColumns, prefs.Available ? *prefs.Available : none,
+              prefs.StartAtZero, ValidDropStyle(prefs.DropStyle));
+}
+
+void TBallServer::Configure(int maxNumber, int ticketColumns, const TIntList &available,
+                            bool startAtZero, TLotteryDropStyle dropStyle)
+{
+    // Preferences come from a file a person may have edited: keep the numbers
+    // to what a ball can carry and the layout to at least one column.
+    FMaxNumber = static_cast<std::uint8_t>(std::clamp(maxNumber, 0, MaxBallNumber));
+    FTicketColumns = static_cast<std::uint8_t>(std::clamp(ticketColumns, 1, 255));
+    FAvailable = QuietCopy(available);
+    FStartAtZero = startAtZero;
+    FDropStyle = ValidDropStyle(dropStyle);
+    FDirty = true;
+}
+
+void TBallServer::SetAvailable(const TIntList &list)
+{
+    FAvailable = QuietCopy(list);
+    FDirty = true;
+}
+
+void TBallServer::SetDropStyle(TLotteryDropStyle value)
+{
+    value = ValidDropStyle(value);
+    if (value == FDropStyle)
+        return;
+    FDropStyle = value;
+    FDirty = true;
+}
+
+void TBallServer::SetTicketColumns(int value)
+{
+    const auto v = static_cast<std::uint8_t>(std::clamp(value, 1, 255));
+    if (v == FTicketColumns)
+        return;
+    FTicketColumns = v;
+    FDirty = true;
+}
+
+int TBallServer::NextBall()
+{
+    if (FDirty) {
+        Rebuild();
+        FDirty = false;
+    }
+    if (FRemaining == 0)
+        return -1;
+    const int n = FQueue->GetValue(FNextIndex);
+    ++FNextIndex;
+    --FRemaining;
+    return n;
+}
+
+bool TBallServer::IsAvailable(TIntList &list, int n) const
+{
+    return list.GetValue(n) == 1;
+}
+
+void TBallServer::Append(int n)
+{
+    FQueue->SetValue(FRemaining, n);
+    ++FRemaining;
+}
+
+void TBallServer::Rebuild()
+{
+    FQueue->Clear();
+    FRemaining = 0;
+    const int first = First();
+    switch (FDropStyle) {
+    case ldsNormal:
+        for (int n = first; n <= FMaxNumber; ++n)
+            if (IsAvailable(*FAvailable, n))
+                Append(n);
+        break;
+    case ldsHighestFirst:
+        for (int n = FMaxNumber; n >= first; --n)
+            if (IsAvailable(*FAvailable, n))
+                Append(n);
+        break;
+    case ldsRandom:
+        BuildRandom();
+        break;
+    case ldsColumns:
+        BuildColumns(false);
+        break;
+    case ldsColumnsSnake:
+        BuildColumns(true);
+        break;
+    }
+    FNextIndex = 0;
+}
+
+void TBallServer::BuildRandom()
+{
+    Randomize();
+    const int first = First();
+    auto scratch = QuietCopy(*FAvailable);
+    int count = 0;
+    for (int n = first; n <= FMaxNumber; ++n)
+        if (IsAvailable(*scratch, n))
+            ++count;
+    for (int k = count; k >= 1; --k) {
+        // The t-th (from 1) number still available in the scratch copy.
+        int t = RandomInt(k) + 1;
+        for (int n = first; n <= FMaxNumber; ++n) {
+            if (!IsAvailable(*scratch, n))
+                continue;
+            if (--t == 0) {
+                scratch->SetValue(n, 0);
+                Append(n);
+                break;
+            }
+        }
+    }
+}
+
+void TBallServer::BuildColumns(bool snake)
+{
+    const int first = First();
+    const int columns = FTicketColumns;
+    const int count = FMaxNumber - first + 1;
+    if (count <= 0)
+        return;
+    const int rows = count / columns + (count % columns != 0 ? 1 : 0);
+    for (int c = 0; c < columns; ++c) {
+        // Bottom row up, or (every second column when snaking) top row down.
+        const bool upwards = !snake || c % 2 == 0;
+        for (int i = 0; i < rows; ++i) {
+            const int r = upwards ? rows - 1 - i : i;
+            const int n = first + r * columns + c;
+            if (n <= FMaxNumber && IsAvailable(*FAvailable, n))
+                Append(n);
+        }
+    }
+}
