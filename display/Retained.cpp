@@ -52,7 +52,10 @@ void TRetainedCanvas::ShutDownAnimation()
         return;
     if (animationTimer_) {
         StopAnimation();
-        ProcessPending();
+        // No event processing here: a control is often destroyed by its
+        // parent's destructor, and events still queued for that half-destroyed
+        // parent would be delivered to it. A tick never runs concurrently, so
+        // nothing needs to finish: disabling the timer is enough.
         animationTimer_->SetEnabled(false);
     }
     shutDown_ = true;

@@ -85,8 +85,8 @@ protected:
     void SetAnimatedComponent(bool on);
     void StartAnimation();
     void StopAnimation();
-    // The first step of destruction (stop, let events run, disable the
-    // timer); runs once. Subclass destructors call it first.
+    // The first step of destruction (stop, then disable the timer; no events
+    // are processed); runs once. Subclass destructors call it first.
     void ShutDownAnimation();
 
     // Hooks, in their classic order. All but DrawCanvas do nothing here.
