@@ -1,0 +1,710 @@
+#include "display/Ticket.h"
+
+#include "display/ballgroups.h"
+#include "display/lottrender.h"
+#include "storage/Intlist.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+
+namespace {
+
+constexpr TColor BonusHighlightPen = 0xFF0000;
+constexpr TColor DisabledGrey = 0x808080;
+constexpr TColor Silver = 0xC0C0C0;
+// The cell size a new ticket starts from.
+constexpr int DefaultMinCell = 20;
+
+// Restores a flag of the ticket when the scope ends, also on an exception.
+template <typename F>
+struct TOnExit {
+    F f;
+    ~TOnExit() { f(); }
+};
+template <typename F>
+TOnExit(F) -> TOnExit<F>;
+
+// Clamps a count read from the preferences into a byte without wrapping.
+std::uint8_t ClampByte(int v, int hi = 255)
+{
+    return std::uint8_t(std::clamp(v, 0, hi));
+}
+
+} // namespace
+
+TLotteryTicket::TLotteryTicket(QWidget *Owner) : TRetainedCanvas(Owner)
+{
+    InitCanvas();
+}
+
+TLotteryTicket::~TLotteryTicket()
+{
+    ShutDownAnimation();
+    DoneCanvas();
+}
+
+void TLotteryTicket::InitCanvas()
+{
+    FRenderedBalls = std::make_unique<TRenderedBalls>();
+    FHighlightedNumbers = std::make_unique<TIntList>();
+    FBonusNumbers = std::make_unique<TIntList>();
+    FAvailableNumbers = std::make_unique<TIntList>();
+    FHighlightedNumbers->Quiet = true;
+    FBonusNumbers->Quiet = true;
+    FAvailableNumbers->Quiet = true;
+    FSingleCell = false;
+    FStartAtZero = false;
+    FStartNumber = 1;
+    FAutoResize = false;
+    FMarkCheckingEnabled = true;
+    FTextEnabled = true;
+    FShowText = true;
+    FCamelotCellspacing = 3;
+    FMinCellWidth = DefaultMinCell;
+    FMinCellHeight = DefaultMinCell;
+    FHighlightCount = 0;
+    FBonusCount = 0;
+    FBonusOverlapsNumbers = false;
+    FMaxHighlighted = 6;
+    FMaxBonusHighlighted = 1;
+    FCamelotLineThickness = 2;
+    FCamelotLineColor = clRed;
+    FMaxNumbers = MaxBallNumber;
+    FStyle = LtsColouredBalls;
+    FHideStyle = LthsHide;
+    FMarkOnClick = true;
+    FEnableBonus = true;
+    FBonusColour = clBlue;
+    FBonusTextColour = clWhite;
+    SetBorderVisible(false);
+    MakeAllAvailable();
+    FColumns = 5;
+    CalcRows();
+    // The starting cell size, not the one fitted to the text meanwhile.
+    SetBounds(Left(), Top(), DefaultMinCell * FColumns, DefaultMinCell * FRows);
+    SetEnableAnimation(false);
+    SetAnimationInterval(500);
+    SetAnimatedComponent(true);
+}
+
+void TLotteryTicket::DoneCanvas()
+{
+    FHighlightedNumbers.reset();
+    FBonusNumbers.reset();
+    FAvailableNumbers.reset();
+    FRenderedBalls.reset();
+}
+
+// ---------------------------------------------------------------------------
+// Marks
+
+bool TLotteryTicket::ListFlag(const TIntList &List, int Number)
+{
+    if (Number < 0 || Number > 65535 || List.Get(Number) == nullptr)
+        return false;
+    return const_cast<TIntList &>(List).GetValue(Number) != 0;
+}
+
+bool TLotteryTicket::IsHighlighted(int Number) const
+{
+    return FHighlightedNumbers && ListFlag(*FHighlightedNumbers, Number);
+}
+
+bool TLotteryTicket::IsBonus(int Number) const
+{
+    return FBonusNumbers && ListFlag(*FBonusNumbers, Number);
+}
+
+bool TLotteryTicket::IsAvailable(int Number) const
+{
+    return FAvailableNumbers && ListFlag(*FAvailableNumbers, Number);
+}
+
+void TLotteryTicket::SetHighlighted(int Number, bool On)
+{
+    if (Number < 0 || Number > FMaxNumbers || (Number == 0 && !FStartAtZero))
+        return;
+    if (IsHighlighted(Number) == On)
+        return;
+    if (On) {
+        if (FMarkCheckingEnabled && FHighlightCount >= FMaxHighlighted)
+            return;
+        ++FHighlightCount;
+    } else if (FHighlightCount > 0) {
+        --FHighlightCount;
+    }
+    FHighlightedNumbers->SetValue(Number, On ? 1 : 0);
+    RedrawNumber(Number);
+}
+
+void TLotteryTicket::SetBonus(int Number, bool On)
+{
+    if (Number < 0 || Number > FMaxNumbers || (Number == 0 && !FStartAtZero))
+        return;
+    if (IsBonus(Number) == On)
+        return;
+    if (On) {
+        if (FMarkCheckingEnabled && FBonusCount >= FMaxBonusHighlighted)
+            return;
+        ++FBonusCount;
+    } else if (FBonusCount > 0) {
+        --FBonusCount;
+    }
+    FBonusNumbers->SetValue(Number, On ? 1 : 0);
+    RedrawNumber(Number);
+}
+
+// AvailableCount counts the available numbers shown, StartNumber to
+// MaxNumbers. Number 0 may be marked while the ticket starts at 1 (the
+// preferences list every number 0 to 200); it is kept in the list but not
+// counted, so the limits below work on the numbers the user can see.
+void TLotteryTicket::SetAvailable(int Number, bool On)
+{
+    if (Number < 0 || Number > FMaxNumbers)
+        return;
+    if (IsAvailable(Number) == On)
+        return;
+    if (Number >= FStartNumber) {
+        if (On) {
+            ++FAvailableCount;
+        } else {
+            if (FMarkCheckingEnabled && FAvailableCount <= FMaxHighlighted + 1)
+                return;
+            if (FAvailableCount > 0)
+                --FAvailableCount;
+        }
+    }
+    FAvailableNumbers->SetValue(Number, On ? 1 : 0);
+    RedrawNumber(Number);
+}
+
+TIntList *TLotteryTicket::GetHighlightedList() const
+{
+    auto *list = new TIntList();
+    list->Quiet = false;
+    int index = 0;
+    for (int n = 0; n <= FMaxNumbers; ++n)
+        if (IsHighlighted(n))
+            list->SetValue(index++, n);
+    return list;
+}
+
+void TLotteryTicket::ClearMarks()
+{
+    if (AnimationRunning())
+        StopAnimation();
+    FHighlightedNumbers->Clear();
+    FBonusNumbers->Clear();
+    FHighlightCount = 0;
+    FBonusCount = 0;
+    Redraw();
+}
+
+void TLotteryTicket::ResetTicket()
+{
+    MakeAllAvailable();
+    ClearMarks();
+    Redraw();
+}
+
+void TLotteryTicket::SetAvailableFrom(const TIntList &List)
+{
+    ResetTicket();
+    // One redraw at the end instead of one per changed cell.
+    if (DrawEnabled()) {
+        SetDrawEnabled(false);
+        TOnExit restore{[&] { SetDrawEnabled(true); }};
+        for (int n = List.FirstIndex(); n <= List.LastIndex(); ++n)
+            SetAvailable(n, ListFlag(List, n));
+    } else {
+        for (int n = List.FirstIndex(); n <= List.LastIndex(); ++n)
+            SetAvailable(n, ListFlag(List, n));
+        Redraw();
+    }
+}
+
+void TLotteryTicket::MakeAllAvailable()
+{
+    for (int n = FStartNumber; n <= FMaxNumbers; ++n)
+        FAvailableNumbers->SetValue(n, 1);
+    FAvailableCount = std::uint8_t(FMaxNumbers - FStartNumber + 1);
+}
+
+void TLotteryTicket::RecountAvailable()
+{
+    int count = 0;
+    for (int n = FStartNumber; n <= FMaxNumbers; ++n)
+        if (IsAvailable(n))
+            ++count;
+    FAvailableCount = std::uint8_t(count);
+}
+
+void TLotteryTicket::RedrawNumber(int Number)
+{
+    if (Number < 0 || Number > MaxBallNumber)
+        return;
+    FSingleCell = true;
+    FTargetNumber = std::uint8_t(Number);
+    SetClearOnRedraw(false);
+    TOnExit restore{[this] {
+        SetClearOnRedraw(true);
+        FSingleCell = false;
+    }};
+    Redraw();
+}
+
+// ---------------------------------------------------------------------------
+// Properties
+
+void TLotteryTicket::SetLocked(bool Value)
+{
+    if (Value == FLocked)
+        return;
+    FLocked = Value;
+    Redraw();
+}
+
+void TLotteryTicket::SetBonusColour(TColor Value)
+{
+    if (Value == FBonusColour)
+        return;
+    FBonusColour = Value;
+    Redraw();
+}
+
+void TLotteryTicket::SetBonusTextColour(TColor Value)
+{
+    if (Value == FBonusTextColour)
+        return;
+    FBonusTextColour = Value;
+    Redraw();
+}
+
+void TLotteryTicket::SetMaxBonusHighlighted(std::uint8_t Value)
+{
+    if (Value == FMaxBonusHighlighted)
+        return;
+    FMaxBonusHighlighted = Value;
+    FBonusNumbers->Clear();
+    FBonusCount = 0;
+    Redraw();
+}
+
+void TLotteryTicket::SetCamelotCellspacing(std::uint8_t Value)
+{
+    if (Value == 0 || Value == FCamelotCellspacing)
+        return;
+    FCamelotCellspacing = Value;
+    Redraw();
+}
+
+void TLotteryTicket::SetCamelotLineColor(TColor Value)
+{
+    if (Value == FCamelotLineColor)
+        return;
+    FCamelotLineColor = Value;
+    Redraw();
+}
+
+void TLotteryTicket::SetCamelotLineThickness(std::uint8_t Value)
+{
+    if (Value == 0 || Value == FCamelotLineThickness)
+        return;
+    FCamelotLineThickness = Value;
+    Redraw();
+}
+
+void TLotteryTicket::SetColumns(std::uint8_t Value)
+{
+    if (Value == FColumns || Value < 3 || Value > 10)
+        return;
+    FColumns = Value;
+    CalcRows();
+}
+
+void TLotteryTicket::SetEnableAnimation(bool Value)
+{
+    FEnableAnimation = Value;
+    if (!Value)
+        StopAnimation();
+}
+
+void TLotteryTicket::SetEnableBonus(bool Value)
+{
+    if (Value == FEnableBonus)
+        return;
+    FEnableBonus = Value;
+    Redraw();
+}
+
+void TLotteryTicket::SetHideStyle(LotteryTicketHideStyle Value)
+{
+    if (Value == FHideStyle)
+        return;
+    FHideStyle = Value;
+    Redraw();
+}
+
+void TLotteryTicket::SetMaxHighlighted(std::uint8_t Value)
+{
+    if (Value > FAvailableCount || Value == FMaxHighlighted)
+        return;
+    FMaxHighlighted = Value;
+    ClearMarks();
+}
+
+void TLotteryTicket::SetMaxNumbers(std::uint16_t Value)
+{
+    if (Value == FMaxNumbers)
+        return;
+    if (Value > MaxBallNumber)
+        Value = MaxBallNumber;
+    if (Value + (FStartAtZero ? 1 : 0) < FMaxHighlighted)
+        return;
+    FMaxNumbers = Value;
+    CalcRows();
+    ClearMarks();
+    RecountAvailable();
+    Redraw();
+}
+
+void TLotteryTicket::SetTextEnabled(bool Value)
+{
+    if (Value == FTextEnabled)
+        return;
+    FTextEnabled = Value;
+    FShowText = Value;
+    // Switching the text back on fits it to the cells again (the font may
+    // have been shrunk, or may not fit at all).
+    if (HasParent())
+        FitText();
+    Redraw();
+}
+
+void TLotteryTicket::SetStyle(LotteryTicketStyle Value)
+{
+    if (Value == FStyle)
+        return;
+    FStyle = Value;
+    FRenderedBalls->SetRendered(Value == LtsRendered || Value == LtsMarkedRendered);
+    Redraw();
+}
+
+// Clearing StartAtZero takes 0 off the ticket whatever the mark checking
+// says: a number the grid no longer shows must not stay in play unseen.
+void TLotteryTicket::SetStartAtZero(bool Value)
+{
+    if (Value == FStartAtZero)
+        return;
+    if (!Value && FAvailableCount <= FMaxHighlighted)
+        return;
+    FStartAtZero = Value;
+    FStartNumber = Value ? 0 : 1;
+    if (Value) {
+        SetAvailable(0, true);
+    } else {
+        FAvailableNumbers->SetValue(0, 0);
+        FHighlightedNumbers->SetValue(0, 0);
+        FBonusNumbers->SetValue(0, 0);
+    }
+    RecountAvailable();
+    CalcRows();
+    Redraw();
+}
+
+// ---------------------------------------------------------------------------
+// Geometry
+
+void TLotteryTicket::CalcRows()
+{
+    const int n = FStartAtZero ? FMaxNumbers + 1 : FMaxNumbers;
+    if (FColumns == 0)
+        return;
+    FRows = std::uint8_t(n / FColumns + (n % FColumns ? 1 : 0));
+    if (FAutoResize) {
+        const long long w = (static_cast<long long>(FColumns) * FCellWidth) >> 15;
+        const long long h = (static_cast<long long>(FRows) * FCellHeight) >> 15;
+        SetBounds(Left(), Top(), int(std::min(w, 32767LL)), int(std::min(h, 32767LL)));
+    } else {
+        SetBounds(Left(), Top(), Width(), Height());
+    }
+}
+
+void TLotteryTicket::Resized()
+{
+    if (FRows == 0 || FColumns == 0)
+        return;
+    // The cell size is held with 15 fraction bits, which caps it below 65536.
+    const double w = std::min(Width(), 65535) / double(FColumns);
+    const double h = std::min(Height(), 65535) / double(FRows);
+    FCellWidth = FloatToRealInt(w);
+    FCellHeight = FloatToRealInt(h);
+    if (HasParent())
+        FitText();
+    FRenderedBalls->SetBallSize(
+        int(std::min(RealIntToInt(FCellWidth), RealIntToInt(FCellHeight))));
+}
+
+void TLotteryTicket::FontChanged()
+{
+    FitText();
+}
+
+TRect TLotteryTicket::CellRect(int Column, int Row) const
+{
+    const long long cw = FCellWidth, ch = FCellHeight;
+    const int x1 = int((Column * cw) >> 15);
+    const int x2 = int((Column * cw + cw) >> 15);
+    const int y1 = int((Row * ch) >> 15);
+    const int y2 = int((Row * ch + ch) >> 15);
+    return TRect(x1, y1, x2, y2);
+}
+
+void TLotteryTicket::FitText()
+{
+    if (!FTextEnabled) {
+        FMinCellWidth = 2;
+        FMinCellHeight = 2;
+        return;
+    }
+    TCanvas &c = OffscreenCanvas();
+    c.Font.SetSize(WindowCanvasFontSize);
+    FMinCellHeight = ClampByte(c.TextHeight("1") + 4);
+    FMinCellWidth = ClampByte(c.TextWidth("99") + 4);
+    if (FColumns == 0 || FRows == 0)
+        return;
+    if (Width() / FColumns < FMinCellWidth || Height() / FRows < FMinCellHeight)
+        FShowText = ShrinkFont();
+    else
+        FShowText = FTextEnabled;
+}
+
+bool TLotteryTicket::ShrinkFont()
+{
+    TCanvas &c = OffscreenCanvas();
+    const int w = Width() / FColumns;
+    for (int size = WindowCanvasFontSize - 1; size >= 3; --size) {
+        c.Font.SetSize(size);
+        if (c.TextWidth("99") + 4 <= w)
+            return true;
+    }
+    c.Font.SetSize(WindowCanvasFontSize);
+    return false;
+}
+
+// ---------------------------------------------------------------------------
+// Drawing
+
+void TLotteryTicket::DrawCanvas()
+{
+    if (!FAvailableNumbers || FColumns == 0)
+        return;
+    TCanvas &c = OffscreenCanvas();
+    for (int row = 0; row < FRows; ++row) {
+        for (int col = 0; col < FColumns; ++col) {
+            const int number = FStartNumber + row * FColumns + col;
+            if (number > FMaxNumbers)
+                return;
+            const TRect cell = CellRect(col, row);
+            if (FSingleCell) {
+                if (number != FTargetNumber)
+                    continue;
+                c.Pen.Color = Color();
+                c.Brush.Color = Color();
+                c.Brush.Style = bsSolid;
+                c.Pen.Width = 1;
+                c.Rectangle(cell);
+            }
+            SetCellColours(number);
+            switch (FStyle) {
+            case LtsNumbers:
+            case LtsColouredNumbers:
+                c.Rectangle(cell);
+                break;
+            case LtsCircles:
+            case LtsColouredBalls:
+            case LtsRendered:
+            case LtsMarkedRendered:
+                DrawCellBall(number, cell);
+                break;
+            case LtsCamelot:
+                DrawCamelotCell(cell);
+                break;
+            }
+            if (IsHighlighted(number))
+                DrawMarkedBall(number, cell);
+            if (FShowText)
+                DrawCellText(number, cell);
+        }
+    }
+}
+
+void TLotteryTicket::SetCellColours(int Number)
+{
+    TCanvas &c = OffscreenCanvas();
+    const bool bonus = FEnableBonus && IsBonus(Number);
+    const bool highlighted = IsHighlighted(Number);
+    c.Pen.Width = 1;
+    c.Brush.Style = bsSolid;
+    if (highlighted && bonus) {
+        c.Pen.Color = BonusHighlightPen;
+        c.Pen.Width = 4;
+        c.Brush.Color = clBlack;
+    } else if (highlighted) {
+        c.Pen.Color = clBlack;
+        c.Brush.Color = clBlack;
+    } else if (bonus) {
+        c.Pen.Color = FBonusColour;
+        c.Brush.Color = FBonusColour;
+    } else {
+        c.Font.SetColor(clBlack);
+        switch (FStyle) {
+        case LtsNumbers:
+        case LtsCircles:
+            c.Pen.Color = clBlack;
+            c.Brush.Color = clWhite;
+            break;
+        case LtsColouredNumbers:
+        case LtsColouredBalls:
+            c.Pen.Color = clBlack;
+            c.Brush.Color = BallColour(Number);
+            break;
+        case LtsCamelot:
+            c.Pen.Color = FCamelotLineColor;
+            c.Brush.Color = clWhite;
+            break;
+        case LtsRendered:
+            c.Pen.Color = Color();
+            c.Brush.Color = BallPaleColour(Number);
+            break;
+        case LtsMarkedRendered:
+            break;
+        }
+    }
+    if (!Enabled()) {
+        c.Pen.Color = DisabledGrey;
+        c.Brush.Color = DisabledGrey;
+    }
+}
+
+void TLotteryTicket::DrawCellBall(int Number, const TRect &Cell)
+{
+    const int s = std::min(Cell.Width(), Cell.Height());
+    const int l = (Cell.Left + Cell.Right - s) / 2;
+    const int t = (Cell.Top + Cell.Bottom - s) / 2;
+    FRenderedBalls->DrawBall(Number, OffscreenCanvas(), BallColourIndex(Number), TRect(l, t, l + s, t + s));
+}
+
+void TLotteryTicket::DrawMarkedBall(int Number, const TRect &Cell)
+{
+    const int s = std::min(Cell.Width(), Cell.Height());
+    const int l = (Cell.Left + Cell.Right - s) / 2;
+    const int t = (Cell.Top + Cell.Bottom - s) / 2;
+    FRenderedBalls->DrawBall(Number, OffscreenCanvas(), 7, TRect(l, t, l + s, t + s));
+}
+
+void TLotteryTicket::DrawCamelotCell(const TRect &Cell)
+{
+    TCanvas &c = OffscreenCanvas();
+    const int s = FCamelotCellspacing;
+    const int t = FCamelotLineThickness;
+    const TColor pen = c.Pen.Color;
+    const int penWidth = c.Pen.Width;
+    c.Pen.Color = c.Brush.Color;
+    c.Pen.Width = 1;
+    c.Rectangle(Cell.Left + s, Cell.Top + s, Cell.Right - s, Cell.Bottom - s);
+    c.Pen.Color = pen;
+
+    c.Pen.Width = t;
+    const int h = t / 2;
+    const int L = Cell.Left + s + h, T = Cell.Top + s + h;
+    const int R = Cell.Right - s - h, B = Cell.Bottom - s - h;
+    const int third = (B - T) / 3;
+    c.Polyline({TPoint(L, T + third), TPoint(L, T), TPoint(R, T), TPoint(R, T + third)});
+    c.Polyline({TPoint(L, B - third), TPoint(L, B), TPoint(R, B), TPoint(R, B - third)});
+    c.Pen.Width = penWidth;
+}
+
+void TLotteryTicket::DrawCellText(int Number, const TRect &Cell)
+{
+    const bool available = IsAvailable(Number);
+    if (!available && FHideStyle == LthsHide)
+        return;
+    TCanvas &c = OffscreenCanvas();
+    const std::string text = std::to_string(Number);
+    const int tx = (Cell.Left + Cell.Right - c.TextWidth(text)) / 2;
+    const int ty = (Cell.Top + Cell.Bottom - c.TextHeight(text)) / 2;
+    c.Brush.Style = bsClear;
+
+    const bool highlighted = IsHighlighted(Number);
+    TColor colour = clBlack;
+    TColor shadow = clWhite;
+    if (!Enabled() && !FLocked)
+        colour = Silver;
+    else if (!available && (FHideStyle == LthsGrey || FHideStyle == LthsGreyAndCross))
+        colour = Silver;
+    else if (highlighted) {
+        colour = clWhite;
+        shadow = clBlack;
+    } else if (FEnableBonus && IsBonus(Number))
+        colour = FBonusTextColour;
+
+    if (highlighted) {
+        c.Font.SetColor(colour);
+        c.TextOut(tx + 1, ty + 1, text);
+        c.Font.SetColor(shadow);
+        c.TextOut(tx, ty, text);
+    } else {
+        if (FStyle == LtsRendered) {
+            c.Font.SetColor(Silver);
+            c.TextOut(tx - 1, ty - 1, text);
+        }
+        c.Font.SetColor(colour);
+        c.TextOut(tx, ty, text);
+    }
+
+    if (!available && (FHideStyle == LthsCross || FHideStyle == LthsGreyAndCross)) {
+        const TColor pen = c.Pen.Color;
+        c.Pen.Color = clRed;
+        c.MoveTo(Cell.Left + 1, Cell.Top + 1);
+        c.LineTo(Cell.Right - 1, Cell.Bottom - 1);
+        c.MoveTo(Cell.Left + 1, Cell.Bottom - 1);
+        c.LineTo(Cell.Right - 1, Cell.Top + 1);
+        c.Pen.Color = pen;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Mouse
+
+void TLotteryTicket::Clicked(TMouseButton Button, TShiftState Shift, int X, int Y)
+{
+    if (FLocked || !Enabled())
+        return;
+    if (FCellWidth <= 0 || FCellHeight <= 0 || FRows == 0 || FColumns == 0)
+        return;
+    // A release outside the control still counts as a click on the nearest
+    // cell; keep the point inside the range the fixed-point cells can hold.
+    X = std::clamp(X, 0, 65535);
+    Y = std::clamp(Y, 0, 65535);
+    const int row = std::min<int>(IntToRealInt(Y) / FCellHeight, FRows - 1);
+    const int col = std::min<int>(IntToRealInt(X) / FCellWidth, FColumns - 1);
+    const int number = row * FColumns + col + FStartNumber;
+    if (number > FMaxNumbers)
+        return;
+    const bool shift = (Shift & ssShift) != 0;
+    if (FMarkOnClick && Button == mbLeft) {
+        if (shift) {
+            if (!FBonusOverlapsNumbers)
+                SetHighlighted(number, false);
+            SetBonus(number, !IsBonus(number));
+        } else {
+            if (!FBonusOverlapsNumbers)
+                SetBonus(number, false);
+            SetHighlighted(number, !IsHighlighted(number));
+        }
+    }
+    if (OnClick)
+        OnClick(std::uint8_t(number), shift);
+}

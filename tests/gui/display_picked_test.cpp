@@ -1,0 +1,124 @@
+// The picked-numbers window: the clipboard text, row heights, and number
+// cells drawn as balls.
+#include "display/ballGrid.h"
+#include "display/ballgroups.h"
+#include "display/picked.h"
+#include "platform/Graphics.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QHeaderView>
+#include <QMessageBox>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace {
+
+void Fill(TballGrid *grid, const std::vector<std::vector<QString>> &rows)
+{
+    grid->SetRowCount(int(rows.size()));
+    grid->SetColCount(int(rows.front().size()));
+    for (int r = 0; r < int(rows.size()); ++r)
+        for (int c = 0; c < int(rows[r].size()); ++c)
+            grid->SetCells(c, r, rows[r][c]);
+}
+
+TEST(PickedWindow, IsBuiltAsDesigned)
+{
+    TfrmPicked form;
+    EXPECT_EQ(form.objectName(), "frmPicked");
+    EXPECT_EQ(form.windowTitle(), "Picked Numbers");
+    EXPECT_EQ(form.width(), 544);
+    EXPECT_EQ(form.height(), 172);
+    EXPECT_EQ(form.ballGrid1->RowCount(), 1);
+    EXPECT_EQ(form.ballGrid1->rowHeight(0), 32);
+    EXPECT_EQ(form.ballGrid1->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    EXPECT_EQ(form.ballGrid1->selectionBehavior(), QAbstractItemView::SelectRows);
+}
+
+TEST(PickedWindow, DoubleClickCopiesEveryRowUnderTheHeading)
+{
+    TfrmPicked form;
+    form.show();
+    Fill(form.ballGrid1, {{"3", "11", "17", "25", "38", "42"}, {"1", "9", "12", "30", "44", "47"}});
+    QApplication::clipboard()->setText("old");
+
+    QString shown;
+    QTimer::singleShot(0, [&shown] {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+            shown = box->text();
+            box->accept();
+        }
+    });
+    QTest::mouseDClick(form.ballGrid1->viewport(), Qt::LeftButton, {}, QPoint(20, 10));
+    EXPECT_EQ(QApplication::clipboard()->text(),
+              "Picked Numbers:\r\n\r\n3,11,17,25,38,42\r\n1,9,12,30,44,47\r\n");
+    EXPECT_EQ(shown, "numbers have been copied to clipboard");
+}
+
+TEST(PickedWindow, CopyTextWithoutAnyPick)
+{
+    struct Case {
+        int columns;
+        QString text;
+    };
+    for (const Case &c : {Case{6, "Picked Numbers:\r\n\r\n,,,,,\r\n"}, Case{1, "Picked Numbers:\r\n\r\n\r\n"}}) {
+        TfrmPicked form;
+        form.ballGrid1->SetColCount(c.columns);
+        EXPECT_EQ(form.PickedText(), c.text) << c.columns;
+    }
+    // Empty cells in the middle keep their commas.
+    TfrmPicked form;
+    Fill(form.ballGrid1, {{"4", "", "6"}});
+    EXPECT_EQ(form.PickedText(), "Picked Numbers:\r\n\r\n4,,6\r\n");
+}
+
+TEST(PickedWindow, RowsAreNeverLowerThanTheBalls)
+{
+    TballGrid grid;
+    grid.SetRowCount(3);
+    grid.setRowHeight(1, 10);
+    grid.verticalHeader()->resizeSection(2, 5);
+    EXPECT_EQ(grid.rowHeight(1), 32);
+    EXPECT_EQ(grid.rowHeight(2), 32);
+    grid.setRowHeight(0, 50);
+    EXPECT_EQ(grid.rowHeight(0), 50);
+}
+
+// Counts the pixels of one colour inside a cell of a grabbed grid.
+int CountIn(const QImage &img, const QRect &r, TColor colour)
+{
+    int n = 0;
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x)
+            n += Rgb32ToColor(img.pixel(x, y)) == ColorToRGB(colour);
+    return n;
+}
+
+TEST(PickedWindow, NumberCellsShowBallsOtherTextStaysText)
+{
+    TfrmPicked form;
+    form.show();
+    Fill(form.ballGrid1, {{"37", "abc", "", "7x"}});
+    form.ballGrid1->clearSelection();
+    const QImage img = form.ballGrid1->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QRect ballCell = form.ballGrid1->visualRect(form.ballGrid1->model()->index(0, 0));
+    const QRect textCell = form.ballGrid1->visualRect(form.ballGrid1->model()->index(0, 1));
+    const QRect otherCell = form.ballGrid1->visualRect(form.ballGrid1->model()->index(0, 3));
+    EXPECT_GT(CountIn(img, ballCell, BallColour(37)), 300) << "a disc of the ball's colour";
+    EXPECT_EQ(CountIn(img, textCell, BallColour(37)), 0);
+    EXPECT_EQ(CountIn(img, otherCell, BallColour(37)), 0);
+    // The number is written over the ball in black.
+    const QRect centre(ballCell.center() - QPoint(6, 6), QSize(13, 13));
+    EXPECT_GT(CountIn(img, centre, clBlack), 5);
+
+    // Rendered balls are shaded, not flat: far fewer pixels of the exact colour.
+    form.SetRendered(true);
+    EXPECT_TRUE(form.ballGrid1->Rendered());
+    const QImage rendered = form.ballGrid1->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_NE(rendered.copy(ballCell), img.copy(ballCell));
+    EXPECT_EQ(rendered.copy(textCell), img.copy(textCell));
+}
+
+} // namespace

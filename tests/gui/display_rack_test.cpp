@@ -1,0 +1,301 @@
+// The ball rack: layout, adding, sorting frame by frame, stopping in the
+// middle, and the selecting spinner.
+#include "display/Ballrack.h"
+#include "display/Ballrack_spinner.h"
+#include "display/ballgroups.h"
+
+#include <QWidget>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+namespace {
+
+struct RackFixture : ::testing::Test {
+    QWidget parent;
+    TBallRack *rack = nullptr;
+    int sortedEvents = 0;
+    int addedEvents = 0;
+
+    void SetUp() override
+    {
+        parent.resize(400, 100);
+        rack = new TBallRack(&parent);
+        rack->SetBounds(0, 0, 273, 50);
+        rack->OnSortingFinished = [this](TBallRack *) { ++sortedEvents; };
+        rack->OnAddingFinished = [this](TBallRack *) { ++addedEvents; };
+    }
+
+    // Puts the numbers into the slots from the left: each ball is added and
+    // then put straight into its slot by stopping the rack.
+    void Fill(const std::vector<int> &numbers)
+    {
+        rack->SetNSlots(int(numbers.size()));
+        rack->ClearRack();
+        for (int n : numbers) {
+            rack->AddBall(n);
+            rack->SetMode(rmNone);
+        }
+    }
+
+    std::vector<int> Numbers() const
+    {
+        std::vector<int> v;
+        for (int i = 1; i <= rack->NSlots(); ++i)
+            v.push_back(rack->GetSlotNumber(i));
+        return v;
+    }
+};
+
+using Rack = RackFixture;
+
+TEST_F(Rack, LaysOutSixSlotsOnTheMainWindowStrip)
+{
+    EXPECT_EQ(rack->NSlots(), 6);
+    EXPECT_EQ(rack->MarkerHeight(), 5);
+    EXPECT_DOUBLE_EQ(rack->SlotWidth(), 39.0);
+    EXPECT_EQ(rack->BallSize(), 39);
+    EXPECT_EQ(rack->BallTop(), 8);
+    EXPECT_EQ(rack->Slot(1).X, 0);
+    EXPECT_EQ(rack->Slot(2).X, 39);
+    EXPECT_EQ(rack->Slot(6).X, 195);
+    EXPECT_EQ(rack->Slot(3).Y, 8);
+    EXPECT_EQ(rack->Spinner()->Size(), 39);
+}
+
+TEST_F(Rack, TooSmallBoundsBecome200By50)
+{
+    rack->SetWidth(150);
+    EXPECT_EQ(rack->Width(), 200);
+    EXPECT_EQ(rack->Height(), 50);
+    rack->SetBounds(0, 0, 300, 40);
+    EXPECT_EQ(rack->Width(), 200);
+    EXPECT_EQ(rack->Height(), 50);
+}
+
+TEST_F(Rack, SlotCountOutsideOneTo199IsIgnored)
+{
+    for (int bad : {0, -1, 200, 1000}) {
+        rack->SetNSlots(bad);
+        EXPECT_EQ(rack->NSlots(), 6) << bad;
+    }
+    rack->SetNSlots(199);
+    EXPECT_EQ(rack->NSlots(), 199);
+    EXPECT_EQ(rack->GetSlotNumber(199), NoBall);
+}
+
+TEST_F(Rack, SlotNumberOutsideTheSlotsIsNoBall)
+{
+    Fill({4, 8, 15, 16, 23, 42});
+    EXPECT_EQ(rack->GetSlotNumber(1), 4);
+    EXPECT_EQ(rack->GetSlotNumber(6), 42);
+    EXPECT_EQ(rack->GetSlotNumber(7), 201);
+    EXPECT_EQ(rack->GetSlotNumber(0), 201);
+    rack->ClearRack();
+    EXPECT_EQ(Numbers(), std::vector<int>(6, NoBall));
+}
+
+TEST_F(Rack, AddedBallDropsThenRollsLeftAndLandsOnce)
+{
+    rack->SetMode(rmSelecting);
+    rack->AddBall(17);
+    EXPECT_EQ(rack->Mode(), rmAdding);
+    EXPECT_EQ(rack->AddSlot(), 1);
+    EXPECT_EQ(rack->AddingBall().X, 273 - 39);
+    EXPECT_EQ(rack->AddingBall().Y, 0);
+
+    rack->AnimationTick();
+    EXPECT_EQ(rack->AddingBall().Y, 2) << "drops by 2 first";
+    EXPECT_EQ(rack->AddingBall().X, 234);
+    int frames = 1;
+    while (rack->AddingBall().Y < rack->BallTop()) {
+        rack->AnimationTick();
+        ++frames;
+    }
+    EXPECT_EQ(frames, 4);
+    rack->AnimationTick();
+    EXPECT_EQ(rack->AddingBall().X, 229) << "then rolls left by 5";
+    for (int i = 0; i < 200 && rack->Mode() == rmAdding; ++i)
+        rack->AnimationTick();
+    EXPECT_EQ(rack->Mode(), rmSelecting) << "slots are left, so the spinner turns again";
+    EXPECT_EQ(rack->GetSlotNumber(1), 17);
+    EXPECT_EQ(addedEvents, 1);
+    for (int i = 0; i < 5; ++i)
+        rack->AnimationTick();
+    EXPECT_EQ(addedEvents, 1);
+    rack->SetMode(rmNone);
+    EXPECT_EQ(sortedEvents, 0);
+}
+
+TEST_F(Rack, BallLandingInTheLastSlotStopsTheRack)
+{
+    rack->SetNSlots(2);
+    rack->AddBall(3);
+    rack->SetMode(rmNone);
+    rack->AddBall(9);
+    EXPECT_EQ(rack->AddSlot(), 2);
+    for (int i = 0; i < 200 && rack->Mode() == rmAdding; ++i)
+        rack->AnimationTick();
+    EXPECT_EQ(rack->Mode(), rmNone);
+    EXPECT_FALSE(rack->AnimationRunning());
+    EXPECT_EQ(addedEvents, 1);
+    EXPECT_EQ(Numbers(), (std::vector<int>{3, 9}));
+}
+
+TEST_F(Rack, SecondAddBeforeTheFirstLandedPutsTheFirstInAtOnce)
+{
+    rack->SetMode(rmSelecting);
+    rack->AddBall(30);
+    rack->AnimationTick();
+    rack->AnimationTick();
+    rack->AddBall(12);
+    EXPECT_EQ(rack->GetSlotNumber(1), 30);
+    EXPECT_EQ(rack->Mode(), rmAdding);
+    EXPECT_EQ(rack->AddSlot(), 2);
+    EXPECT_EQ(rack->AddingBall().Number, 12);
+    EXPECT_EQ(rack->AddingBall().X, rack->Width() - rack->BallSize());
+    EXPECT_EQ(rack->AddingBall().Y, 0);
+    for (int i = 0; i < 200 && rack->Mode() == rmAdding; ++i)
+        rack->AnimationTick();
+    EXPECT_EQ((std::vector<int>{rack->GetSlotNumber(1), rack->GetSlotNumber(2)}), (std::vector<int>{30, 12}));
+    EXPECT_EQ(addedEvents, 1);
+}
+
+TEST_F(Rack, AddingToAFullRackIsIgnored)
+{
+    Fill({1, 2, 3});
+    rack->AddBall(44);
+    EXPECT_EQ(rack->Mode(), rmNone);
+    EXPECT_EQ(Numbers(), (std::vector<int>{1, 2, 3}));
+
+    // Two slots free: the second ball of a quick pair still gets the last
+    // slot, a third one is ignored while the second is rolling in.
+    rack->SetNSlots(2);
+    rack->AddBall(5);
+    rack->AddBall(6);
+    rack->AddBall(7);
+    EXPECT_EQ(rack->AddingBall().Number, 6);
+    rack->SetMode(rmNone);
+    EXPECT_EQ(Numbers(), (std::vector<int>{5, 6}));
+    for (int bad : {-1, 201, 999})
+        rack->AddBall(bad);
+    EXPECT_EQ(Numbers(), (std::vector<int>{5, 6}));
+}
+
+TEST_F(Rack, SortsTwelveFiveFiveThirtyInTwoExchangesFrameByFrame)
+{
+    Fill({12, 5, 5, 30});
+    rack->SortRack();
+    EXPECT_EQ(rack->Mode(), rmSorting);
+    EXPECT_EQ(rack->AnimationInterval(), 25);
+
+    rack->AnimationTick();
+    ASSERT_EQ(rack->SortPos(), 1);
+    EXPECT_EQ(rack->SwapA().Dest, 2);
+    EXPECT_EQ(rack->SwapB().Dest, 1);
+    EXPECT_EQ(rack->SwapA().Number, 12);
+    EXPECT_EQ(rack->SwapB().Number, 5);
+    const int ax = rack->SwapA().X, bx = rack->SwapB().X;
+    EXPECT_EQ(ax, rack->Slot(1).X);
+    EXPECT_EQ(bx, rack->Slot(2).X);
+
+    rack->AnimationTick();
+    EXPECT_EQ(rack->SwapA().X, ax + 5);
+    EXPECT_EQ(rack->SwapB().X, bx - 5);
+    EXPECT_EQ(Numbers(), (std::vector<int>{12, 5, 5, 30})) << "numbers change only when an exchange completes";
+
+    std::vector<std::vector<int>> states{Numbers()};
+    for (int i = 0; i < 500 && rack->Mode() == rmSorting; ++i) {
+        rack->AnimationTick();
+        if (Numbers() != states.back())
+            states.push_back(Numbers());
+    }
+    EXPECT_EQ(states, (std::vector<std::vector<int>>{{12, 5, 5, 30}, {5, 12, 5, 30}, {5, 5, 12, 30}}));
+    EXPECT_EQ(rack->Mode(), rmNone);
+    EXPECT_EQ(sortedEvents, 1);
+    rack->AnimationTick();
+    EXPECT_EQ(sortedEvents, 1);
+}
+
+TEST_F(Rack, SortingASortedRackEndsOnTheFirstFrame)
+{
+    Fill({1, 2, 2, 9});
+    rack->SortRack();
+    rack->AnimationTick();
+    EXPECT_EQ(rack->Mode(), rmNone);
+    EXPECT_EQ(sortedEvents, 1);
+    EXPECT_EQ(Numbers(), (std::vector<int>{1, 2, 2, 9}));
+}
+
+TEST_F(Rack, StoppingInTheMiddleOfAnExchangeSortsAtOnce)
+{
+    Fill({40, 30, 20, 10, 5});
+    rack->SortRack();
+    for (int i = 0; i < 4; ++i)
+        rack->AnimationTick();
+    ASSERT_NE(rack->SortPos(), NoBall);
+    rack->SetMode(rmNone);
+    EXPECT_EQ(Numbers(), (std::vector<int>{5, 10, 20, 30, 40}));
+    EXPECT_EQ(sortedEvents, 1);
+    EXPECT_EQ(rack->PrevMode(), rmNone);
+    rack->AnimationTick();
+    rack->SetMode(rmNone);
+    EXPECT_EQ(sortedEvents, 1);
+}
+
+TEST_F(Rack, EmptySlotsSortAfterEveryBall)
+{
+    rack->SetNSlots(4);
+    rack->AddBall(8);
+    rack->SetMode(rmNone);
+    rack->AddBall(0);
+    rack->SetMode(rmNone);
+    rack->SortNow();
+    EXPECT_EQ(Numbers(), (std::vector<int>{0, 8, NoBall, NoBall}));
+}
+
+TEST_F(Rack, SlotCountChangesAreIgnoredWhileAnimating)
+{
+    rack->SetMode(rmSelecting);
+    EXPECT_TRUE(rack->AnimationRunning());
+    EXPECT_EQ(rack->AnimationInterval(), 11);
+    rack->SetNSlots(3);
+    EXPECT_EQ(rack->NSlots(), 6);
+    rack->SetMode(rmNone);
+    rack->SetNSlots(3);
+    EXPECT_EQ(rack->NSlots(), 3);
+}
+
+TEST_F(Rack, MarkersLightForFilledSlotsAndBallsShowInThePicture)
+{
+    Fill({7, 33});
+    const QImage &img = rack->OffscreenBitmap().Image();
+    const int apexRow = 1;
+    // Marker of slot 1 (lit) and slot 2 (lit); the rack has two slots of
+    // 273 / 3 = 91 pixels.
+    EXPECT_EQ(Rgb32ToColor(img.pixel(45, apexRow)), rack->MarkerColourLit());
+    rack->ClearRack();
+    EXPECT_EQ(Rgb32ToColor(rack->OffscreenBitmap().Image().pixel(45, apexRow)), rack->MarkerColourOff());
+}
+
+TEST_F(Rack, SpinnerTurnsInTheSpareSlotWhileSelecting)
+{
+    rack->SetColor(0x00FF00);
+    rack->SetMode(rmSelecting);
+    rack->AnimationTick();
+    rack->AnimationTick();
+    const QImage &img = rack->OffscreenBitmap().Image();
+    const int slot = 39;
+    const int sx = (273 - slot - 2) + (slot - 39) / 2;
+    const int sy = (50 - 5 - 39) / 2 + 5;
+    // The disc's centre shows a pinwheel colour, its corner the rack colour.
+    const TColor centre = Rgb32ToColor(img.pixel(sx + 19, sy + 19));
+    EXPECT_NE(centre, TColor(0x00FF00));
+    EXPECT_EQ(Rgb32ToColor(img.pixel(sx, sy)), TColor(0x00FF00));
+    EXPECT_EQ(rack->Spinner()->Angle(), 30);
+    rack->SetMode(rmNone);
+}
+
+} // namespace

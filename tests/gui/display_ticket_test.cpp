@@ -1,0 +1,420 @@
+// The lottery ticket: grid geometry, the three marks and their limits,
+// clicks, font fitting, setters and drawing.
+#include "display/Ticket.h"
+
+#include "display/ballgroups.h"
+#include "display/lottrender.h"
+#include "storage/Intlist.h"
+
+#include <QWidget>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+struct TicketFixture : ::testing::Test {
+    QWidget parent;
+    TLotteryTicket *ticket = nullptr;
+    std::vector<std::pair<int, bool>> clicks;
+
+    void SetUp() override
+    {
+        parent.resize(400, 900);
+        ticket = new TLotteryTicket(&parent);
+        ticket->SetBounds(0, 0, 153, 337);
+        ticket->SetMaxNumbers(49);
+        ticket->OnClick = [this](std::uint8_t n, bool bonus) { clicks.emplace_back(n, bonus); };
+    }
+
+    void Click(int x, int y, TShiftState shift = 0, TMouseButton button = mbLeft)
+    {
+        ticket->SimulateMouseDown(button, shift, x, y);
+        ticket->SimulateMouseUp(button, shift, x, y);
+    }
+
+    QRgb Pixel(int x, int y) { return ticket->OffscreenBitmap().Image().pixel(x, y); }
+
+    int Count(const TRect &r, TColor colour)
+    {
+        int n = 0;
+        for (int y = r.Top; y < r.Bottom; ++y)
+            for (int x = r.Left; x < r.Right; ++x)
+                n += Rgb32ToColor(Pixel(x, y)) == colour;
+        return n;
+    }
+};
+
+using Ticket = TicketFixture;
+
+TEST_F(Ticket, StartsWithItsDefaults)
+{
+    TLotteryTicket t(&parent);
+    EXPECT_EQ(t.MaxNumbers(), 200);
+    EXPECT_EQ(t.Columns(), 5);
+    EXPECT_EQ(t.Rows(), 40);
+    EXPECT_EQ(t.Width(), 100);
+    EXPECT_EQ(t.Height(), 800);
+    EXPECT_EQ(t.Style(), LtsColouredBalls);
+    EXPECT_EQ(t.HideStyle(), LthsHide);
+    EXPECT_EQ(t.StartNumber(), 1);
+    EXPECT_EQ(t.AvailableCount(), 200);
+    EXPECT_EQ(t.MaxHighlighted(), 6);
+    EXPECT_EQ(t.MaxBonusHighlighted(), 1);
+    EXPECT_FALSE(t.BorderVisible());
+    EXPECT_EQ(t.AnimationInterval(), 500);
+    EXPECT_TRUE(t.AnimatedComponent());
+    EXPECT_FALSE(t.AnimationRunning());
+    EXPECT_TRUE(t.IsAvailable(1));
+    EXPECT_TRUE(t.IsAvailable(200));
+    EXPECT_FALSE(t.IsAvailable(0));
+}
+
+TEST_F(Ticket, RowsFollowNumbersColumnsAndZero)
+{
+    struct Case {
+        int max;
+        bool zero;
+        int columns;
+        int rows;
+    };
+    const Case cases[] = {
+        {49, false, 5, 10}, {49, true, 5, 10}, {50, false, 5, 10}, {50, true, 5, 11},
+        {200, false, 3, 67}, {200, true, 10, 21}, {6, false, 3, 2}, {10, false, 10, 1},
+    };
+    for (const Case &c : cases) {
+        TLotteryTicket t(&parent);
+        t.SetBounds(0, 0, 200, 400);
+        t.SetMaxHighlighted(0);
+        t.SetMaxNumbers(std::uint16_t(c.max));
+        t.SetStartAtZero(c.zero);
+        t.SetColumns(std::uint8_t(c.columns));
+        EXPECT_EQ(t.Rows(), c.rows) << c.max << " " << c.zero << " " << c.columns;
+    }
+}
+
+TEST_F(Ticket, CellsShareTheControlEvenly)
+{
+    ASSERT_EQ(ticket->Rows(), 10);
+    EXPECT_EQ(ticket->CellWidth(), FloatToRealInt(30.6));
+    EXPECT_EQ(ticket->CellHeight(), FloatToRealInt(33.7));
+    const TRect cell = ticket->CellRect(1, 0);
+    EXPECT_EQ(cell.Left, 30);
+    EXPECT_EQ(cell.Right, 61);
+    EXPECT_EQ(cell.Top, 0);
+    EXPECT_EQ(cell.Bottom, 33);
+    EXPECT_EQ(ticket->CellRect(2, 1).Left, ticket->CellRect(1, 1).Right);
+    EXPECT_EQ(ticket->CellRect(4, 9).Right, 152);
+    EXPECT_EQ(ticket->CellRect(4, 9).Bottom, 336);
+}
+
+TEST_F(Ticket, HighlightsStopAtTheLimitWhenChecked)
+{
+    for (int n = 1; n <= 7; ++n)
+        ticket->SetHighlighted(n, true);
+    EXPECT_EQ(ticket->HighlightCount(), 6);
+    EXPECT_FALSE(ticket->IsHighlighted(7));
+    ticket->SetHighlighted(3, false);
+    ticket->SetHighlighted(3, false);
+    EXPECT_EQ(ticket->HighlightCount(), 5);
+    ticket->SetHighlighted(7, true);
+    EXPECT_TRUE(ticket->IsHighlighted(7));
+
+    // Out of range: -1, above MaxNumbers, and 0 on a ticket that starts at 1.
+    for (int bad : {-1, 0, 50, 201})
+        ticket->SetHighlighted(bad, true);
+    EXPECT_EQ(ticket->HighlightCount(), 6);
+
+    ticket->ClearMarks();
+    ticket->SetMarkCheckingEnabled(false);
+    for (int n = 1; n <= 49; ++n)
+        ticket->SetHighlighted(n, true);
+    EXPECT_EQ(ticket->HighlightCount(), 49);
+}
+
+TEST_F(Ticket, BonusMarksHaveTheirOwnLimit)
+{
+    ticket->SetBonus(5, true);
+    ticket->SetBonus(6, true);
+    EXPECT_EQ(ticket->BonusCount(), 1);
+    EXPECT_TRUE(ticket->IsBonus(5));
+    EXPECT_FALSE(ticket->IsBonus(6));
+    ticket->SetMaxBonusHighlighted(2);
+    EXPECT_EQ(ticket->BonusCount(), 0) << "a new limit removes every bonus mark";
+    EXPECT_FALSE(ticket->IsBonus(5));
+}
+
+TEST_F(Ticket, NumbersCanBeMadeUnavailableUntilOneMoreThanThePickRemains)
+{
+    EXPECT_EQ(ticket->AvailableCount(), 49);
+    for (int n = 1; n <= 49; ++n)
+        ticket->SetAvailable(n, false);
+    EXPECT_EQ(ticket->AvailableCount(), 7);
+    for (int n = 43; n <= 49; ++n)
+        EXPECT_TRUE(ticket->IsAvailable(n)) << n;
+    EXPECT_FALSE(ticket->IsAvailable(42));
+    ticket->SetAvailable(1, true);
+    EXPECT_EQ(ticket->AvailableCount(), 8);
+    // Above MaxNumbers nothing changes: 60 keeps what the list held for it.
+    ticket->SetAvailable(60, false);
+    EXPECT_TRUE(ticket->IsAvailable(60));
+    EXPECT_EQ(ticket->AvailableCount(), 8);
+}
+
+TEST_F(Ticket, HighlightedListHoldsTheMarksInOrderFromIndexZero)
+{
+    for (int n : {33, 2, 49, 17})
+        ticket->SetHighlighted(n, true);
+    std::unique_ptr<TIntList> list(ticket->GetHighlightedList());
+    ASSERT_EQ(list->Count(), 4);
+    EXPECT_EQ(list->FirstIndex(), 0);
+    std::vector<int> got;
+    for (int i = 0; i < 4; ++i)
+        got.push_back(list->GetValue(i));
+    EXPECT_EQ(got, (std::vector<int>{2, 17, 33, 49}));
+    EXPECT_THROW(list->GetValue(4), EIntListError) << "the list is not quiet";
+}
+
+TEST_F(Ticket, ClicksMarkTheCellUnderThePointer)
+{
+    Click(45, 40); // column 1, row 1: number 7
+    EXPECT_TRUE(ticket->IsHighlighted(7));
+    Click(45, 40);
+    EXPECT_FALSE(ticket->IsHighlighted(7));
+    ASSERT_EQ(clicks.size(), 2u);
+    EXPECT_EQ(clicks[0], std::make_pair(7, false));
+
+    // A right click does not mark but is still reported.
+    Click(0, 0, 0, mbRight);
+    EXPECT_FALSE(ticket->IsHighlighted(1));
+    EXPECT_EQ(clicks.back(), std::make_pair(1, false));
+}
+
+TEST_F(Ticket, ClicksOnTheEdgesAndOnBlankCells)
+{
+    ticket->SetMaxNumbers(50);
+    clicks.clear();
+    // Exactly on the right and bottom edges: the last column and row.
+    Click(153, 337);
+    EXPECT_TRUE(ticket->IsHighlighted(50));
+    ASSERT_EQ(clicks.size(), 1u);
+    EXPECT_EQ(clicks[0].first, 50);
+    // Outside the control (a release after leaving it) still maps to a cell.
+    Click(-20, -5);
+    EXPECT_TRUE(ticket->IsHighlighted(1));
+
+    // With 49 numbers, the last cell of the last row is blank.
+    ticket->SetMaxNumbers(49);
+    clicks.clear();
+    Click(150, 330);
+    EXPECT_TRUE(clicks.empty());
+    EXPECT_EQ(ticket->HighlightCount(), 0);
+}
+
+TEST_F(Ticket, ShiftClickTurnsAHighlightIntoABonusMark)
+{
+    Click(15, 15);
+    ASSERT_TRUE(ticket->IsHighlighted(1));
+    Click(15, 15, ssShift);
+    EXPECT_FALSE(ticket->IsHighlighted(1));
+    EXPECT_TRUE(ticket->IsBonus(1));
+    EXPECT_EQ(clicks.back(), std::make_pair(1, true));
+    // A plain click removes the bonus mark and highlights again.
+    Click(15, 15);
+    EXPECT_FALSE(ticket->IsBonus(1));
+    EXPECT_TRUE(ticket->IsHighlighted(1));
+
+    ticket->SetBonusOverlapsNumbers(true);
+    Click(15, 15, ssShift);
+    EXPECT_TRUE(ticket->IsHighlighted(1));
+    EXPECT_TRUE(ticket->IsBonus(1));
+}
+
+TEST_F(Ticket, LockedDisabledOrNotMarkingTickets)
+{
+    ticket->SetLocked(true);
+    Click(15, 15);
+    EXPECT_TRUE(clicks.empty());
+    ticket->SetLocked(false);
+    ticket->SetEnabled(false);
+    Click(15, 15);
+    EXPECT_TRUE(clicks.empty());
+    ticket->SetEnabled(true);
+    ticket->SetMarkOnClick(false);
+    Click(15, 15);
+    EXPECT_FALSE(ticket->IsHighlighted(1));
+    EXPECT_EQ(clicks.size(), 1u);
+}
+
+TEST_F(Ticket, TextShrinksToFitNarrowCells)
+{
+    TCanvas &c = ticket->OffscreenCanvas();
+    ASSERT_TRUE(ticket->ShowText());
+    EXPECT_EQ(c.Font.Size(), TLotteryTicket::WindowCanvasFontSize);
+    EXPECT_EQ(ticket->MinCellWidth(), c.TextWidth("99") + 4);
+    EXPECT_EQ(ticket->MinCellHeight(), c.TextHeight("1") + 4);
+
+    // Cells narrower than "99" at the default size: the largest size that fits.
+    const int wide = ticket->MinCellWidth();
+    ticket->SetColumns(10);
+    ticket->SetBounds(0, 0, (wide - 3) * 10, 337);
+    ASSERT_TRUE(ticket->ShowText());
+    const int size = c.Font.Size();
+    EXPECT_LT(size, TLotteryTicket::WindowCanvasFontSize);
+    EXPECT_GE(size, 3);
+    const int w = ticket->Width() / 10;
+    EXPECT_LE(c.TextWidth("99") + 4, w);
+    c.Font.SetSize(size + 1);
+    EXPECT_GT(c.TextWidth("99") + 4, w) << "a larger size would have fitted";
+
+    // Too narrow for any size: no numbers, default size back.
+    ticket->SetBounds(0, 0, 30, 337);
+    EXPECT_FALSE(ticket->ShowText());
+    EXPECT_EQ(c.Font.Size(), TLotteryTicket::WindowCanvasFontSize);
+    // Wide again: the numbers come back.
+    ticket->SetBounds(0, 0, 300, 337);
+    EXPECT_TRUE(ticket->ShowText());
+
+    ticket->SetTextEnabled(false);
+    EXPECT_FALSE(ticket->ShowText());
+    EXPECT_EQ(ticket->MinCellWidth(), 2);
+}
+
+TEST_F(Ticket, SettersKeepTheirRules)
+{
+    ticket->SetColumns(2);
+    EXPECT_EQ(ticket->Columns(), 5);
+    ticket->SetColumns(11);
+    EXPECT_EQ(ticket->Columns(), 5);
+    ticket->SetColumns(7);
+    EXPECT_EQ(ticket->Columns(), 7);
+    EXPECT_EQ(ticket->Rows(), 7);
+
+    ticket->SetMaxNumbers(300);
+    EXPECT_EQ(ticket->MaxNumbers(), 200);
+    ticket->SetMaxNumbers(5);
+    EXPECT_EQ(ticket->MaxNumbers(), 200) << "fewer numbers than MaxHighlighted";
+    ticket->SetMaxNumbers(6);
+    EXPECT_EQ(ticket->MaxNumbers(), 6);
+    EXPECT_EQ(ticket->AvailableCount(), 6);
+
+    ticket->SetMaxHighlighted(7);
+    EXPECT_EQ(ticket->MaxHighlighted(), 6) << "above AvailableCount";
+    ticket->SetHighlighted(2, true);
+    ticket->SetMaxHighlighted(3);
+    EXPECT_EQ(ticket->MaxHighlighted(), 3);
+    EXPECT_EQ(ticket->HighlightCount(), 0) << "a new limit clears the marks";
+
+    ticket->SetCamelotCellspacing(0);
+    EXPECT_EQ(ticket->CamelotCellspacing(), 3);
+    ticket->SetCamelotLineThickness(0);
+    EXPECT_EQ(ticket->CamelotLineThickness(), 2);
+
+    ticket->SetStyle(LtsRendered);
+    EXPECT_TRUE(ticket->RenderedBalls()->Rendered());
+    ticket->SetStyle(LtsMarkedRendered);
+    EXPECT_TRUE(ticket->RenderedBalls()->Rendered());
+    ticket->SetStyle(LtsCamelot);
+    EXPECT_FALSE(ticket->RenderedBalls()->Rendered());
+}
+
+TEST_F(Ticket, StartAtZeroAddsAndRemovesTheZeroCell)
+{
+    ticket->SetStartAtZero(true);
+    EXPECT_EQ(ticket->StartNumber(), 0);
+    EXPECT_TRUE(ticket->IsAvailable(0));
+    EXPECT_EQ(ticket->AvailableCount(), 50);
+    EXPECT_EQ(ticket->Rows(), 10);
+    ticket->SetHighlighted(0, true);
+    EXPECT_TRUE(ticket->IsHighlighted(0));
+    Click(1, 1);
+    EXPECT_EQ(clicks.back().first, 0);
+
+    ticket->SetStartAtZero(false);
+    EXPECT_EQ(ticket->StartNumber(), 1);
+    EXPECT_FALSE(ticket->IsAvailable(0));
+    EXPECT_FALSE(ticket->IsHighlighted(0));
+    EXPECT_EQ(ticket->AvailableCount(), 49);
+
+    // Clearing it is refused when no more than MaxHighlighted numbers are left.
+    ticket->SetMaxNumbers(6);
+    ticket->SetStartAtZero(true);
+    ASSERT_EQ(ticket->AvailableCount(), 7);
+    for (int n = 1; n <= 6; ++n)
+        ticket->SetAvailable(n, false);
+    ticket->SetMarkCheckingEnabled(false);
+    ticket->SetAvailable(6, false);
+    ASSERT_EQ(ticket->AvailableCount(), 6);
+    ticket->SetStartAtZero(false);
+    EXPECT_TRUE(ticket->StartAtZero());
+}
+
+TEST_F(Ticket, AvailabilityComesFromAList)
+{
+    TIntList list;
+    list.Quiet = true;
+    for (int n = 0; n <= 200; ++n)
+        list.SetValue(n, n % 2);
+    ticket->SetAvailableFrom(list);
+    EXPECT_EQ(ticket->AvailableCount(), 25);
+    EXPECT_TRUE(ticket->IsAvailable(1));
+    EXPECT_FALSE(ticket->IsAvailable(2));
+
+}
+
+TEST_F(Ticket, CellsDrawByStyleMarkAndHideStyle)
+{
+    ticket->SetStyle(LtsNumbers);
+    const TRect c1 = ticket->CellRect(0, 0);
+    // Rectangle style: black outline, white inside (off the text).
+    EXPECT_EQ(Rgb32ToColor(Pixel(c1.Left, c1.Top + 10)), clBlack);
+    EXPECT_EQ(Rgb32ToColor(Pixel(c1.Left + 3, c1.Top + 3)), clWhite);
+
+    ticket->SetStyle(LtsColouredNumbers);
+    const TRect c31 = ticket->CellRect(0, 6); // number 31
+    EXPECT_EQ(Rgb32ToColor(Pixel(c31.Left + 3, c31.Top + 3)), BallColour(31));
+
+    // A highlighted number shows as a black ball with white text.
+    ticket->SetStyle(LtsColouredBalls);
+    ticket->SetHighlighted(31, true);
+    const int cx = (c31.Left + c31.Right) / 2, cy = (c31.Top + c31.Bottom) / 2;
+    int black = 0;
+    for (int y = cy - 8; y <= cy + 8; ++y)
+        for (int x = cx - 8; x <= cx + 8; ++x)
+            black += Rgb32ToColor(Pixel(x, y)) == clBlack;
+    EXPECT_GT(black, 150);
+
+    // Unavailable with a cross: red diagonals corner to corner.
+    ticket->SetHideStyle(LthsCross);
+    ticket->SetMarkCheckingEnabled(false);
+    const TRect c2 = ticket->CellRect(1, 0);
+    EXPECT_EQ(Count(c2, clRed), 0);
+    ticket->SetAvailable(2, false);
+    EXPECT_GT(Count(c2, clRed), 50);
+    EXPECT_EQ(Count(TRect(c2.Left, c2.Top, c2.Left + 5, c2.Top + 5), clRed), 4);
+
+    // Camelot: a bracket above and below the box in the line colour.
+    ticket->SetStyle(LtsCamelot);
+    const TRect c3 = ticket->CellRect(2, 0);
+    const int s = ticket->CamelotCellspacing();
+    const TRect top(c3.Left, c3.Top, c3.Right, c3.Top + s + 2);
+    EXPECT_GT(Count(top, clRed), c3.Width() - 2 * s - 4);
+    EXPECT_EQ(Count(TRect(c3.Left, c3.Top, c3.Left + s, c3.Bottom), clRed), 0) << "the spacing stays clear";
+}
+
+TEST_F(Ticket, SingleCellRepaintLeavesOtherCellsAlone)
+{
+    ticket->SetStyle(LtsNumbers);
+    const TRect c9 = ticket->CellRect(3, 1);
+    // Scribble into another cell: only a full redraw would remove it.
+    ticket->OffscreenCanvas().SetPixel(c9.Left + 3, c9.Top + 3, clLime);
+    ticket->SetHighlighted(1, true);
+    EXPECT_EQ(Rgb32ToColor(Pixel(c9.Left + 3, c9.Top + 3)), clLime);
+    const TRect c1 = ticket->CellRect(0, 0);
+    EXPECT_EQ(Rgb32ToColor(Pixel((c1.Left + c1.Right) / 2 - 8, (c1.Top + c1.Bottom) / 2)), clBlack);
+    ticket->Redraw();
+    EXPECT_EQ(Rgb32ToColor(Pixel(c9.Left + 3, c9.Top + 3)), clWhite);
+}
+
+} // namespace
