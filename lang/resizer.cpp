@@ -1,6 +1,7 @@
 #include "lang/resizer.h"
 
 #include "controls/Tranbtn.h"
+#include "platform/Guard.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -316,6 +317,12 @@ void TControlResizer::GrowToFit(QWidget *container)
 
 TLocaliser::TLocaliser(QObject *owner) : QObject(owner)
 {
+    // A damaged language file is reported once, by the first window.
+    static bool reported = false;
+    if (!reported && !GetTranslator().LoadError().empty()) {
+        reported = true;
+        ReportError(GetTranslator().LoadError());
+    }
     QObject *o = owner;
     while (o && !(o->isWidgetType() && static_cast<QWidget *>(o)->isWindow()))
         o = o->parent();

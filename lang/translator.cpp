@@ -1,11 +1,16 @@
 #include "lang/translator.h"
 
+#include "help/miscEncode.h"
+#include "storage/Inifile.h"
 
-
+#include <climits>
 
 namespace {
 
+const char *const ConfigSection = "Config";
+const char *const LanguagesSection = "LANGUAGES";
 const char *const DefaultSection = "DEFAULT";
+const char *const CountKey = "count";
 
 bool IsBlank(char c) { return static_cast<unsigned char>(c) <= 32; }
 
@@ -17,6 +22,23 @@ std::string TrimBlanks(const std::string &s)
     while (e > b && IsBlank(s[e - 1]))
         --e;
     return s.substr(b, e - b);
+}
+
+// A text number as the catalogue writes it: decimal digits only, from 1 up.
+bool ParseTextNumber(const std::string &s, int &n)
+{
+    if (s.empty() || s.size() > 10)
+        return false;
+    long long v = 0;
+    for (char c : s) {
+        if (c < '0' || c > '9')
+            return false;
+        v = v * 10 + (c - '0');
+    }
+    if (v < 1 || v > INT_MAX)
+        return false;
+    n = int(v);
+    return true;
 }
 
 // A language name is written as a key of "LANGUAGES" and as a section name;
@@ -83,13 +105,20 @@ std::string TTranslatorTokeniseResults::Assemble(const TTranslatorTokeniseResult
 }
 
 // ---------------------------------------------------------------------------
-// Until the language file is wired in, the translator behaves as it does
-// without a "Lang.ini": language "DEFAULT", no collecting, every text comes
-// back less its marks and its leading and trailing blanks.
 
-TTranslator::TTranslator(const std::string &)
-    : FLanguage(DefaultSection)
+TTranslator::TTranslator(const std::string &fileName)
+    : Ini(std::make_unique<Tinifile>(fileName))
 {
+    // The first read loads the file. A malformed line must not take every
+    // window's texts down with it: the lines before it stay in use and the
+    // message is kept for the windows to show.
+    try {
+        FLanguage = Ini->ReadString(ConfigSection, "language", DefaultSection);
+    } catch (const EBadIniData &e) {
+        FLoadError = e.what();
+        FLanguage = Ini->ReadString(ConfigSection, "language", DefaultSection);
+    }
+    FCollect = Ini->ReadBool(ConfigSection, "collect", false);
 }
 
 TTranslator::~TTranslator() = default;
@@ -112,27 +141,88 @@ std::unique_ptr<TTranslatorTokeniseResults> TTranslator::Tokenise(const std::str
     return results;
 }
 
-int TTranslator::GetTextCount() { return 0; }
+int TTranslator::GetTextCount()
+{
+    return Ini->ReadInteger(DefaultSection, CountKey, 0);
+}
 
-std::string TTranslator::FindTextId(const std::string &) { return {}; }
+std::string TTranslator::FindTextId(const std::string &keyText)
+{
+    std::string id = Ini->FindKeyByValue(DefaultSection, keyText);
+    // Only numbered entries are texts; "count" is the catalogue's own counter
+    // and may happen to hold the same characters as a text of digits.
+    int number = 0;
+    if (!id.empty() && !ParseTextNumber(id, number))
+        id.clear();
+    if (!id.empty() || !FCollect)
+        return id;
+
+    // A new number must not land on an entry that is already there, even
+    // when "count" was edited by hand or lost.
+    int n = GetTextCount();
+    if (TIniFileSection *section = Ini->GetSection(DefaultSection)) {
+        for (const std::string &key : section->Keys())
+            if (ParseTextNumber(key, number) && number > n)
+                n = number;
+    }
+    if (n < 0)
+        n = 0;
+    if (n == INT_MAX)
+        return {};
+    ++n;
+    id = std::to_string(n);
+    Ini->WriteString(DefaultSection, CountKey, id);
+    Ini->WriteString(DefaultSection, id, keyText);
+    return id;
+}
 
 std::string TTranslator::Translate(const std::string &text)
 {
     if (TrimBlanks(text).empty())
         return text;
     std::unique_ptr<TTranslatorTokeniseResults> source = Tokenise(text);
-    std::unique_ptr<TTranslatorTokeniseResults> target = Tokenise(TrimBlanks(source->KeyText));
+    std::string key = MiscEncode.Escape(TrimBlanks(source->KeyText));
+    std::string id = FindTextId(key);
+    std::string translation;
+    if (!id.empty())
+        translation = Ini->ReadString(FLanguage, id, "");
+    if (translation.empty()) {
+        translation = key;
+        if (FCollect && !id.empty())
+            Ini->WriteString(FLanguage, id, key);
+    }
+    translation = TrimBlanks(MiscEncode.Unescape(translation));
+    std::unique_ptr<TTranslatorTokeniseResults> target = Tokenise(translation);
     return target->Assemble(*source);
 }
 
-std::vector<std::string> TTranslator::GetLanguages() { return {DefaultSection}; }
+std::vector<std::string> TTranslator::GetLanguages()
+{
+    std::vector<std::string> list;
+    if (TIniFileSection *section = Ini->GetSection(LanguagesSection)) {
+        for (const std::string &key : section->Keys())
+            if (Ini->ReadInteger(LanguagesSection, key, 0) != 0)
+                list.push_back(key);
+    }
+    bool hasDefault = false;
+    for (const std::string &l : list)
+        hasDefault = hasDefault || l == DefaultSection;
+    if (!hasDefault)
+        list.push_back(DefaultSection);
+    return list;
+}
 
 void TTranslator::SetLanguage(const std::string &name)
 {
+    if (name == FLanguage)
+        return;
     std::string clean;
     for (char c : TrimBlanks(name))
         if (c != '&')
             clean += c;
-    if (UsableLanguageName(clean))
-        FLanguage = clean;
+    if (!UsableLanguageName(clean))
+        return;
+    Ini->WriteString(ConfigSection, "language", clean);
+    Ini->WriteString(LanguagesSection, clean, "1");
+    FLanguage = clean;
 }

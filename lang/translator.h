@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+class Tinifile;
 
 // Raised when a text holds more variable parts than a placeholder number can
 // count (255).
@@ -89,8 +90,14 @@ public:
 
     const std::string &Language() const { return FLanguage; }
     bool Collect() const { return FCollect; }
+    // The message of a malformed line met when the file was read ("" when
+    // none). The translator then works with the lines before it and never
+    // writes the file back; the windows' side reports the message once.
+    const std::string &LoadError() const { return FLoadError; }
 
 private:
+    std::unique_ptr<Tinifile> Ini;
     std::string FLanguage;
     bool FCollect = false;
+    std::string FLoadError;
 };

@@ -1,7 +1,9 @@
 // The translator over real language files in a private temporary folder.
+#include "help/miscEncode.h"
 #include "lang/language.h"
 #include "lang/translator.h"
 #include "platform/core/ProgramFolder.h"
+#include "storage/Inifile.h"
 
 #include <gtest/gtest.h>
 
@@ -46,7 +48,7 @@ protected:
 };
 
 // Lines joined with the file's CR LF ends.
-[[maybe_unused]] std::string Lines(const std::vector<std::string> &lines)
+std::string Lines(const std::vector<std::string> &lines)
 {
     std::string s;
     for (const auto &l : lines)
@@ -134,3 +136,256 @@ TEST_F(TranslatorFile, NoFileGivesTextsBackWithoutMarksAndWritesNothing)
     EXPECT_FALSE(fs::exists(path));
 }
 
+TEST_F(TranslatorFile, CollectingFillsTheCatalogueOnce)
+{
+    Write(Lines({"[Config]", "collect=1"}));
+    {
+        TTranslator t(path);
+        EXPECT_TRUE(t.Collect());
+        EXPECT_EQ(t.Translate("Quit"), "Quit");
+        EXPECT_EQ(t.Translate("Picked ball number #5#"), "Picked ball number 5");
+        EXPECT_EQ(t.Translate("Picked ball number #7#"), "Picked ball number 7");
+        EXPECT_EQ(t.Translate(" Quit "), "Quit");
+        EXPECT_EQ(t.GetTextCount(), 2);
+        EXPECT_EQ(t.FindTextId("Quit"), "1");
+        EXPECT_EQ(t.FindTextId("Picked ball number %230%23"), "2");
+    }
+    EXPECT_EQ(Read(), Lines({"[Config]", "collect=1", "",
+                             "[DEFAULT]", "1=Quit", "2=Picked ball number %230%23", "count=2", ""}));
+}
+
+TEST_F(TranslatorFile, CollectingInALanguagePreparesItsSection)
+{
+    Write(Lines({"[Config]", "collect=1", "language=French"}));
+    {
+        TTranslator t(path);
+        EXPECT_EQ(t.Language(), "French");
+        t.Translate("Quit");
+        t.Translate("Picked ball number #5#");
+    }
+    EXPECT_EQ(Read(), Lines({"[Config]", "collect=1", "language=French", "",
+                             "[DEFAULT]", "1=Quit", "2=Picked ball number %230%23", "count=2", "",
+                             "[French]", "1=Quit", "2=Picked ball number %230%23", ""}));
+}
+
+TEST_F(TranslatorFile, TranslationsPutTheVariablePartsBack)
+{
+    Write(Lines({"[Config]", "language=French",
+                 "[DEFAULT]", "count=4", "1=Quit", "2=Picked ball number %230%23",
+                 "3=%230%23 and %231%23", "4=Fin",
+                 "[French]", "1=Quitter", "2=Boule %230%23 sortie", "3=#1# et #0#", "4=Fin %4"}));
+    const std::string before = Read();
+    {
+        TTranslator t(path);
+        EXPECT_EQ(t.Translate("Quit"), "Quitter");
+        EXPECT_EQ(t.Translate("Picked ball number #12#"), "Boule 12 sortie");
+        EXPECT_EQ(t.Translate("#a# and #b#"), "a et b");
+        // A "%" without two characters after it is copied as it is.
+        EXPECT_EQ(t.Translate("Fin"), "Fin %4");
+        // Unknown texts without collecting: no entry, text less its marks.
+        EXPECT_EQ(t.Translate("Sequence #3# initiated"), "Sequence 3 initiated");
+        EXPECT_EQ(t.FindTextId("Sequence %230%23 initiated"), "");
+    }
+    EXPECT_EQ(Read(), before); // nothing written without collecting
+}
+
+TEST_F(TranslatorFile, TranslationFormsOfOnePlaceholder)
+{
+    struct Case {
+        std::string stored, result;
+    } cases[] = {
+        {"Boule %230%23 sortie", "Boule 12 sortie"},
+        {"Boule #x# sortie", "Boule 12 sortie"},
+        {"Boule sortie", "Boule sortie"},
+        {"  Boule #0# sortie  ", "Boule 12 sortie"},
+        {"#0# #1# #2#", "12  "},  // more marks than the source has parts
+    };
+    for (const auto &c : cases) {
+        Write(Lines({"[Config]", "language=French", "[DEFAULT]", "count=1",
+                     "1=Picked ball number %230%23", "[French]", "1=" + c.stored}));
+        TTranslator t(path);
+        EXPECT_EQ(t.Translate("Picked ball number #12#"), c.result) << c.stored;
+    }
+}
+
+TEST_F(TranslatorFile, LongTextsAreCataloguedWhole)
+{
+    Write(Lines({"[Config]", "collect=1"}));
+    std::string text;
+    for (int i = 0; i < 30; ++i)
+        text += "line " + std::to_string(i) + "; ";
+    text += "end=#9#";
+    ASSERT_GT(text.size(), 255u);
+    {
+        TTranslator t(path);
+        EXPECT_EQ(t.Translate(text), text.substr(0, text.size() - 3) + "9");
+    }
+    std::string file = Read();
+    EXPECT_NE(file.find("line 29%3B end%3D%230%23\r\n"), std::string::npos);
+    EXPECT_NE(file.find("1=line 0%3B line 1%3B"), std::string::npos);
+    TTranslator again(path);
+    EXPECT_EQ(again.GetTextCount(), 1);
+}
+
+TEST_F(TranslatorFile, LanguageListAndChoice)
+{
+    Write(Lines({"[LANGUAGES]", "German=1", "French=1", "Klingon=0", "Elvish=yes"}));
+    {
+        TTranslator t(path);
+        EXPECT_EQ(t.GetLanguages(), (std::vector<std::string>{"French", "German", "DEFAULT"}));
+        t.SetLanguage(" &French ");
+        EXPECT_EQ(t.Language(), "French");
+        // Still this run's texts; the new language is for the next start.
+        t.SetLanguage("French");
+    }
+    EXPECT_EQ(Read(), Lines({"[Config]", "language=French", "",
+                             "[LANGUAGES]", "Elvish=yes", "French=1", "German=1", "Klingon=0", ""}));
+    {
+        TTranslator t(path);
+        EXPECT_EQ(t.Language(), "French");
+        t.SetLanguage("&DEFAULT");
+        EXPECT_EQ(t.GetLanguages(), (std::vector<std::string>{"DEFAULT", "French", "German"}));
+    }
+}
+
+TEST_F(TranslatorFile, UnwritableLanguageNamesAreRefused)
+{
+    Write(Lines({"[LANGUAGES]", "French=1"}));
+    {
+        TTranslator t(path);
+        for (const char *bad : {"  ", "&", "a=b", "[x", ";x", "two\nlines"}) {
+            t.SetLanguage(bad);
+            EXPECT_EQ(t.Language(), "DEFAULT") << bad;
+        }
+    }
+    EXPECT_EQ(Read(), Lines({"[LANGUAGES]", "French=1"}));
+}
+
+TEST_F(TranslatorFile, DamagedCountersNeverOverwriteTexts)
+{
+    struct Case {
+        std::string count;  // "" leaves the key out
+        std::string expectedId;
+    } cases[] = {
+        {"", "8"}, {"abc", "8"}, {"-4", "8"}, {"3", "8"}, {"20", "21"},
+    };
+    for (const auto &c : cases) {
+        std::vector<std::string> lines{"[Config]", "collect=1", "[DEFAULT]", "1=One", "7=Seven"};
+        if (!c.count.empty())
+            lines.push_back("count=" + c.count);
+        Write(Lines(lines));
+        {
+            TTranslator t(path);
+            EXPECT_EQ(t.Translate("One"), "One");
+            EXPECT_EQ(t.Translate("Seven"), "Seven");
+            EXPECT_EQ(t.Translate("New"), "New");
+            EXPECT_EQ(t.FindTextId("New"), c.expectedId) << c.count;
+        }
+        TTranslator t(path);
+        EXPECT_EQ(t.FindTextId("One"), "1");
+        EXPECT_EQ(t.FindTextId("Seven"), "7");
+        EXPECT_EQ(t.GetTextCount(), std::stoi(c.expectedId)) << c.count;
+    }
+}
+
+TEST_F(TranslatorFile, ADigitTextIsNotMistakenForTheCounter)
+{
+    Write(Lines({"[Config]", "collect=1", "[DEFAULT]", "count=2", "1=One", "2=Two"}));
+    {
+        TTranslator t(path);
+        EXPECT_EQ(t.Translate("2"), "2");
+        EXPECT_EQ(t.FindTextId("2"), "3");
+    }
+    TTranslator t(path);
+    EXPECT_EQ(t.FindTextId("2"), "3");
+    EXPECT_EQ(t.GetTextCount(), 3);
+}
+
+TEST_F(TranslatorFile, ProcessWideTranslatorReadsTheProgramFolder)
+{
+    Write(Lines({"[Config]", "language=German", "[DEFAULT]", "count=1", "1=Quit",
+                 "[German]", "1=Beenden"}));
+    ReleaseTranslator();
+    SetProgramFolderOverride(dir.string());
+    EXPECT_EQ(Translate("Quit"), "Beenden");
+    EXPECT_EQ(GetTranslator().Language(), "German");
+    ReleaseTranslator();
+    SetProgramFolderOverride("");
+}
+
+TEST_F(TranslatorFile, AMalformedLineKeepsTheLinesBeforeIt)
+{
+    Write(Lines({"[Config]", "language=French", "[DEFAULT]", "count=2", "1=Quit", "[French]", "1=Quitter",
+                 "this line has no equals sign", "2=Annuler"}));
+    const std::string before = Read();
+    {
+        TTranslator t(path);
+        EXPECT_EQ(t.LoadError(), "bad key value: this line has no equals sign");
+        EXPECT_EQ(t.Language(), "French");
+        EXPECT_EQ(t.Translate("Quit"), "Quitter");
+        EXPECT_EQ(t.Translate("Cancel"), "Cancel");
+        t.SetLanguage("German");
+    }
+    EXPECT_EQ(Read(), before); // never written back over the damaged file
+}
+
+TEST(ShippedLanguageFile, EveryTextHasItsTranslations)
+{
+    const std::string path = std::string(LOTORA_SOURCE_DIR) + "/data/Lang.ini";
+    TTranslator t(path);
+    EXPECT_EQ(t.LoadError(), "");
+    EXPECT_EQ(t.Language(), "DEFAULT");
+    EXPECT_FALSE(t.Collect());
+    EXPECT_EQ(t.GetLanguages(), (std::vector<std::string>{"DEFAULT", "Deutsch", "Fran\xc3\xa7" "ais"}));
+    const int count = t.GetTextCount();
+    EXPECT_GT(count, 100);
+    // Every text is catalogued once, under its own number.
+    for (const char *text : {"Quit", "Picked ball number %230%23", "%26Options", "Press %22Go%22 to start the machine"})
+        EXPECT_NE(t.FindTextId(text), "") << text;
+    EXPECT_EQ(t.Translate("Picked ball number #7#"), "Picked ball number 7");
+}
+
+TEST(ShippedLanguageFile, TranslationsInGermanAndFrench)
+{
+    char tmpl[] = "/tmp/lang_shipped_XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    const fs::path dir = tmpl;
+    struct Case {
+        const char *language;
+        std::vector<std::pair<std::string, std::string>> texts;
+    } cases[] = {
+        {"Deutsch", {{"Picked ball number #7#", "Gezogene Kugel: 7"}, {"&Go", "&Los"}, {"Quit", "Beenden"},
+                     {"numbers (#3, 11, 19#) copied to paste buffer", "Zahlen (3, 11, 19) in die Zwischenablage kopiert"},
+                     {"Version #2.3.2#", "Version 2.3.2"}}},
+        {"Fran\xc3\xa7" "ais", {{"Picked ball number #7#", "Boule tir\xc3\xa9" "e : 7"}, {"&Go", "&Lancer"},
+                                {"#6# Balls will be selected shortly", "6 boules vont bient\xc3\xb4t \xc3\xaatre tir\xc3\xa9" "es"}}},
+    };
+    for (const auto &c : cases) {
+        fs::copy_file(std::string(LOTORA_SOURCE_DIR) + "/data/Lang.ini", dir / "Lang.ini",
+                      fs::copy_options::overwrite_existing);
+        {
+            TTranslator t((dir / "Lang.ini").string());
+            t.SetLanguage(c.language);
+        }
+        TTranslator t((dir / "Lang.ini").string());
+        EXPECT_EQ(t.Language(), c.language);
+        for (const auto &[from, to] : c.texts)
+            EXPECT_EQ(t.Translate(from), to) << c.language << ": " << from;
+    }
+    // Every catalogued text has a translation in both languages, with the
+    // same number of variable parts.
+    Tinifile ini(std::string(LOTORA_SOURCE_DIR) + "/data/Lang.ini");
+    const int count = ini.ReadInteger("DEFAULT", "count", 0);
+    for (int n = 1; n <= count; ++n) {
+        const std::string key = std::to_string(n);
+        const std::string source = ini.ReadString("DEFAULT", key, "");
+        ASSERT_NE(source, "") << key;
+        const auto marks = TTranslator::Tokenise(MiscEncode.Unescape(source))->Placeholders.size();
+        for (const char *language : {"Deutsch", "Fran\xc3\xa7" "ais"}) {
+            const std::string text = ini.ReadString(language, key, "");
+            EXPECT_NE(text, "") << language << " " << key;
+            EXPECT_EQ(TTranslator::Tokenise(MiscEncode.Unescape(text))->Placeholders.size(), marks) << language << " " << key;
+        }
+    }
+    fs::remove_all(dir);
+}

@@ -66,7 +66,7 @@ private:
 };
 
 // A "Test" language translating each source text to the text given.
-[[maybe_unused]] std::string LanguageFile(const std::vector<std::pair<std::string, std::string>> &texts)
+std::string LanguageFile(const std::vector<std::pair<std::string, std::string>> &texts)
 {
     std::string def = "[DEFAULT]\r\ncount=" + std::to_string(texts.size()) + "\r\n";
     std::string test = "[Test]\r\n";
@@ -81,7 +81,7 @@ private:
 }
 
 // A text of about the wanted width in the widget's font.
-[[maybe_unused]] QString TextOfWidth(const QWidget *w, int pixels)
+QString TextOfWidth(const QWidget *w, int pixels)
 {
     QString s;
     QFontMetrics fm(w->font());
@@ -252,3 +252,80 @@ TEST(LangLocaliser, NoLanguageFileLeavesEverythingAsItWas)
     EXPECT_EQ(form.width(), 300);
 }
 
+TEST(LangLocaliser, TranslatesAndWidensCheckBoxesAndButtons)
+{
+    QWidget probe;
+    const QString w100 = TextOfWidth(&probe, 100);
+    const QString w50 = TextOfWidth(&probe, 50);
+    const QString w40 = TextOfWidth(&probe, 40);
+    const int m100 = QFontMetrics(probe.font()).horizontalAdvance(w100);
+    const int m50 = QFontMetrics(probe.font()).horizontalAdvance(w50);
+    LanguageFolder folder(LanguageFile({{"Narrow", w100.toStdString()},
+                                        {"Wide", w100.toStdString()},
+                                        {"Go", w50.toStdString()},
+                                        {"Stop", w40.toStdString()},
+                                        {"tip", "Hinweis"}}));
+    QWidget form;
+    form.resize(600, 300);
+    auto *narrow = Make<QCheckBox>(&form, "chk_a", 10, 10, 90, 20);
+    narrow->setText("Narrow");
+    narrow->setToolTip("tip");
+    auto *wide = Make<QCheckBox>(&form, "chk_b", 10, 40, 300, 20);
+    wide->setText("Wide");
+    auto *go = Make<QPushButton>(&form, "btn_go", 10, 70, m50 + 7, 25);
+    go->setText("Go");
+    auto *stop = Make<QPushButton>(&form, "btn_stop", 10, 100, m50 + 7, 25);
+    stop->setText("Stop");
+    TLocaliser localiser(&form);
+    EXPECT_EQ(narrow->text(), w100);
+    EXPECT_EQ(narrow->toolTip(), "Hinweis");
+    EXPECT_GE(narrow->width(), m100 + 22);
+    EXPECT_EQ(wide->width(), 300);
+    EXPECT_EQ(go->text(), w50);
+    EXPECT_EQ(go->width(), m50 + 10);
+    EXPECT_EQ(stop->text(), w40);
+    EXPECT_EQ(stop->width(), m50 + 7);
+}
+
+TEST(LangLocaliser, LabelsTabsMenusAndChevronButtons)
+{
+    LanguageFolder folder(LanguageFile({{"Options", "Einstellungen"},
+                                        {"File", "Datei"},
+                                        {"Open", "Oeffnen"},
+                                        {"Quit", "Beenden und auf Wiedersehen sagen"},
+                                        {"Gravity", "Schwerkraft der Kugeln"},
+                                        {"Title", "Titel"}}));
+    QWidget form;
+    form.setWindowTitle("Title");
+    form.resize(400, 300);
+    auto *bar = new QMenuBar(&form);
+    QMenu *file = bar->addMenu("File");
+    QAction *open = file->addAction("Open");
+    QMenu *other = bar->addMenu("Untranslated");
+    QAction *hidden = other->addAction("Open");
+    auto *tabs = Make<QTabWidget>(&form, "PageControl1", 0, 30, 400, 270);
+    auto *page = new QWidget;
+    tabs->addTab(page, "Options");
+    auto *label = Make<QLabel>(page, "Label1", 8, 10, 40, 16);
+    label->setText("Gravity");
+    auto *slider = Make<QComboBox>(page, "track_gravity", 60, 8, 100, 22);
+    auto *quit = new TMTranBtn(&form);
+    quit->setObjectName("MTranBtn1");
+    quit->SetBounds(300, 0, 89, 25);
+    quit->SetBorderStyle(BsChevron);
+    quit->SetCaption("Quit");
+    TLocaliser localiser(&form);
+    EXPECT_EQ(form.windowTitle(), "Titel");
+    EXPECT_EQ(file->title(), "Datei");
+    EXPECT_EQ(open->text(), "Oeffnen");
+    // An item without translation keeps its sub-items as they are.
+    EXPECT_EQ(other->title(), "Untranslated");
+    EXPECT_EQ(hidden->text(), "Open");
+    EXPECT_EQ(tabs->tabText(0), "Einstellungen");
+    EXPECT_EQ(label->text(), "Schwerkraft der Kugeln");
+    EXPECT_EQ(label->width(), label->sizeHint().width());
+    EXPECT_GE(slider->x(), label->x() + label->width() + 2);
+    EXPECT_EQ(quit->Caption(), "Beenden und auf Wiedersehen sagen");
+    EXPECT_GE(quit->width(), quit->NeededWidth(quit->Caption()));
+    EXPECT_GT(quit->width(), 89);
+}
