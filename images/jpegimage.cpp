@@ -11,6 +11,10 @@
 
 #include <jpeglib.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 // Everything one decode touches lives in this block on the heap. libjpeg
@@ -131,6 +135,7 @@ void TJpegImage::Clear()
     FSourceWidth = 0;
     FSourceHeight = 0;
     FScale = 1;
+    FOpenFailed = false;
 }
 
 bool TJpegImage::LoadFromFile(const std::string &fileName, int fitWidth, int fitHeight)
@@ -156,8 +161,21 @@ bool TJpegImage::Decode(const Source &src, int fitWidth, int fitHeight)
     DecodeState *const st = state.get();
 
     if (src.fileName) {
-        st->file = std::fopen(src.fileName->c_str(), "rb");
+        // Only regular files: opening a named pipe that happens to carry a
+        // picture's name would wait for a writer for ever.
+        const int fd = ::open(src.fileName->c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        struct stat info {};
+        if (fd < 0 || ::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+            if (fd >= 0)
+                ::close(fd);
+            FOpenFailed = true;
+            FError = "unable to open " + *src.fileName;
+            return false;
+        }
+        st->file = ::fdopen(fd, "rb");
         if (!st->file) {
+            ::close(fd);
+            FOpenFailed = true;
             FError = "unable to open " + *src.fileName;
             return false;
         }

@@ -49,6 +49,9 @@ public:
     const QImage &Picture() const { return FPicture; }
     // Why the last load gave no picture; empty after a successful load.
     const std::string &Error() const { return FError; }
+    // The last load failed because the file could not be opened (missing,
+    // unreadable, or not a regular file).
+    bool OpenFailed() const { return FOpenFailed; }
 
     // The scale denominator (1, 2, 4 or 8) chosen for a picture of the given
     // size to cover fitWidth x fitHeight; 1 when either fit value is 0 or less.
@@ -63,4 +66,5 @@ private:
     int FSourceWidth = 0;
     int FSourceHeight = 0;
     int FScale = 1;
+    bool FOpenFailed = false;
 };

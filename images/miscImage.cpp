@@ -6,8 +6,6 @@
 #include <QGuiApplication>
 #include <QScreen>
 
-#include <cerrno>
-#include <cstdio>
 
 #include <dirent.h>
 #include <sys/stat.h>
@@ -113,9 +111,7 @@ std::unique_ptr<TBitmap> TMiscImageLib::LoadJpegAsBitmap(const std::string &file
 {
     TJpegImage jpeg;
     if (!jpeg.LoadFromFile(fileName, fitWidth, fitHeight)) {
-        if (std::FILE *f = std::fopen(fileName.c_str(), "rb"))
-            std::fclose(f);
-        else
+        if (jpeg.OpenFailed())
             throw EFOpenError("Cannot open file \"" + fileName + "\"");
         throw EInvalidGraphic("JPEG error: " + jpeg.Error());
     }

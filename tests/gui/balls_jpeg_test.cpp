@@ -5,6 +5,7 @@
 #include "tests/gui/balls_jpegwrite.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QThread>
@@ -12,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <sys/stat.h>
 #include <memory>
 
 using namespace balls_test;
@@ -133,6 +135,7 @@ TEST(BallsJpeg, DamagedFilesGiveNoPicture)
         EXPECT_FALSE(fromFile.LoadFromFile(path, 281, 281)) << c.name;
         EXPECT_TRUE(fromFile.Empty()) << c.name;
         EXPECT_FALSE(fromFile.Error().empty()) << c.name;
+        EXPECT_FALSE(fromFile.OpenFailed()) << c.name;
         TJpegImage fromMemory;
         EXPECT_FALSE(fromMemory.LoadFromMemory(c.data.data(), c.data.size())) << c.name;
         EXPECT_TRUE(fromMemory.Empty()) << c.name;
@@ -141,6 +144,19 @@ TEST(BallsJpeg, DamagedFilesGiveNoPicture)
     TJpegImage missing;
     EXPECT_FALSE(missing.LoadFromFile(TempPath(dir, "no such file.jpg")));
     EXPECT_NE(missing.Error().find("unable to open"), std::string::npos);
+    EXPECT_TRUE(missing.OpenFailed());
+
+    // A folder or a named pipe with a picture's name is refused at once
+    // (the pipe has no writer: reading it would wait for ever).
+    const std::string pipe = TempPath(dir, "pipe.jpg");
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0644), 0);
+    ASSERT_TRUE(QDir().mkdir(QString::fromStdString(TempPath(dir, "folder.jpg"))));
+    for (const std::string &special : {pipe, TempPath(dir, "folder.jpg")}) {
+        TJpegImage img;
+        EXPECT_FALSE(img.LoadFromFile(special)) << special;
+        EXPECT_NE(img.Error().find("unable to open"), std::string::npos) << special;
+        EXPECT_TRUE(img.OpenFailed());
+    }
 
     // A failed load after a good one leaves no stale picture behind.
     TJpegImage reused;
