@@ -4,6 +4,7 @@
 #include "display/ballgroups.h"
 #include "display/lottrender.h"
 #include "machine/Sine.h"
+#include "storage/Lottpref.h"
 
 #include <algorithm>
 #include <cmath>
@@ -102,6 +103,12 @@ void TBallRack::SetStyle(BallRackStyle Value)
     FStyle = Value;
     FRenderedBalls->SetRendered(Value == brRendered);
     Redraw();
+}
+
+void TBallRack::ApplyPrefs(const TLotteryPrefs &Prefs)
+{
+    SetNSlots(Prefs.PickCount);
+    SetStyle(Prefs.Rendered ? brRendered : brPlain);
 }
 
 // ---------------------------------------------------------------------------

@@ -18,6 +18,7 @@
 #include <memory>
 
 class TBallRackSpinner;
+class TLotteryPrefs;
 class TRenderedBalls;
 
 enum RackMode { rmSelecting, rmAdding, rmSorting, rmNone };
@@ -51,6 +52,7 @@ public:
     void SortNow();
     // The number in a slot (from 1); NoBall outside 1 to NSlots.
     int GetSlotNumber(int Slot) const;
+    void ApplyPrefs(const TLotteryPrefs &Prefs);
 
     // --- properties
     int NSlots() const { return FNSlots; }

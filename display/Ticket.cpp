@@ -3,6 +3,7 @@
 #include "display/ballgroups.h"
 #include "display/lottrender.h"
 #include "storage/Intlist.h"
+#include "storage/Lottpref.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -238,6 +239,23 @@ void TLotteryTicket::RecountAvailable()
         if (IsAvailable(n))
             ++count;
     FAvailableCount = std::uint8_t(count);
+}
+
+void TLotteryTicket::ApplyPrefs(const TLotteryPrefs &Prefs)
+{
+    SetDrawEnabled(false);
+    {
+        TOnExit restore{[&] { SetDrawEnabled(true); }};
+        SetAvailableFrom(*Prefs.Available);
+        // Values from the settings file are not range-checked when read:
+        // clamp them before they meet the byte-sized properties.
+        SetMaxHighlighted(ClampByte(Prefs.PickCount, MaxBallNumber));
+        SetMaxNumbers(std::uint16_t(std::clamp(Prefs.MaxNumbers, 0, MaxBallNumber)));
+    }
+    const int cols = Prefs.TicketColumns;
+    SetColumns(cols >= 0 && cols <= 255 ? std::uint8_t(cols) : 0);
+    SetStartAtZero(Prefs.StartAtZero);
+    SetStyle(Prefs.Rendered ? LtsRendered : LtsColouredBalls);
 }
 
 void TLotteryTicket::RedrawNumber(int Number)

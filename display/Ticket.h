@@ -17,6 +17,7 @@
 #include <memory>
 
 class TIntList;
+class TLotteryPrefs;
 class TRenderedBalls;
 
 enum LotteryTicketStyle {
@@ -60,6 +61,7 @@ public:
     void ClearMarks();
     void ResetTicket();
     void SetAvailableFrom(const TIntList &List);
+    void ApplyPrefs(const TLotteryPrefs &Prefs);
     // Draws one cell again without touching the others.
     void RedrawNumber(int Number);
 

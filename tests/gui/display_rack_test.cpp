@@ -3,7 +3,9 @@
 #include "display/Ballrack.h"
 #include "display/Ballrack_spinner.h"
 #include "display/ballgroups.h"
+#include "storage/Lottpref.h"
 
+#include <QTemporaryDir>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -84,6 +86,25 @@ TEST_F(Rack, SlotCountOutsideOneTo199IsIgnored)
     rack->SetNSlots(199);
     EXPECT_EQ(rack->NSlots(), 199);
     EXPECT_EQ(rack->GetSlotNumber(199), NoBall);
+}
+
+TEST_F(Rack, PreferencesSetSlotsAndStyle)
+{
+    QTemporaryDir dir;
+    TLotteryPrefs prefs((dir.path() + "/prefs.ini").toStdString());
+    prefs.Load("uk");
+    prefs.PickCount = 8;
+    prefs.Rendered = true;
+    rack->ApplyPrefs(prefs);
+    EXPECT_EQ(rack->NSlots(), 8);
+    EXPECT_EQ(rack->Style(), brRendered);
+    for (int bad : {0, -3, 200, 70000}) {
+        prefs.PickCount = bad;
+        prefs.Rendered = false;
+        rack->ApplyPrefs(prefs);
+        EXPECT_EQ(rack->NSlots(), 8) << bad;
+        EXPECT_EQ(rack->Style(), brPlain);
+    }
 }
 
 TEST_F(Rack, SlotNumberOutsideTheSlotsIsNoBall)

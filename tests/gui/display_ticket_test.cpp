@@ -5,7 +5,9 @@
 #include "display/ballgroups.h"
 #include "display/lottrender.h"
 #include "storage/Intlist.h"
+#include "storage/Lottpref.h"
 
+#include <QTemporaryDir>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -361,6 +363,46 @@ TEST_F(Ticket, AvailabilityComesFromAList)
     EXPECT_TRUE(ticket->IsAvailable(1));
     EXPECT_FALSE(ticket->IsAvailable(2));
 
+}
+
+TEST_F(Ticket, PreferencesSetNumbersPickColumnsAndStyle)
+{
+    QTemporaryDir dir;
+    TLotteryPrefs prefs((dir.path() + "/prefs.ini").toStdString());
+    prefs.Load("uk");
+    ASSERT_EQ(prefs.MaxNumbers, 49);
+    prefs.Rendered = true;
+    prefs.TicketColumns = 7;
+    for (int round = 0; round < 2; ++round) {
+        ticket->ApplyPrefs(prefs);
+        EXPECT_EQ(ticket->MaxNumbers(), 49);
+        EXPECT_EQ(ticket->MaxHighlighted(), 6);
+        EXPECT_EQ(ticket->AvailableCount(), 49) << "every number of the game, counted once";
+        EXPECT_EQ(ticket->Columns(), 7);
+        EXPECT_EQ(ticket->Rows(), 7);
+        EXPECT_EQ(ticket->Style(), LtsRendered);
+        EXPECT_TRUE(ticket->DrawEnabled());
+    }
+    prefs.Available->SetValue(20, 0);
+    prefs.StartAtZero = true;
+    prefs.Rendered = false;
+    ticket->ApplyPrefs(prefs);
+    EXPECT_FALSE(ticket->IsAvailable(20));
+    EXPECT_TRUE(ticket->IsAvailable(0));
+    EXPECT_EQ(ticket->AvailableCount(), 49);
+    EXPECT_EQ(ticket->Style(), LtsColouredBalls);
+
+    // Values damaged in the settings file end up clamped or ignored.
+    prefs.MaxNumbers = -4;
+    prefs.PickCount = 300;
+    prefs.TicketColumns = 1000;
+    ticket->ApplyPrefs(prefs);
+    EXPECT_EQ(ticket->MaxNumbers(), 49);
+    EXPECT_EQ(ticket->MaxHighlighted(), 6);
+    EXPECT_EQ(ticket->Columns(), 7);
+    prefs.MaxNumbers = 100000;
+    ticket->ApplyPrefs(prefs);
+    EXPECT_EQ(ticket->MaxNumbers(), 200);
 }
 
 TEST_F(Ticket, CellsDrawByStyleMarkAndHideStyle)
