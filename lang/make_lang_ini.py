@@ -67,6 +67,7 @@ TEXTS = [
     ("Picked Numbers:", "Numéros tirés :", "Gezogene Zahlen:"),
     ("numbers have been copied to clipboard", "les numéros ont été copiés dans le presse-papiers",
      "Die Zahlen wurden in die Zwischenablage kopiert"),
+    ("Picked Numbers", "Numéros tirés", "Gezogene Zahlen"),
     # options dialog, frame and bottom bar
     ("Lotora Options", "Options de Lotora", "Lotora-Optionen"),
     ("Selection", "Sélection", "Auswahl"),
@@ -184,6 +185,7 @@ TEXTS = [
     ("About", "À propos", "Über"),
     ("Close", "Fermer", "Schließen"),
     ("Version #0#", "Version #0#", "Version #0#"),
+    ("Copyright (c) 2026 #0#", "Copyright (c) 2026 #0#", "Copyright (c) 2026 #0#"),
     ("sorry credits screen not yet developed", "désolé, l'écran des remerciements n'existe pas encore",
      "Leider gibt es die Seite mit den Mitwirkenden noch nicht"),
 ]
