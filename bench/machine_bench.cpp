@@ -1,0 +1,123 @@
+// The lottery machine: one physics step, one frame's drawing, one whole
+// animation tick, and whole simulated picks.
+//
+//   ./lotora-bench --benchmark_filter=Machine
+#include "machine/Machine.h"
+
+#include "platform/core/ProgramFolder.h"
+#include "platform/core/Random.h"
+#include "storage/Lottpref.h"
+
+#include <QTemporaryDir>
+#include <QWidget>
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+namespace {
+
+// Default preferences, read from an empty folder so that no settings file is
+// involved, with `balls` balls in play (49 or 201).
+std::unique_ptr<TLotteryPrefs> BenchPrefs(int balls)
+{
+    QTemporaryDir dir;
+    SetProgramFolderOverride(dir.path().toStdString() + "/");
+    auto p = std::make_unique<TLotteryPrefs>();
+    p->Load("uk");
+    SetProgramFolderOverride("");
+    if (balls > 49) {
+        p->MaxNumbers = 200;
+        p->StartAtZero = true;
+    }
+    return p;
+}
+
+// The main window's machine with the preferences applied and a pick under
+// way: every ball dropped into the drum and tumbling.
+struct RunningMachine {
+    QWidget host;
+    TLotteryMachine m{&host};
+    std::unique_ptr<TLotteryPrefs> prefs;
+
+    RunningMachine(int balls, bool rendered)
+    {
+        SetFixedRandomSeed(42);
+        m.SetBounds(0, 0, 281, 281);
+        m.SetBallRadius(8);
+        m.SetMachineSpeed(9);
+        prefs = BenchPrefs(balls);
+        prefs->Rendered = rendered;
+        prefs->DisplayNumbers = false;
+        m.ApplyPrefs(*prefs);
+        m.SetRunning(true);
+        // Let every ball drop in; no selection tick is fired, so the balls
+        // keep tumbling for as long as the benchmark runs.
+        for (int i = 0; i < 400; ++i)
+            m.StepFrame(false);
+    }
+    ~RunningMachine()
+    {
+        m.SetRunning(false);
+        ClearFixedRandomSeed();
+    }
+};
+
+void BM_MachinePhysicsStep(benchmark::State &state)
+{
+    RunningMachine rm(int(state.range(0)), false);
+    for (auto _ : state) {
+        rm.m.PhysicsStep();
+        rm.m.UpdatePaddleTips();
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_MachinePhysicsStep)->Arg(49)->Arg(201);
+
+void BM_MachineDraw201(benchmark::State &state)
+{
+    RunningMachine rm(201, state.range(0) != 0);
+    TCanvas &canvas = *rm.m.AnimationCanvas();
+    for (auto _ : state) {
+        rm.m.DrawMachine(canvas);
+        benchmark::ClobberMemory();
+    }
+    state.SetLabel(state.range(0) ? "rendered" : "plain");
+}
+BENCHMARK(BM_MachineDraw201)->Arg(0)->Arg(1);
+
+// One whole tick of the animation timer: copy the still picture, step, draw,
+// show the frame.
+void BM_MachineWholeTick201Rendered(benchmark::State &state)
+{
+    RunningMachine rm(201, true);
+    rm.host.show();
+    for (auto _ : state)
+        rm.m.AnimationTick();
+    rm.host.hide();
+}
+BENCHMARK(BM_MachineWholeTick201Rendered)->Unit(benchmark::kMicrosecond);
+
+// Whole 6-of-49 picks as the simulator runs them: the preferences applied as
+// Go applies them, then frames and selection ticks in frame time.
+void BM_MachineSimulatedPick(benchmark::State &state)
+{
+    QWidget host;
+    TLotteryMachine m(&host);
+    m.SetBounds(0, 0, 281, 281);
+    m.SetBallRadius(8);
+    m.SetMachineSpeed(9);
+    m.SetDrawEnabled(false);
+    auto prefs = BenchPrefs(49);
+    SetFixedRandomSeed(7);
+    long frames = 0;
+    for (auto _ : state) {
+        m.ApplyPrefs(*prefs);
+        frames += m.RunPick(100000);
+    }
+    ClearFixedRandomSeed();
+    state.SetItemsProcessed(state.iterations());
+    state.counters["frames/pick"] = double(frames) / double(state.iterations());
+}
+BENCHMARK(BM_MachineSimulatedPick)->Unit(benchmark::kMicrosecond);
+
+} // namespace

@@ -1,0 +1,1179 @@
+// The lottery ball machine: set-up, physics, release, selection, ejection and
+// painting. See Machine.h for the coordinate conventions.
+#include "machine/Machine.h"
+
+#include "display/ballgroups.h"
+#include "display/lottrender.h"
+#include "display/miscgraphics.h"
+#include "help/miscio.h"
+#include "images/imgreader.h"
+#include "images/miscImage.h"
+#include "machine/BallSrv.h"
+#include "machine/Sine.h"
+#include "platform/core/ProgramFolder.h"
+#include "platform/core/Random.h"
+#include "storage/Intlist.h"
+#include "storage/Lotseq.h"
+#include "storage/Lottpref.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+namespace {
+
+// Rounds to the nearest integer, halves to even.
+int RoundEven(double v)
+{
+    return static_cast<int>(std::nearbyint(v));
+}
+
+// Paddle windows, inclusive.
+constexpr int ClockwiseReleaseFrom = 203, ClockwiseReleaseTo = 246;
+constexpr int AnticlockwiseReleaseFrom = 316, AnticlockwiseReleaseTo = 336;
+constexpr int PickupFrom = 68, PickupTo = 111;
+// A ball is ejected only if its centre lies closer than this (squared) to the
+// bottom point of the drum.
+constexpr double EjectReachSq = 1000;
+
+const char *const TubesWontFit = "input M_tubes wont fit on top of machine";
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// Construction and destruction
+
+TLotteryMachine::TLotteryMachine(QWidget *parent) : TRetainedCanvas(parent)
+{
+    InitCanvas();
+}
+
+TLotteryMachine::~TLotteryMachine()
+{
+    ShutDownAnimation();
+    DoneCanvas();
+}
+
+void TLotteryMachine::InitCanvas()
+{
+    // Background pictures off until the preferences ask for them.
+    BackgroundEnabled = false;
+    BackgroundFiles.reset();
+    BackgroundIndex = 0;
+    BackgroundTicks = 0;
+    BackgroundFolder = ProgramFolder();
+    BackgroundInterval = 1000;
+
+    RenderedBalls = std::make_unique<TRenderedBalls>();
+    BallServer = std::make_unique<TBallServer>();
+    BackgroundBitmap = std::make_unique<TBitmap>();
+    Sequences.reset();
+    SequencesOn = false;
+    SequenceIndex = 0;
+    Available.reset();
+    LoaderTarget = std::make_shared<TLotteryMachine *>(this);
+
+    RecomputeRadii();
+    ToSelectInStage = 6;
+    TubesVisible = true;
+
+    ResetTrigCache();
+
+    SelectionTimer = std::make_unique<TTimer>(this);
+    SelectionTimer->SetEnabled(false);
+    SelectionTimer->SetOnTimer([this] { SelectNow(); });
+
+    SetAnimatedComponent(true);
+    SetBounds(Left(), Top(), MinSide, MinSide);
+    Reset();
+    RenderedBalls->SetBallSize(2 * BallRadius);
+    Randomize();
+}
+
+void TLotteryMachine::DoneCanvas()
+{
+    if (SelectionTimer) {
+        SelectionTimer->SetEnabled(false);
+        SelectionTimer.reset();
+    }
+    RenderedBalls.reset();
+    BackgroundBitmap.reset();
+    BallServer.reset();
+    BackgroundFiles.reset();
+    Sequences.reset();
+    Available.reset();
+}
+
+void TLotteryMachine::RecomputeRadii()
+{
+    const int r = BallRadius;
+    PickupDistSq = (2 * r) * (2 * r);
+    TubeExitSq = (6 * r) * (6 * r);
+    WallRadiusSq = (DrumRadius - r) * (DrumRadius - r);
+}
+
+// ---------------------------------------------------------------------------
+// Properties
+
+void TLotteryMachine::SetBackgroundColor(TColor value)
+{
+    if (Running() || value == BackgroundColor)
+        return;
+    BackgroundColor = value;
+    RefreshBackground();
+    Redraw();
+}
+
+void TLotteryMachine::SetMachineColor(TColor value)
+{
+    if (Running() || value == MachineColor)
+        return;
+    MachineColor = value;
+    RefreshBackground();
+    Redraw();
+}
+
+void TLotteryMachine::SetBallRadius(std::uint8_t value)
+{
+    // A ball of no size has no picture and no reach: refused like any other
+    // value outside the machine's range.
+    if (Running() || value == BallRadius || value == 0)
+        return;
+    BallRadius = value;
+    RecomputeRadii();
+    Reset();
+    RenderedBalls->SetBallSize(2 * BallRadius);
+    Redraw();
+}
+
+void TLotteryMachine::SetInputTubes(int value)
+{
+    if (Running() || value == InputTubes)
+        return;
+    if (static_cast<long long>(value) * 2 * BallRadius >= Width())
+        throw LotteryError(TubesWontFit);
+    // The tube table has ten entries and at least one tube is needed for any
+    // ball to enter.
+    InputTubes = std::clamp(std::min(value, MaxNumbers), 1, MaxTubes);
+    Reset();
+    Redraw();
+}
+
+void TLotteryMachine::SetMachineSpeed(std::uint16_t value)
+{
+    // Paddle angles stay in 0 to 360 only for turns of at most a full circle.
+    if (value > 360)
+        return;
+    MachineSpeed = value;
+}
+
+void TLotteryMachine::SetMaxNumbers(int value)
+{
+    if (Running() || value > MaxBall || value < 1)
+        return;
+    MaxNumbers = value;
+    Reset();
+}
+
+void TLotteryMachine::SetStyle(TlotteryMachineStyle value)
+{
+    if (value == Style)
+        return;
+    Style = value;
+    RenderedBalls->SetRendered(Style == LmsRendered);
+    Redraw();
+}
+
+void TLotteryMachine::SetTubeExitSpeed(std::uint8_t value)
+{
+    if (Running() || value == TubeExitSpeed)
+        return;
+    TubeExitSpeed = value;
+}
+
+std::uint8_t TLotteryMachine::GetDropStyle() const
+{
+    return static_cast<std::uint8_t>(BallServer->DropStyle());
+}
+
+void TLotteryMachine::SetDropStyle(std::uint8_t value)
+{
+    BallServer->SetDropStyle(static_cast<TLotteryDropStyle>(value));
+}
+
+std::uint8_t TLotteryMachine::GetTicketColumns() const
+{
+    return BallServer->TicketColumns();
+}
+
+void TLotteryMachine::SetTicketColumns(std::uint8_t value)
+{
+    BallServer->SetTicketColumns(value);
+}
+
+void TLotteryMachine::SetGravity(double value)
+{
+    if (!(value >= 0.2 && value <= 5.0)) // NaN is refused too
+        return;
+    Gravity = value;
+}
+
+void TLotteryMachine::SetSelectCount(int n)
+{
+    if (n == 0)
+        n = 1;
+    const int inPlay = MaxNumbers + (StartAtZero ? 1 : 0);
+    if (Running() || n < 0 || n >= 200 || n >= inPlay)
+        return;
+    ToSelectInStage = n;
+}
+
+// ---------------------------------------------------------------------------
+// Set-up
+
+void TLotteryMachine::ColourChanged()
+{
+    SetBackgroundColor(Color());
+}
+
+void TLotteryMachine::Resized()
+{
+    const int w = Width(), h = Height();
+    const int s = std::max(w, h);
+    if ((w == h && s >= MinSide) || FittingBounds) {
+        // Square (or the bounds were refused while fitting): the drum takes
+        // the largest circle that fits.
+        const int side = std::min(w, h);
+        DrumRadius = side / 2;
+        WallRadiusSq = (DrumRadius - BallRadius) * (DrumRadius - BallRadius);
+        RestLevel = RoundEven(DrumRadius * 2.0 / 3.0);
+        ComputeReleaseGeometry();
+        BackgroundBitmap->SetSize(side, side);
+        RefreshBackground();
+        return;
+    }
+    const int side = std::max(s, int(MinSide));
+    FittingBounds = true;
+    try {
+        SetBounds(Left(), Top(), side, side);
+    } catch (...) {
+        FittingBounds = false;
+        throw;
+    }
+    FittingBounds = false;
+}
+
+void TLotteryMachine::StopAndReset()
+{
+    StopAnimation();
+    Reset();
+    Redraw();
+}
+
+void TLotteryMachine::Reset()
+{
+    ComputeReleaseGeometry();
+    SequenceIndex = 0;
+    BallServer->Rebuild();
+    PickedTotal = 0;
+    for (int i = 0; i <= MaxBall; ++i) {
+        TMachineBall &b = Balls[i];
+        b.Number = i;
+        b.Colour = BallColour(i);
+        b.ColourIndex = static_cast<std::uint8_t>(BallColourIndex(i));
+        b.Velocity = TVector{0, 0, 0};
+        b.SpeedSquared = 0;
+        b.InTube = b.Held = b.Active = b.Picked = false;
+    }
+    for (int t = 1; t <= InputTubes; ++t)
+        Tubes[t].Busy = false;
+    for (TPaddleSet *set : {&ClockwisePaddles, &AnticlockwisePaddles}) {
+        set->Angle = 30;
+        int a = 30;
+        for (int k = 1; k <= 3; ++k) {
+            set->Held[k] = -1;
+            set->Tip[k] = TipAt(a);
+            a += 120;
+        }
+    }
+    Ejecting = PaddleAtBottom = Selecting = AllDropped = false;
+    SelectedInStage = 0;
+    ContinuationStage = false;
+}
+
+void TLotteryMachine::ApplyPrefs(TLotteryPrefs &prefs)
+{
+    StopAndReset();
+    // The ball radius is a byte; larger stored values count as the largest.
+    SetBallRadius(static_cast<std::uint8_t>(std::clamp<int>(prefs.BallRadius, 0, 255)));
+    StartAtZero = prefs.StartAtZero;
+    SetMaxNumbers(prefs.MaxNumbers);
+    SetSelectCount(prefs.PickCount);
+    // A timer of 0 ms never ticks: the animation needs at least 1 ms.
+    SetAnimationInterval(std::max<std::uint16_t>(prefs.AnimationInterval, 1));
+    MaxSelectionTime = prefs.MaxSelectionTime;
+    MinSelectionTime = prefs.MinSelectionTime;
+    SetGravity(prefs.Gravity);
+    RandomKick = prefs.RandomKick;
+    Randomness = prefs.Randomness;
+    DisplayNumbers = prefs.DisplayNumbers;
+    SelectWhenDropped = prefs.SelectWhenDropped;
+    BallServer->ApplyPrefs(prefs);
+    Available = prefs.Available->Clone();
+    SetTicketColumns(static_cast<std::uint8_t>(std::clamp<int>(prefs.TicketColumns, 1, 255)));
+    SetDropStyle(static_cast<std::uint8_t>(prefs.DropStyle));
+    SetInputTubes(prefs.InputTubes);
+    SetStyle(prefs.Rendered ? LmsRendered : LmsPlain);
+    SequencesOn = prefs.UseSequences;
+    if (SequencesOn)
+        Sequences = prefs.Sequences->Clone();
+    SetBackgroundFolder(prefs.BackgroundFolder);
+    BackgroundInterval = prefs.BackgroundSpeed * 100;
+    SetBackgroundEnabled(prefs.BackgroundImage);
+    Redraw();
+}
+
+// ---------------------------------------------------------------------------
+// Random draws
+
+int TLotteryMachine::RandomBelow(int n)
+{
+    return Randomness ? RandomInt(n) : n / 2;
+}
+
+double TLotteryMachine::RandomFraction()
+{
+    return Randomness ? RandomReal() : 1.0;
+}
+
+// ---------------------------------------------------------------------------
+// Physics
+
+TPoint TLotteryMachine::TipAt(int angle) const
+{
+    const double len = DrumRadius - BallRadius;
+    return TPoint(RoundEven(Cosine(angle) * len), RoundEven(Sine(angle) * len));
+}
+
+void TLotteryMachine::UpdatePaddleTips()
+{
+    for (TPaddleSet *set : {&AnticlockwisePaddles, &ClockwisePaddles}) {
+        int a = set->Angle;
+        for (int k = 1; k <= 3; ++k) {
+            set->Tip[k] = TipAt(a);
+            a = TMiscCore::AddAngle(a, 120);
+        }
+    }
+}
+
+// The lowest-numbered paddle of the set whose angle lies in [from, to], or 0.
+int TLotteryMachine::PaddleInWindow(const TPaddleSet &set, int from, int to)
+{
+    int a = set.Angle;
+    for (int k = 1; k <= 3; ++k) {
+        if (a >= from && a <= to)
+            return k;
+        a = TMiscCore::AddAngle(a, 120);
+    }
+    return 0;
+}
+
+void TLotteryMachine::PhysicsStep()
+{
+    ClockwisePaddles.Angle = static_cast<std::uint16_t>(TMiscCore::AddAngle(ClockwisePaddles.Angle, MachineSpeed));
+    AnticlockwisePaddles.Angle =
+        static_cast<std::uint16_t>(TMiscCore::SubAngle(AnticlockwisePaddles.Angle, MachineSpeed));
+    MoveBalls();
+    ReleaseFromPaddles();
+    PickUpWithPaddles();
+    const int kicked = KickRestingBalls();
+    AdvanceEjection();
+    if (!Selecting && (kicked > 0 || (SelectWhenDropped && AllDropped) || !AnyBallInPlay()))
+        StartSelection();
+}
+
+void TLotteryMachine::MoveBalls()
+{
+    for (int i = 0; i <= MaxNumbers; ++i) {
+        TMachineBall &b = Balls[i];
+        if (!b.Active || b.Picked)
+            continue;
+        if (b.InTube)
+            TubeStep(b);
+        else if (!b.Held)
+            FreeStep(b);
+    }
+}
+
+void TLotteryMachine::FreeStep(TMachineBall &ball)
+{
+    const TVector next = VectorFunctions.Add(ball.Position, ball.Velocity);
+    if (VectorFunctions.LengthSquared(next) < WallRadiusSq) {
+        ball.Position = next;
+        ball.Velocity.y += Gravity;
+    } else {
+        Bounce(ball);
+    }
+    ball.SpeedSquared = VectorFunctions.LengthSquared(ball.Velocity);
+}
+
+void TLotteryMachine::Bounce(TMachineBall &ball)
+{
+    TVector n = VectorFunctions.Negate(ball.Position);
+    // A ball exactly at the centre has no wall direction; it can only get
+    // here in a drum smaller than a ball, and then goes straight up.
+    if (VectorFunctions.LengthSquared(n) > 0)
+        VectorFunctions.Normalise(n);
+    else
+        n = VectorFunctions.Make(0, -1, 0);
+    TVector d = VectorFunctions.Negate(ball.Velocity);
+    if (d.x == 0)
+        d.x = RandomBelow(4) - 2.5;
+    const double twoDot = 2 * VectorFunctions.Dot(d, n);
+    const TVector r = VectorFunctions.Make(twoDot * n.x - d.x, twoDot * n.y - d.y, twoDot * n.z - d.z);
+    const double fx = 0.85 - 0.1 * RandomFraction();
+    const double fy = 0.75 - 0.1 * RandomFraction();
+    ball.Velocity = VectorFunctions.Make(r.x * fx, r.y * fy, 0);
+    ball.Position = VectorFunctions.Add(ball.Position, ball.Velocity);
+}
+
+void TLotteryMachine::ReleaseFromPaddles()
+{
+    struct Window {
+        TPaddleSet *set;
+        int from, to, dir;
+    };
+    const Window windows[] = {
+        {&ClockwisePaddles, ClockwiseReleaseFrom, ClockwiseReleaseTo, +1},
+        {&AnticlockwisePaddles, AnticlockwiseReleaseFrom, AnticlockwiseReleaseTo, -1},
+    };
+    for (const Window &w : windows) {
+        const int k = PaddleInWindow(*w.set, w.from, w.to);
+        if (k == 0 || w.set->Held[k] == -1)
+            continue;
+        const int b = w.set->Held[k];
+        w.set->Held[k] = -1;
+        TMachineBall &ball = Balls[b];
+        ball.Position.x = w.set->Tip[k].X;
+        ball.Position.y = w.set->Tip[k].Y;
+        ball.Velocity.x = w.dir * (4 + RandomBelow(3));
+        ball.Velocity.y = -5;
+        ball.Held = false;
+    }
+}
+
+void TLotteryMachine::PickUpWithPaddles()
+{
+    PaddleAtBottom = false;
+    for (TPaddleSet *set : {&ClockwisePaddles, &AnticlockwisePaddles}) {
+        const int k = PaddleInWindow(*set, PickupFrom, PickupTo);
+        if (k == 0)
+            continue;
+        PaddleAtBottom = true;
+        if (set->Held[k] != -1)
+            continue;
+        const double tx = set->Tip[k].X, ty = set->Tip[k].Y;
+        for (int i = 0; i <= MaxNumbers; ++i) {
+            TMachineBall &b = Balls[i];
+            if (!b.Active || b.Held)
+                continue;
+            const double dx = b.Position.x - tx, dy = b.Position.y - ty;
+            if (dx * dx + dy * dy <= PickupDistSq) {
+                set->Held[k] = i;
+                b.Held = true;
+                break;
+            }
+        }
+    }
+}
+
+int TLotteryMachine::KickRestingBalls()
+{
+    const double f = 2 * RandomFraction() + 1;
+    if (!PaddleAtBottom)
+        return 0;
+    int count = 0;
+    for (int i = 0; i <= MaxNumbers; ++i) {
+        TMachineBall &b = Balls[i];
+        if (!b.Active || b.Held || b.InTube)
+            continue;
+        if (b.Position.y > RestLevel && b.SpeedSquared < 2) {
+            b.Velocity.x *= f;
+            b.Velocity.y *= f;
+            ++count;
+        }
+    }
+    return count;
+}
+
+bool TLotteryMachine::AnyBallInPlay() const
+{
+    for (int i = 0; i <= MaxNumbers; ++i)
+        if (Balls[i].Active)
+            return true;
+    return false;
+}
+
+// ---------------------------------------------------------------------------
+// Release geometry and tubes
+
+void TLotteryMachine::ComputeReleaseGeometry()
+{
+    const double C = Cosine(ReleaseAngle), S = Sine(ReleaseAngle);
+    ReleaseCos = C;
+    ReleaseSin = S;
+    const int r = BallRadius, N = InputTubes, R = DrumRadius;
+    ReleasePoint = TPoint(R + RoundEven((R - 2 * r) * S), R - RoundEven((R - r) * C));
+    const int g = r * N + 10;
+    const int h = RoundEven(g * C), l = RoundEven(g * S);
+    TubeBank[1] = TPoint(ReleasePoint.X - h, ReleasePoint.Y - l);
+    TubeBank[2] = TPoint(ReleasePoint.X + h, ReleasePoint.Y + l);
+    const int v = RoundEven(r * S), w = RoundEven(r * C);
+    TubeBank[3] = TPoint(TubeBank[2].X + v, TubeBank[2].Y - w);
+    TubeBank[4] = TPoint(TubeBank[1].X + v, TubeBank[1].Y - w);
+    const int m = RoundEven(r * C), k = RoundEven(r * S);
+    const int mx = (TubeBank[1].X + TubeBank[2].X) / 2, my = (TubeBank[1].Y + TubeBank[2].Y) / 2;
+    Tubes[1].X = mx - R - (N - 1) * m;
+    Tubes[1].Y = my - R - (N - 1) * k;
+    for (int i = 2; i <= N && i <= MaxTubes; ++i) {
+        Tubes[i].X = Tubes[i - 1].X + 2 * m;
+        Tubes[i].Y = Tubes[i - 1].Y + 2 * k;
+    }
+    TubeAccelX = -0.5 * S;
+    TubeAccelY = 0.5 * C;
+}
+
+void TLotteryMachine::SetReleaseAngle(int value)
+{
+    if (Running() || value == ReleaseAngle)
+        return;
+    int v = value % 360; // the same angle as adding or taking whole turns
+    if (v < 0)
+        v += 360;
+    else if (v == 0 && value > 0)
+        v = 360; // a whole number of turns above 0 lands on 360, as the
+                 // step-wise reduction does
+    if (v >= 160 && v <= 200)
+        return;
+    ReleaseAngle = v;
+    ComputeReleaseGeometry();
+    ExitFactor = (180 - std::abs(v - 180)) / 180.0;
+    Redraw();
+}
+
+void TLotteryMachine::DragMove(TShiftState shift, TPoint point, TPoint start)
+{
+    (void)shift;
+    (void)start;
+    if (Running())
+        return;
+    const int R = DrumRadius;
+    const int dx = point.X - R, dy = R - point.Y;
+    int angle;
+    if (dx == 0) {
+        angle = dy < 0 ? 180 : 0;
+    } else {
+        const int t = RoundEven(std::atan(double(dy) / dx) * 180.0 / M_PI);
+        angle = dx > 0 ? 90 - t : -90 - t;
+    }
+    SetReleaseAngle(angle);
+    DoReleaseAngleChanged();
+}
+
+void TLotteryMachine::LoadTube(int t)
+{
+    if (t < 1 || t > MaxTubes || Tubes[t].Busy)
+        return;
+    int b;
+    // Only balls this machine can show are let in; the server never hands
+    // out others unless its limits disagree with the machine's.
+    do {
+        b = BallServer->NextBall();
+    } while (b != -1 && (b < 0 || b > MaxNumbers));
+    if (b == -1) {
+        DoAllBallsDropped();
+        AllDropped = true;
+        TubesVisible = false;
+        return;
+    }
+    Tubes[t].Busy = true;
+    Tubes[t].Ball = b;
+    TMachineBall &ball = Balls[b];
+    ball.Active = true;
+    ball.Picked = false;
+    ball.InTube = true;
+    ball.Tube = static_cast<std::uint8_t>(t);
+    ball.Position = TVector{double(Tubes[t].X), double(Tubes[t].Y), 0};
+}
+
+void TLotteryMachine::TubeStep(TMachineBall &ball)
+{
+    const int t = ball.Tube;
+    ball.Velocity.x += TubeAccelX;
+    ball.Velocity.y += TubeAccelY;
+    ball.Position.x += ball.Velocity.x;
+    ball.Position.y += ball.Velocity.y;
+    const double distSq = ball.Position.x * ball.Position.x + ball.Position.y * ball.Position.y;
+    if (WallRadiusSq - TubeExitSq > distSq) {
+        double s = RandomKick ? RandomBelow(TubeExitSpeed) : TubeExitSpeed;
+        s *= ExitFactor;
+        ball.Velocity.x += s * TubeAccelX;
+        ball.Velocity.y += s * TubeAccelY;
+        ball.SpeedSquared = VectorFunctions.LengthSquared(ball.Velocity);
+        ball.InTube = false;
+        if (t >= 1 && t <= MaxTubes)
+            Tubes[t].Busy = false;
+        DoBallDropped(ball.Number);
+        LoadTube(t);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// The pick
+
+void TLotteryMachine::AnimationStarting()
+{
+    Reset();
+    ToSelectTotal = ToSelectInStage;
+    PickedTotal = 0;
+    if (SequencesOn)
+        StartSequence(Sequences ? Sequences->FirstIndex() : 0);
+    TubesVisible = true;
+    for (int t = 1; t <= InputTubes; ++t)
+        LoadTube(t);
+}
+
+void TLotteryMachine::StartSequence(int index)
+{
+    TLotterySequence *rule = Sequences ? static_cast<TLotterySequence *>(Sequences->Get(index)) : nullptr;
+    if (rule) {
+        ContinuationStage = false;
+        StartStage(rule->SequenceType, rule->HowMany, rule->Numbers.get(), rule->Reuse);
+        SequenceIndex = index;
+        DoSelectSequence(static_cast<std::uint8_t>(index), rule);
+    } else {
+        DoSequenceIncomplete();
+        ContinuationStage = true;
+        const int ejected = PickedTotal + (Ejecting ? 1 : 0);
+        StartStage(0, ToSelectTotal - ejected, nullptr, false);
+    }
+}
+
+void TLotteryMachine::StartStage(int type, int count, TIntList *list, bool reuse)
+{
+    PaddleAtBottom = Selecting = false;
+    SelectedInStage = 0;
+    for (TPaddleSet *set : {&ClockwisePaddles, &AnticlockwisePaddles})
+        for (int k = 1; k <= 3; ++k) {
+            // A carried ball falls free again: left marked as held it would
+            // hang unseen in the drum for the rest of the pick.
+            const int b = set->Held[k];
+            if (b >= 0 && b <= MaxBall)
+                Balls[b].Held = false;
+            set->Held[k] = -1;
+        }
+    ToSelectInStage = count;
+
+    bool in[MaxBall + 1] = {};
+    auto put = [&in](int n) {
+        if (n >= 0 && n <= MaxBall)
+            in[n] = true;
+    };
+    switch (type) {
+    case 0:
+        for (int n = 0; n <= MaxNumbers; ++n)
+            put(n);
+        break;
+    case 1:
+        if (list && list->Count() > 0) {
+            const int lo = list->GetValue(list->FirstIndex());
+            const int hi = list->GetValue(list->LastIndex());
+            for (int n = std::max(lo, 0); n <= std::min(hi, int(MaxBall)); ++n)
+                put(n);
+        }
+        break;
+    case 2:
+        if (list && list->Count() > 0)
+            for (int i = list->FirstIndex(); i <= list->LastIndex(); ++i)
+                if (list->Get(i))
+                    put(list->GetValue(i));
+        break;
+    default:
+        break;
+    }
+    if (Available)
+        for (int n = 0; n <= MaxNumbers; ++n)
+            if (Available->GetValue(n) == 0)
+                in[n] = false;
+    for (int n = 0; n <= MaxNumbers; ++n) {
+        if (!Balls[n].Picked)
+            continue;
+        if (reuse)
+            DoBallReactivated(n);
+        else
+            in[n] = false;
+    }
+    for (int n = 0; n <= MaxNumbers; ++n)
+        if (in[n])
+            DoBallReactivated(n);
+    for (int n = 0; n <= MaxBall; ++n) {
+        if (!in[n])
+            continue;
+        TMachineBall &b = Balls[n];
+        b.Velocity = TVector{0, 0, 0};
+        b.SpeedSquared = 0;
+        b.InTube = b.Held = b.Active = b.Picked = false;
+    }
+    TIntList stage;
+    stage.Quiet = true;
+    for (int n = 0; n <= MaxBall; ++n)
+        stage.SetValue(n, in[n] ? 1 : 0);
+    BallServer->SetAvailable(stage);
+    for (int t = 1; t <= InputTubes; ++t)
+        LoadTube(t);
+}
+
+void TLotteryMachine::StartSelection()
+{
+    Selecting = true;
+    SelectedInStage = 0;
+    ArmSelectionTimer();
+    DoSelectStart();
+}
+
+void TLotteryMachine::ArmSelectionTimer()
+{
+    if (!Selecting || !SelectionTimer)
+        return;
+    // A window that ends before it starts counts as no window; a timer needs
+    // at least a millisecond to tick at all.
+    const int span = std::max(0, int(MaxSelectionTime) - int(MinSelectionTime));
+    const int interval = std::max(1, MinSelectionTime + RandomBelow(span));
+    SelectionTimer->SetInterval(static_cast<unsigned>(interval));
+    SelectionTimer->SetEnabled(true);
+}
+
+bool TLotteryMachine::SelectionTimerEnabled() const
+{
+    return SelectionTimer && SelectionTimer->Enabled();
+}
+
+int TLotteryMachine::SelectionTimerInterval() const
+{
+    return SelectionTimer ? int(SelectionTimer->Interval()) : 0;
+}
+
+int TLotteryMachine::FindBallNearBottom() const
+{
+    int best = -1;
+    double bestSq = EjectReachSq;
+    const double R = DrumRadius;
+    for (int i = 0; i <= MaxNumbers; ++i) {
+        const TMachineBall &b = Balls[i];
+        if (!b.Active || b.Held)
+            continue;
+        const double dx = b.Position.x, dy = b.Position.y - R;
+        const double d = dx * dx + dy * dy;
+        if (d < bestSq) {
+            bestSq = d;
+            best = i;
+        }
+    }
+    return best;
+}
+
+void TLotteryMachine::SelectNow()
+{
+    if (!Selecting)
+        return;
+    if (SelectionTimer)
+        SelectionTimer->SetEnabled(false);
+    const int b = FindBallNearBottom();
+    if (b >= 0)
+        Eject(b);
+    // The stage goes on while it wants balls and has any left to give.
+    if (SelectedInStage < ToSelectInStage && SelectedInStage != MaxNumbers && AnyBallInPlay()) {
+        ArmSelectionTimer();
+        return;
+    }
+    EndStage();
+}
+
+void TLotteryMachine::EndStage()
+{
+    const bool ranDry = !AnyBallInPlay();
+    const int ejected = PickedTotal + (Ejecting ? 1 : 0);
+    if (ejected < ToSelectTotal && SequencesOn) {
+        const int last = Sequences ? Sequences->LastIndex() : 0;
+        if (SequenceIndex < last) {
+            StartSequence(SequenceIndex + 1);
+            return;
+        }
+        // A stage that takes every remaining ball and still ran out of balls
+        // cannot be followed by one that finds more: the pick ends short.
+        if (!(ranDry && ContinuationStage)) {
+            DoSequenceIncomplete();
+            ContinuationStage = true;
+            StartStage(0, ToSelectTotal - ejected, nullptr, false);
+            return;
+        }
+    }
+    if (Ejecting)
+        DoSelectBall(EjectBall);
+    StopAnimation();
+    Selecting = false;
+    DoSelectFinish();
+}
+
+void TLotteryMachine::Eject(int b)
+{
+    ++SelectedInStage;
+    Balls[b].Active = false;
+    Balls[b].Picked = true;
+    if (Ejecting)
+        DoSelectBall(EjectBall);
+    DoBallEjected();
+    Ejecting = true;
+    EjectBall = b;
+    EjectOffset = 1;
+    EjectBlink = false;
+}
+
+void TLotteryMachine::AdvanceEjection()
+{
+    if (!Ejecting)
+        return;
+    EjectOffset = 2 * EjectOffset + 1;
+    EjectBlink = !EjectBlink;
+    if (EjectOffset > DrumRadius) {
+        Ejecting = false;
+        DoSelectBall(EjectBall);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Animation hooks and timer-free driving
+
+void TLotteryMachine::AnimateFrame()
+{
+    PhysicsStep();
+    if (TCanvas *c = AnimationCanvas())
+        DrawMachine(*c);
+    else
+        UpdatePaddleTips();
+}
+
+void TLotteryMachine::AnimationStopped()
+{
+    TubesVisible = true;
+    if (SelectionTimer)
+        SelectionTimer->SetEnabled(false);
+    Redraw();
+}
+
+void TLotteryMachine::StepFrame(bool draw)
+{
+    if (draw) {
+        AnimateFrame();
+    } else {
+        PhysicsStep();
+        UpdatePaddleTips();
+    }
+}
+
+long TLotteryMachine::RunPick(long maxFrames, bool draw)
+{
+    if (!Running())
+        SetRunning(true);
+    const double frameMs = std::max<int>(1, AnimationInterval());
+    double now = 0;
+    double due = -1; // when the selection tick fires next; -1 while disarmed
+    long frames = 0;
+    while (Running() && frames < maxFrames) {
+        now += frameMs;
+        while (Running() && due >= 0 && due <= now) {
+            const double at = due;
+            due = -1;
+            SelectNow();
+            if (SelectionTimerEnabled())
+                due = at + SelectionTimerInterval();
+        }
+        if (!Running())
+            break;
+        StepFrame(draw);
+        ++frames;
+        if (due < 0 && SelectionTimerEnabled())
+            due = now + SelectionTimerInterval();
+        else if (due >= 0 && !SelectionTimerEnabled())
+            due = -1;
+    }
+    return frames;
+}
+
+// ---------------------------------------------------------------------------
+// Events
+
+void TLotteryMachine::DoBallReactivated(int ball_num)
+{
+    if (OnBallReactivated)
+        OnBallReactivated(ball_num);
+}
+
+void TLotteryMachine::DoBallDropped(int ball_num)
+{
+    if (OnBallDropped)
+        OnBallDropped(ball_num);
+}
+
+void TLotteryMachine::DoBallEjected()
+{
+    if (OnBallEjected)
+        OnBallEjected();
+}
+
+void TLotteryMachine::DoAllBallsDropped()
+{
+    if (OnAllBallsDropped)
+        OnAllBallsDropped();
+}
+
+void TLotteryMachine::DoSelectBall(int ball_num)
+{
+    ++PickedTotal;
+    if (OnSelectBall)
+        OnSelectBall(ball_num);
+}
+
+void TLotteryMachine::DoSelectFinish()
+{
+    if (OnSelectFinish)
+        OnSelectFinish();
+}
+
+void TLotteryMachine::DoSelectStart()
+{
+    if (OnSelectStart)
+        OnSelectStart();
+}
+
+void TLotteryMachine::DoReleaseAngleChanged()
+{
+    if (OnReleaseAngleChanged)
+        OnReleaseAngleChanged();
+}
+
+void TLotteryMachine::DoSelectSequence(std::uint8_t seq_number, TLotterySequence *seq_obj)
+{
+    if (OnSelectSequence)
+        OnSelectSequence(seq_number, seq_obj);
+}
+
+void TLotteryMachine::DoSequenceIncomplete()
+{
+    if (OnSequenceIncomplete)
+        OnSequenceIncomplete();
+}
+
+// ---------------------------------------------------------------------------
+// Painting
+
+void TLotteryMachine::DrawCanvas()
+{
+    DrawMachine(OffscreenCanvas());
+}
+
+void TLotteryMachine::DrawMachine(TCanvas &canvas)
+{
+    const int R = DrumRadius, r = BallRadius;
+
+    if (BackgroundEnabled && Running() && BackgroundFiles && !BackgroundFiles->empty()) {
+        if (++BackgroundTicks > BackgroundInterval) {
+            BackgroundTicks = 0;
+            if (++BackgroundIndex >= int(BackgroundFiles->size()))
+                BackgroundIndex = 0;
+            RefreshBackground();
+        }
+    }
+
+    canvas.CopyMode = cmSrcCopy;
+    canvas.Draw(0, 0, *BackgroundBitmap);
+
+    // Anticlockwise paddles: short white strokes at the rim.
+    canvas.Pen.Color = clWhite;
+    canvas.Pen.Mode = pmCopy;
+    canvas.Brush.Style = bsClear;
+    {
+        int a = AnticlockwisePaddles.Angle;
+        for (int k = 1; k <= 3; ++k) {
+            const double C = Cosine(a), S = Sine(a);
+            const TPoint rim(RoundEven(R * C), RoundEven(R * S));
+            const TPoint tip(RoundEven((R - r) * C), RoundEven((R - r) * S));
+            AnticlockwisePaddles.Tip[k] = tip;
+            const int held = AnticlockwisePaddles.Held[k];
+            if (held >= 0 && held <= MaxBall) {
+                DrawMachineBall(held, R + tip.X, R + tip.Y, Balls[held].ColourIndex, canvas);
+                canvas.Pen.Color = clWhite;
+                canvas.Pen.Mode = pmCopy;
+                canvas.Brush.Style = bsClear;
+            }
+            canvas.MoveTo(R + rim.X, R + rim.Y);
+            canvas.LineTo(R + tip.X, R + tip.Y);
+            a = TMiscCore::AddAngle(a, 120);
+        }
+    }
+
+    // Free balls, and balls still in their tubes. Balls lying still at the
+    // bottom show the flash picture.
+    for (int i = 0; i <= MaxNumbers; ++i) {
+        const TMachineBall &b = Balls[i];
+        if (!b.Active || b.Held)
+            continue;
+        const bool resting = !b.InTube && b.Position.y > RestLevel && b.SpeedSquared < 2;
+        DrawMachineBall(i, R + RoundEven(b.Position.x), R + RoundEven(b.Position.y),
+                        resting ? 0 : b.ColourIndex, canvas);
+    }
+
+    // Clockwise paddles: white wedges on the rim with an inverted arm.
+    {
+        int a = ClockwisePaddles.Angle;
+        for (int k = 1; k <= 3; ++k) {
+            const double C = Cosine(a), S = Sine(a);
+            const TPoint rim(RoundEven(R * C), RoundEven(R * S));
+            const TPoint tip(RoundEven((R - r) * C), RoundEven((R - r) * S));
+            const int a5 = a + 5;
+            const TPoint rim5(RoundEven(Cosine(a5) * R), RoundEven(Sine(a5) * R));
+            ClockwisePaddles.Tip[k] = tip;
+            const int held = ClockwisePaddles.Held[k];
+            if (held >= 0 && held <= MaxBall)
+                DrawMachineBall(held, R + tip.X, R + tip.Y, Balls[held].ColourIndex, canvas);
+            canvas.Brush.Color = clWhite;
+            canvas.Brush.Style = bsSolid;
+            canvas.Pen.Color = clBlack;
+            canvas.Pen.Mode = pmCopy;
+            const TPoint wedge[3] = {TPoint(R + rim.X, R + rim.Y), TPoint(R + tip.X, R + tip.Y),
+                                     TPoint(R + rim5.X, R + rim5.Y)};
+            canvas.Polygon(wedge, 3);
+            canvas.Pen.Mode = pmNot;
+            canvas.MoveTo(R, R);
+            canvas.LineTo(R + tip.X, R + tip.Y);
+            canvas.Pen.Mode = pmCopy;
+            a = TMiscCore::AddAngle(a, 120);
+        }
+    }
+
+    // The hub.
+    canvas.Pen.Color = clBlack;
+    canvas.Brush.Color = clWhite;
+    canvas.Brush.Style = bsSolid;
+    canvas.Ellipse(R - r, R - r, R + r, R + r);
+
+    if (TubesVisible) {
+        canvas.Brush.Color = clWhite;
+        canvas.Brush.Style = bsSolid;
+        canvas.Pen.Color = clBlack;
+        canvas.Polygon(TubeBank + 1, 4);
+    }
+
+    if (Ejecting && EjectBall >= 0 && EjectBall <= MaxBall)
+        DrawMachineBall(EjectBall, R + EjectOffset, 2 * R - r, EjectBlink ? 0 : Balls[EjectBall].ColourIndex,
+                        canvas);
+}
+
+void TLotteryMachine::DrawMachineBall(int number, int x, int y, int kind, TCanvas &canvas)
+{
+    const int r = BallRadius;
+    RenderedBalls->DrawBall(number, canvas, kind, TRect(x - r, y - r, x + r, y + r));
+    if (DisplayNumbers)
+        TMiscGraphics::DrawCentredText(canvas, std::to_string(number), x, y, clBlack, true, 5);
+}
+
+void TLotteryMachine::PaintPlainBackground()
+{
+    TCanvas &c = BackgroundBitmap->Canvas();
+    const int w = BackgroundBitmap->Width(), h = BackgroundBitmap->Height();
+    c.CopyMode = cmSrcCopy;
+    c.Pen.Color = BackgroundColor;
+    c.Pen.Mode = pmCopy;
+    c.Brush.Color = BackgroundColor;
+    c.Brush.Style = bsSolid;
+    c.Rectangle(0, 0, w, h);
+    c.Brush.Color = MachineColor;
+    c.Ellipse(0, 0, w, h);
+}
+
+void TLotteryMachine::RefreshBackground()
+{
+    if (!BackgroundEnabled || !BackgroundFiles || BackgroundFiles->empty()) {
+        PaintPlainBackground();
+        return;
+    }
+    if (BackgroundIndex < 0 || BackgroundIndex >= int(BackgroundFiles->size()))
+        BackgroundIndex = 0;
+    const int side = BackgroundBitmap->Width();
+    TImageReaderThread::Create(
+        (*BackgroundFiles)[BackgroundIndex], this,
+        [this](TImageReaderThread &loader) { BackgroundLoaded(loader.Image.Picture()); }, side, side);
+}
+
+void TLotteryMachine::BackgroundLoaded(const QImage &picture)
+{
+    PaintPlainBackground();
+    // A file that gave no picture leaves the plain disc.
+    if (picture.isNull())
+        return;
+    const int w = BackgroundBitmap->Width(), h = BackgroundBitmap->Height();
+    TBitmap source;
+    source.SetImage(picture);
+
+    // Mask: white outside the disc, black inside; OR-ing the picture over it
+    // leaves the picture inside and white outside.
+    TBitmap scratch(w, h);
+    TCanvas &s = scratch.Canvas();
+    s.Pen.Color = clWhite;
+    s.Brush.Color = clWhite;
+    s.Brush.Style = bsSolid;
+    s.Rectangle(0, 0, w, h);
+    s.Pen.Color = clBlack;
+    s.Brush.Color = clBlack;
+    s.Ellipse(0, 0, w, h);
+    s.CopyMode = cmSrcPaint;
+    s.StretchDraw(TRect(0, 0, w, h), source);
+
+    // A white disc AND the scratch: the background colour stays outside,
+    // the picture shows inside.
+    TCanvas &c = BackgroundBitmap->Canvas();
+    c.Brush.Color = clWhite;
+    c.Brush.Style = bsSolid;
+    c.Ellipse(0, 0, w, h);
+    c.CopyMode = cmSrcAnd;
+    c.Draw(0, 0, scratch);
+    c.CopyMode = cmSrcCopy;
+    c.Pen.Color = clBlack;
+    c.Brush.Style = bsClear;
+    c.Ellipse(0, 0, w, h);
+}
+
+void TLotteryMachine::SetBackgroundFolder(const std::string &folder)
+{
+    if (folder == BackgroundFolder)
+        return;
+    BackgroundFolder = folder;
+    if (!Running()) {
+        BackgroundFiles = std::make_unique<std::vector<std::string>>(TMiscImageLib::ListJpegFiles(folder));
+        if (BackgroundFiles->empty())
+            BackgroundEnabled = false;
+    }
+}
+
+void TLotteryMachine::SetBackgroundEnabled(bool on)
+{
+    BackgroundEnabled = on;
+    if (on) {
+        if (!BackgroundFiles)
+            BackgroundFiles = std::make_unique<std::vector<std::string>>(
+                TMiscImageLib::ListJpegFiles(BackgroundFolder));
+        if (BackgroundFiles->empty())
+            BackgroundEnabled = false;
+    }
+    RefreshBackground();
+}

@@ -1,0 +1,217 @@
+#pragma once
+// The simulator's pieces, kept in a header so that the window tests can
+// check them too: the statistics of the counts and the machine's set-up.
+#include "machine/Machine.h"
+#include "platform/core/ProgramFolder.h"
+#include "storage/Lottpref.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <exception>
+#include <memory>
+#include <string>
+#include <vector>
+
+// ---------------------------------------------------------------------------
+// Statistics
+
+// The regularised upper incomplete gamma function Q(a, x) = Γ(a, x) / Γ(a),
+// for a > 0 and x >= 0: a power series below x = a + 1, a continued fraction
+// (evaluated by the modified Lentz method) above.
+inline double UpperGammaQ(double a, double x)
+{
+    if (!(a > 0) || !(x >= 0))
+        return std::nan("");
+    if (x == 0)
+        return 1.0;
+    const double logPrefix = -x + a * std::log(x) - std::lgamma(a);
+    constexpr double eps = 1e-15, tiny = 1e-300;
+    if (x < a + 1) {
+        double term = 1.0 / a, sum = term, denom = a;
+        for (int n = 1; n < 10000; ++n) {
+            denom += 1;
+            term *= x / denom;
+            sum += term;
+            if (std::fabs(term) < std::fabs(sum) * eps)
+                break;
+        }
+        const double p = sum * std::exp(logPrefix);
+        return p >= 1 ? 0.0 : 1.0 - p;
+    }
+    double b = x + 1 - a;
+    double c = 1 / tiny, d = 1 / b, h = d;
+    for (int i = 1; i < 10000; ++i) {
+        const double an = -i * (i - a);
+        b += 2;
+        d = an * d + b;
+        if (std::fabs(d) < tiny)
+            d = tiny;
+        c = b + an / c;
+        if (std::fabs(c) < tiny)
+            c = tiny;
+        d = 1 / d;
+        const double delta = d * c;
+        h *= delta;
+        if (std::fabs(delta - 1) < eps)
+            break;
+    }
+    return std::exp(logPrefix) * h;
+}
+
+// The probability that a chi-square variable with df degrees of freedom is
+// at least x.
+inline double ChiSquarePValue(double x, int df)
+{
+    if (df <= 0)
+        return 1.0;
+    return UpperGammaQ(df / 2.0, x / 2.0);
+}
+
+struct TChiSquare {
+    double Statistic = 0;   // scaled for picks without repetition (see below)
+    double Pearson = 0;     // the plain Pearson statistic
+    int DegreesOfFreedom = 0;
+    double PValue = 1;
+};
+
+// Tests the counts of the numbers in play against a uniform pick. picks is
+// the number of whole picks the counts come from.
+//
+// Each pick draws m different numbers out of k, so one number's count varies
+// less than it would under k-sided dice throws: the plain Pearson statistic
+// of a fair machine averages k - m instead of k - 1. Scaled by
+// (k - 1) / (k - m) it follows the chi-square distribution with k - 1
+// degrees of freedom, which is what the p-value is taken from.
+inline TChiSquare ChiSquareUniform(const std::vector<long long> &counts, const std::vector<int> &inPlay,
+                                   double picks)
+{
+    TChiSquare r;
+    const int k = int(inPlay.size());
+    if (k < 2)
+        return r;
+    r.DegreesOfFreedom = k - 1;
+    double total = 0;
+    for (int n : inPlay)
+        total += double(counts.at(std::size_t(n)));
+    if (total <= 0 || picks <= 0)
+        return r;
+    const double expected = total / k;
+    double sum = 0;
+    for (int n : inPlay) {
+        const double d = double(counts[std::size_t(n)]) - expected;
+        sum += d * d / expected;
+    }
+    r.Pearson = sum;
+    const double perPick = total / picks;
+    if (perPick >= k) {
+        // Every pick takes every number: the counts cannot differ at all.
+        r.Statistic = 0;
+        r.PValue = 1;
+        return r;
+    }
+    r.Statistic = perPick > 1 ? sum * (k - 1) / (k - perPick) : sum;
+    r.PValue = ChiSquarePValue(r.Statistic, r.DegreesOfFreedom);
+    return r;
+}
+
+// ---------------------------------------------------------------------------
+// The machine as the main window holds it
+
+// A pick that has not finished after this many frames (about two and a half
+// hours of animation) is taken as stuck and stopped.
+constexpr long MaxFramesPerPick = 100000;
+
+// Sets the machine up with the main window's values and the profile's
+// release angle, then applies the preferences. Nothing is drawn: the
+// simulator has no screen, and the physics does not depend on the drawing.
+inline void SetUpLikeMainWindow(TLotteryMachine &m, TLotteryPrefs &prefs)
+{
+    m.SetDrawEnabled(false);
+    m.SetBounds(168, 8, 281, 281);
+    m.SetAnimationInterval(100);
+    m.SetBorderVisible(false);
+    m.SetBallRadius(8);
+    m.SetMachineColor(clBlack);
+    m.SetInputTubes(5);
+    m.SetMachineSpeed(9);
+    m.SetMaxNumbers(49);
+    m.SetStyle(LmsPlain);
+    m.SetTubeExitSpeed(35);
+    m.RandomKick = false;
+    m.Randomness = true;
+    m.StartAtZero = false;
+    m.DisplayNumbers = false;
+    m.MinSelectionTime = 1000;
+    m.MaxSelectionTime = 5000;
+    m.SelectWhenDropped = false;
+    m.SetGravity(5.0);
+    m.SetReleaseAngle(prefs.ReleaseAngle);
+    // Background pictures only change the look, and would start loaders.
+    prefs.BackgroundImage = false;
+    m.ApplyPrefs(prefs);
+}
+
+// The numbers a uniform pick would draw from: first to MaxNumbers, those
+// available in the profile.
+inline std::vector<int> NumbersInPlay(TLotteryPrefs &prefs)
+{
+    std::vector<int> out;
+    const int first = prefs.StartAtZero ? 0 : 1;
+    const int last = std::min(prefs.MaxNumbers, TLotteryMachine::MaxBall);
+    for (int n = first; n <= last; ++n)
+        if (prefs.Available->Get(n) && prefs.Available->GetValue(n) != 0)
+            out.push_back(n);
+    return out;
+}
+
+// ---------------------------------------------------------------------------
+// The profile
+
+struct TSimProfile {
+    std::unique_ptr<TLotteryPrefs> Prefs;
+    std::string ProfileName;
+};
+
+// Loads a profile: from a copy of the settings file when one is named (so the
+// user's file is never touched), otherwise the built-in defaults. An empty
+// profile name takes the file's current profile. Returns false with a
+// message when the file cannot be read.
+inline bool LoadSimProfile(const std::string &settings, const std::string &profile, TSimProfile &out,
+                           std::string &error)
+{
+    QTemporaryDir dir;
+    if (!dir.isValid()) {
+        error = "cannot make a temporary folder";
+        return false;
+    }
+    const std::string folder = dir.path().toStdString() + "/";
+    if (!settings.empty()) {
+        const QString source = QString::fromStdString(settings);
+        if (!QFileInfo(source).isFile()) {
+            error = "settings file " + settings + " does not exist";
+            return false;
+        }
+        if (!QFile::copy(source, QString::fromStdString(folder + "lotoraprefs.ini"))) {
+            error = "cannot read settings file " + settings;
+            return false;
+        }
+    }
+    struct FolderOverride {
+        explicit FolderOverride(const std::string &f) { SetProgramFolderOverride(f); }
+        ~FolderOverride() { SetProgramFolderOverride(""); }
+    } override(folder);
+    try {
+        out.Prefs = std::make_unique<TLotteryPrefs>();
+        out.ProfileName = profile.empty() ? out.Prefs->ProfileName : profile;
+        out.Prefs->Load(out.ProfileName);
+    } catch (const std::exception &e) {
+        error = std::string("settings file ") + settings + ": " + e.what();
+        return false;
+    }
+    return true;
+}

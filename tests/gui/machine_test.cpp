@@ -1,0 +1,848 @@
+// The lottery machine: geometry, physics, release, selection, ejection, whole
+// picks (driven frame by frame without timers) and painting.
+#include "machine/Machine.h"
+
+#include "machine/Sine.h"
+#include "platform/core/ProgramFolder.h"
+#include "platform/core/Random.h"
+#include "storage/Intlist.h"
+#include "storage/Lotseq.h"
+#include "storage/Lottpref.h"
+
+#include <QTemporaryDir>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+// A machine as the main window holds it: 281 pixels, balls of radius 8,
+// five tubes, paddles turning 9 degrees a frame.
+struct MachineTest : ::testing::Test {
+    QWidget host;
+    std::unique_ptr<TLotteryMachine> m;
+    std::vector<std::string> log;
+
+    void SetUp() override
+    {
+        m = std::make_unique<TLotteryMachine>(&host);
+        m->SetBounds(0, 0, 281, 281);
+        m->SetBallRadius(8);
+        m->SetMachineSpeed(9);
+        m->SetTubeExitSpeed(35);
+    }
+
+    void Record()
+    {
+        m->OnBallDropped = [this](int n) { log.push_back("drop " + std::to_string(n)); };
+        m->OnBallReactivated = [this](int n) { log.push_back("react " + std::to_string(n)); };
+        m->OnSelectBall = [this](int n) { log.push_back("ball " + std::to_string(n)); };
+        m->OnSelectSequence = [this](std::uint8_t i, TLotterySequence *) {
+            log.push_back("seq " + std::to_string(i));
+        };
+        m->OnSelectStart = [this] { log.push_back("start"); };
+        m->OnSelectFinish = [this] { log.push_back("finish"); };
+        m->OnReleaseAngleChanged = [this] { log.push_back("angle"); };
+        m->OnSequenceIncomplete = [this] { log.push_back("incomplete"); };
+        m->OnAllBallsDropped = [this] { log.push_back("all"); };
+        m->OnBallEjected = [this] { log.push_back("eject"); };
+    }
+
+    int CountOf(const std::string &prefix) const
+    {
+        return int(std::count_if(log.begin(), log.end(),
+                                 [&](const std::string &e) { return e.rfind(prefix, 0) == 0; }));
+    }
+};
+
+// Preferences with the defaults of a profile that was never saved, read from
+// an empty folder so that no real settings file is touched.
+struct PrefsFolder {
+    QTemporaryDir dir;
+    PrefsFolder() { SetProgramFolderOverride(dir.path().toStdString() + "/"); }
+    ~PrefsFolder() { SetProgramFolderOverride(""); }
+};
+
+std::unique_ptr<TLotteryPrefs> DefaultPrefs()
+{
+    PrefsFolder folder;
+    auto p = std::make_unique<TLotteryPrefs>();
+    p->Load("uk");
+    p->Randomness = false;
+    p->BallRadius = 8;
+    return p;
+}
+
+std::unique_ptr<TLotterySequence> Rule(int type, int howMany, std::vector<int> numbers = {}, bool reuse = false)
+{
+    auto r = std::make_unique<TLotterySequence>();
+    r->SequenceType = std::uint8_t(type);
+    r->HowMany = std::uint16_t(howMany);
+    r->Reuse = reuse;
+    if (!numbers.empty()) {
+        r->Numbers = std::make_unique<TIntList>();
+        for (std::size_t i = 0; i < numbers.size(); ++i)
+            r->Numbers->SetValue(int(i), numbers[i]);
+    }
+    return r;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// Set-up and geometry
+
+TEST_F(MachineTest, GeometryOfTheMainWindowsMachine)
+{
+    EXPECT_EQ(m->Width(), 281);
+    EXPECT_EQ(m->Height(), 281);
+    EXPECT_EQ(m->GetDrumRadius(), 140);
+    EXPECT_EQ(m->GetWallRadiusSq(), 132 * 132);
+    EXPECT_EQ(m->GetRestLevel(), 93);
+    EXPECT_EQ(m->GetPickupDistSq(), 256);
+    EXPECT_EQ(m->GetTubeExitSq(), 48 * 48);
+
+    m->SetBallRadius(5);
+    EXPECT_EQ(m->GetWallRadiusSq(), 135 * 135);
+    EXPECT_EQ(m->GetPickupDistSq(), 100);
+    EXPECT_EQ(m->GetTubeExitSq(), 900);
+}
+
+TEST(Machine, IsKeptSquareAndAtLeast150)
+{
+    struct Case {
+        int w, h, side;
+    };
+    const Case cases[] = {{200, 120, 200}, {120, 200, 200}, {100, 100, 150}, {150, 150, 150}, {300, 301, 301}};
+    for (const Case &c : cases) {
+        QWidget host;
+        TLotteryMachine m(&host);
+        m.SetBounds(10, 20, c.w, c.h);
+        EXPECT_EQ(m.Width(), c.side) << c.w << "x" << c.h;
+        EXPECT_EQ(m.Height(), c.side) << c.w << "x" << c.h;
+        EXPECT_EQ(m.Left(), 10);
+        EXPECT_EQ(m.Top(), 20);
+        EXPECT_EQ(m.GetDrumRadius(), c.side / 2);
+        EXPECT_EQ(m.GetBackgroundBitmap()->Width(), c.side);
+    }
+}
+
+TEST_F(MachineTest, PropertySettersKeepTheirLimits)
+{
+    // Gravity: 0.2 to 5.0 inclusive, anything else ignored.
+    struct G {
+        double value, expect;
+    };
+    m->SetGravity(1.0);
+    for (const G &g : {G{5.5, 1.0}, G{0.2, 0.2}, G{5.0, 5.0}, G{0.1, 5.0}, G{std::nan(""), 5.0}}) {
+        m->SetGravity(g.value);
+        EXPECT_EQ(m->GetGravity(), g.expect) << g.value;
+    }
+    // MaxNumbers: 1 to 200.
+    for (int v : {0, 201, -3})
+        m->SetMaxNumbers(v);
+    EXPECT_EQ(m->GetMaxNumbers(), 49);
+    m->SetMaxNumbers(200);
+    EXPECT_EQ(m->GetMaxNumbers(), 200);
+    m->SetMaxNumbers(49);
+
+    // Select count: 0 counts as 1; must stay below the balls in play.
+    struct S {
+        bool zero;
+        int n, expect;
+    };
+    const S counts[] = {{false, 0, 1}, {false, 49, 1}, {false, 48, 48}, {true, 49, 49}, {false, 200, 49},
+                        {false, -1, 49}, {false, 6, 6}};
+    for (const S &s : counts) {
+        m->StartAtZero = s.zero;
+        m->SetSelectCount(s.n);
+        EXPECT_EQ(m->GetToSelectInStage(), s.expect) << s.n << " zero=" << s.zero;
+    }
+    m->StartAtZero = false;
+}
+
+TEST_F(MachineTest, InputTubesMustFitAndAreClampedToTheTable)
+{
+    // 20 tubes of 16 pixels need 320 >= 281 pixels: refused with the message.
+    try {
+        m->SetInputTubes(20);
+        FAIL() << "no error";
+    } catch (const LotteryError &e) {
+        EXPECT_STREQ(e.what(), "input M_tubes wont fit on top of machine");
+    }
+    EXPECT_EQ(m->GetInputTubes(), 5);
+
+    // Small balls: 14 tubes fit across, but the table has ten.
+    m->SetBallRadius(5);
+    m->SetInputTubes(14);
+    EXPECT_EQ(m->GetInputTubes(), 10);
+    // Never more tubes than balls, never fewer than one.
+    m->SetMaxNumbers(3);
+    m->SetInputTubes(7);
+    EXPECT_EQ(m->GetInputTubes(), 3);
+    m->SetInputTubes(0);
+    EXPECT_EQ(m->GetInputTubes(), 1);
+}
+
+TEST_F(MachineTest, ReleaseAngleIsNormalisedAndKeptOutOfTheBottom)
+{
+    struct Case {
+        int value, expect;
+    };
+    // Each value applied after the previous one.
+    const Case cases[] = {{185, 0},  {-90, 270}, {450, 90}, {360, 360}, {160, 360}, {200, 360},
+                          {201, 201}, {159, 159}, {720, 360}, {-360, 0},  {-200, 0}};
+    for (const Case &c : cases) {
+        m->SetReleaseAngle(c.value);
+        EXPECT_EQ(m->GetReleaseAngle(), c.expect) << c.value;
+    }
+}
+
+TEST_F(MachineTest, ReleaseGeometryAtTheRightHandSide)
+{
+    m->SetReleaseAngle(90);
+    EXPECT_EQ(m->GetReleasePoint(), TPoint(264, 140));
+    const TPoint *bank = m->GetTubeBank();
+    EXPECT_EQ(bank[0], TPoint(264, 90));
+    EXPECT_EQ(bank[1], TPoint(264, 190));
+    EXPECT_EQ(bank[2], TPoint(272, 190));
+    EXPECT_EQ(bank[3], TPoint(272, 90));
+    for (int t = 1; t <= 5; ++t) {
+        EXPECT_EQ(m->GetTube(t).X, 124) << t;
+        EXPECT_EQ(m->GetTube(t).Y, -32 + 16 * (t - 1)) << t;
+    }
+    EXPECT_DOUBLE_EQ(m->GetTubeAccelX(), -0.5);
+    EXPECT_NEAR(m->GetTubeAccelY(), 0.0, 1e-12);
+    EXPECT_DOUBLE_EQ(m->GetExitFactor(), 0.5);
+
+    // At the top: tubes side by side along the top, no exit push.
+    m->SetReleaseAngle(0);
+    EXPECT_EQ(m->GetReleasePoint(), TPoint(140, 8));
+    EXPECT_DOUBLE_EQ(m->GetExitFactor(), 0.0);
+    EXPECT_EQ(m->GetTube(1).X, -32);
+    EXPECT_EQ(m->GetTube(1).Y, -132);
+    EXPECT_DOUBLE_EQ(m->GetTubeAccelY(), 0.5);
+}
+
+TEST_F(MachineTest, DraggingSetsTheReleaseAngleAndAlwaysReports)
+{
+    Record();
+    struct Case {
+        int x, y, expect;
+    };
+    // Relative to the centre (140, 140).
+    const Case cases[] = {{250, 140, 90}, {140, 20, 0}, {30, 140, 270}, {240, 40, 45}, {40, 40, 315},
+                          {140, 270, 315} /* straight below: refused */, {200, 250, 151}};
+    for (const Case &c : cases) {
+        const int before = CountOf("angle");
+        m->SimulateMouseDown(mbLeft, 0, 140, 140);
+        m->SimulateMouseMove(ssLeft, c.x, c.y);
+        EXPECT_EQ(m->GetReleaseAngle(), c.expect) << c.x << "," << c.y;
+        EXPECT_EQ(CountOf("angle"), before + 1) << c.x << "," << c.y;
+        m->SimulateMouseUp(mbLeft, 0, c.x, c.y);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Physics
+
+TEST_F(MachineTest, BounceOffTheBottomWithoutRandomness)
+{
+    m->Randomness = false;
+    TMachineBall &b = m->BallRef(1);
+    const double edge = 140 - 8;
+    b.Position = TVector{0, edge - 2, 0};
+    b.Velocity = TVector{0, 5, 0};
+    b.Active = true;
+    m->FreeStep(b);
+    EXPECT_DOUBLE_EQ(b.Velocity.x, 0.375);
+    EXPECT_DOUBLE_EQ(b.Velocity.y, -3.25);
+    EXPECT_DOUBLE_EQ(b.Position.x, 0.375);
+    EXPECT_DOUBLE_EQ(b.Position.y, edge - 5.25);
+    EXPECT_DOUBLE_EQ(b.SpeedSquared, 0.375 * 0.375 + 3.25 * 3.25);
+
+    // A next position exactly on the wall radius bounces too; one inside
+    // moves and gains gravity.
+    struct Case {
+        double y, vy;
+        bool bounces;
+    };
+    const Case cases[] = {{edge - 5, 5, true}, {edge - 5, 4.5, false}, {edge - 5, 4.999, false}};
+    for (const Case &c : cases) {
+        b.Position = TVector{0, c.y, 0};
+        b.Velocity = TVector{0, c.vy, 0};
+        m->FreeStep(b);
+        EXPECT_EQ(b.Velocity.y < 0, c.bounces) << c.vy;
+        if (!c.bounces) {
+            EXPECT_DOUBLE_EQ(b.Position.y, c.y + c.vy);
+            EXPECT_DOUBLE_EQ(b.Velocity.y, c.vy + m->GetGravity());
+        }
+    }
+}
+
+TEST_F(MachineTest, PaddlesThrowOnlyInTheirReleaseWindows)
+{
+    m->Randomness = false;
+    struct Case {
+        bool clockwise;
+        int angle;
+        bool throws;
+        double vx;
+    };
+    // Paddle 1 stands at the angle; paddles 2 and 3 at +120 and +240.
+    const Case cases[] = {
+        {true, 203, true, 5},   {true, 246, true, 5},    {true, 202, false, 0},  {true, 247, false, 0},
+        {true, 83, true, 5} /* paddle 2 at 203 */,       {false, 316, true, -5}, {false, 336, true, -5},
+        {false, 315, false, 0}, {false, 337, false, 0},  {false, 216, true, -5} /* paddle 2 at 336 */,
+    };
+    for (const Case &c : cases) {
+        m->Reset();
+        TPaddleSet &set = c.clockwise ? m->ClockwisePaddlesRef() : m->AnticlockwisePaddlesRef();
+        set.Angle = std::uint16_t(c.angle);
+        m->UpdatePaddleTips();
+        TMachineBall &b = m->BallRef(7);
+        b.Active = true;
+        b.Held = true;
+        for (int k = 1; k <= 3; ++k)
+            set.Held[k] = 7;
+        m->ReleaseFromPaddles();
+        EXPECT_EQ(!b.Held, c.throws) << c.clockwise << " " << c.angle;
+        if (c.throws) {
+            EXPECT_EQ(b.Velocity.x, c.vx);
+            EXPECT_EQ(b.Velocity.y, -5);
+            // Thrown from the tip of the paddle in the window.
+            int k = 0;
+            for (int i = 1; i <= 3; ++i)
+                if (set.Held[i] == -1)
+                    k = i;
+            ASSERT_NE(k, 0);
+            EXPECT_EQ(b.Position.x, set.Tip[k].X);
+            EXPECT_EQ(b.Position.y, set.Tip[k].Y);
+        }
+    }
+}
+
+TEST_F(MachineTest, PaddleAtTheBottomCatchesAndNudges)
+{
+    m->Randomness = false;
+    m->SetMachineSpeed(0);
+    m->Reset();
+    // Clockwise paddle 1 at 90 (straight down), the other set far away.
+    m->ClockwisePaddlesRef().Angle = 90;
+    m->AnticlockwisePaddlesRef().Angle = 0;
+    m->UpdatePaddleTips();
+    const TPoint tip = m->GetClockwisePaddles().Tip[1];
+    EXPECT_EQ(tip, TPoint(0, 132));
+
+    // Ball 3 one diameter from the tip is caught; ball 2 slightly farther is not.
+    TMachineBall &b2 = m->BallRef(2);
+    TMachineBall &b3 = m->BallRef(3);
+    b2.Active = b3.Active = true;
+    b2.Position = TVector{16.5, 132, 0};
+    b3.Position = TVector{-16, 132, 0};
+    m->PickUpWithPaddles();
+    EXPECT_EQ(m->GetClockwisePaddles().Held[1], 3);
+    EXPECT_TRUE(b3.Held);
+    EXPECT_FALSE(b2.Held);
+
+    // A slow low ball is nudged by the factor 3 (no randomness) and counted;
+    // a fast one and a high one are not.
+    b2.Position = TVector{40, 100, 0};
+    b2.Velocity = TVector{0.5, -1, 0};
+    b2.SpeedSquared = 1.25;
+    TMachineBall &b4 = m->BallRef(4);
+    b4.Active = true;
+    b4.Position = TVector{0, 50, 0};
+    b4.Velocity = TVector{0.5, 0.5, 0};
+    b4.SpeedSquared = 0.5;
+    EXPECT_EQ(m->KickRestingBalls(), 1);
+    EXPECT_EQ(b2.Velocity.x, 1.5);
+    EXPECT_EQ(b2.Velocity.y, -3);
+    EXPECT_EQ(b4.Velocity.x, 0.5);
+}
+
+TEST_F(MachineTest, TubeExitPushAtTheSide)
+{
+    m->Randomness = false;
+    m->RandomKick = false;
+    m->SetReleaseAngle(90);
+    TMachineBall &b = m->BallRef(1);
+    b.Active = b.InTube = true;
+    b.Tube = 1;
+    b.Position = TVector{124, -32, 0};
+    b.Velocity = TVector{0, 0, 0};
+    int frames = 0;
+    while (b.InTube && frames < 100) {
+        const double before = b.Velocity.x;
+        m->TubeStep(b);
+        ++frames;
+        if (!b.InTube) {
+            // The frame's acceleration plus the push of 8.75 to the left.
+            EXPECT_DOUBLE_EQ(b.Velocity.x - before, -0.5 - 8.75);
+        }
+    }
+    EXPECT_FALSE(b.InTube);
+    // It left once inside (R - r)^2 - (6r)^2.
+    EXPECT_LT(b.Position.x * b.Position.x + b.Position.y * b.Position.y, 132.0 * 132 - 48 * 48);
+}
+
+TEST(Machine, BallsStayInTheirTubesInASmallDrumWithLargeBalls)
+{
+    QWidget host;
+    TLotteryMachine m(&host);
+    m.SetBounds(0, 0, 150, 150);
+    m.SetBallRadius(15);
+    m.SetInputTubes(1);
+    auto prefs = DefaultPrefs();
+    prefs->BallRadius = 15;
+    prefs->InputTubes = 1;
+    m.ApplyPrefs(*prefs);
+    int started = 0, dropped = 0;
+    m.OnSelectStart = [&] { ++started; };
+    m.OnBallDropped = [&](int) { ++dropped; };
+    const long frames = m.RunPick(500);
+    EXPECT_EQ(frames, 500);
+    EXPECT_EQ(started, 0);
+    EXPECT_EQ(dropped, 0);
+    EXPECT_TRUE(m.Ball(1).InTube);
+    m.SetRunning(false);
+}
+
+TEST_F(MachineTest, SelectionIntervalLiesInTheWindow)
+{
+    m->Randomness = false;
+    struct Case {
+        int min, max;
+        bool random;
+        int lo, hi;
+    };
+    const Case cases[] = {{1000, 5000, false, 3000, 3000}, {700, 700, true, 700, 700},
+                          {1000, 5000, true, 1000, 4999}, {2000, 1000, true, 2000, 2000} /* crossed: the minimum */,
+                          {0, 0, false, 1, 1} /* a timer needs a millisecond */};
+    for (const Case &c : cases) {
+        m->Randomness = c.random;
+        m->MinSelectionTime = std::uint16_t(c.min);
+        m->MaxSelectionTime = std::uint16_t(c.max);
+        for (int i = 0; i < (c.random ? 50 : 1); ++i) {
+            m->StartSelection();
+            EXPECT_TRUE(m->SelectionTimerEnabled());
+            EXPECT_GE(m->SelectionTimerInterval(), c.lo);
+            EXPECT_LE(m->SelectionTimerInterval(), c.hi);
+        }
+    }
+}
+
+TEST_F(MachineTest, EjectedBallRollsOutAndIsReportedInTheSeventhFrame)
+{
+    Record();
+    m->Randomness = false;
+    m->Reset();
+    m->BallRef(12).Active = true;
+    m->Eject(12);
+    EXPECT_TRUE(m->Ball(12).Picked);
+    EXPECT_FALSE(m->Ball(12).Active);
+    EXPECT_EQ(m->GetEjectOffset(), 1);
+    const int offsets[] = {3, 7, 15, 31, 63, 127, 255};
+    for (int i = 0; i < 7; ++i) {
+        EXPECT_EQ(CountOf("ball"), 0) << i;
+        m->AdvanceEjection();
+        EXPECT_EQ(m->GetEjectOffset(), offsets[i]);
+        EXPECT_EQ(m->GetEjectBlink(), i % 2 == 0);
+    }
+    EXPECT_EQ(log, (std::vector<std::string>{"eject", "ball 12"}));
+    EXPECT_FALSE(m->GetEjecting());
+    EXPECT_EQ(m->GetPickedTotal(), 1);
+}
+
+TEST_F(MachineTest, SelectionTickPicksTheBallNearestTheBottom)
+{
+    Record();
+    m->Reset();
+    m->StartSelection();
+    struct Ball {
+        int n;
+        double x, y;
+    };
+    // Distances to (0, 140): ball 5 about 31.1 (inside), ball 9 exactly the
+    // same (a tie: the lower number wins), ball 4 about 31.7 (outside).
+    const Ball balls[] = {{9, 22, 118}, {5, 22, 118}, {4, 0, 108.3}};
+    for (const Ball &b : balls) {
+        TMachineBall &ball = m->BallRef(b.n);
+        ball.Active = true;
+        ball.Position = TVector{b.x, b.y, 0};
+    }
+    EXPECT_EQ(m->FindBallNearBottom(), 5);
+    m->BallRef(5).Held = true; // carried balls are never picked
+    EXPECT_EQ(m->FindBallNearBottom(), 9);
+    m->BallRef(9).Active = false;
+    EXPECT_EQ(m->FindBallNearBottom(), -1);
+    // No ball near: nothing is ejected and the timer is armed again.
+    m->SelectNow();
+    EXPECT_EQ(CountOf("eject"), 0);
+    EXPECT_TRUE(m->SelectionTimerEnabled());
+}
+
+// ---------------------------------------------------------------------------
+// Whole picks
+
+namespace {
+
+// Checks the ejections and reports of one pick: every report follows its own
+// ejection, at most one ball rolls at a time, and the last report comes at
+// once before the finish.
+void ExpectEjectionOrder(const std::vector<std::string> &log, int balls)
+{
+    int ejected = 0, reported = 0;
+    for (const std::string &e : log) {
+        if (e == "eject") {
+            // The ball before has been reported by now.
+            EXPECT_EQ(reported, ejected);
+            ++ejected;
+        } else if (e.rfind("ball ", 0) == 0) {
+            ++reported;
+            EXPECT_LE(reported, ejected);
+        }
+    }
+    EXPECT_EQ(ejected, balls);
+    EXPECT_EQ(reported, balls);
+    ASSERT_GE(log.size(), 2u);
+    EXPECT_EQ(log.back(), "finish");
+    EXPECT_EQ(log[log.size() - 2].rfind("ball ", 0), 0u);
+}
+
+std::vector<int> Numbers(const std::vector<std::string> &log, const std::string &prefix)
+{
+    std::vector<int> out;
+    for (const std::string &e : log)
+        if (e.rfind(prefix, 0) == 0)
+            out.push_back(std::stoi(e.substr(prefix.size())));
+    return out;
+}
+
+} // namespace
+
+TEST_F(MachineTest, PlainPickRaisesItsEventsInOrder)
+{
+    auto prefs = DefaultPrefs();
+    m->ApplyPrefs(*prefs);
+    Record();
+    const long frames = m->RunPick(20000);
+    EXPECT_LT(frames, 20000);
+    EXPECT_FALSE(m->Running());
+
+    EXPECT_EQ(CountOf("react"), 0);
+    EXPECT_EQ(CountOf("seq"), 0);
+    EXPECT_EQ(CountOf("incomplete"), 0);
+    // Every ball 1 to 49 drops once; the server runs dry on the 45th drop's
+    // refill, and each later drop's refill finds it dry again.
+    std::vector<int> drops = Numbers(log, "drop ");
+    std::sort(drops.begin(), drops.end());
+    ASSERT_EQ(drops.size(), 49u);
+    for (int i = 0; i < 49; ++i)
+        EXPECT_EQ(drops[i], i + 1);
+    EXPECT_EQ(CountOf("all"), 5);
+    int seenDrops = 0;
+    for (std::size_t i = 0; i < log.size(); ++i) {
+        if (log[i].rfind("drop ", 0) == 0)
+            ++seenDrops;
+        if (log[i] == "all") {
+            EXPECT_GE(seenDrops, 45);
+            EXPECT_EQ(log[i - 1].rfind("drop ", 0), 0u);
+        }
+    }
+    EXPECT_EQ(CountOf("start"), 1);
+    const auto start = std::find(log.begin(), log.end(), "start");
+    EXPECT_EQ(std::count(log.begin(), start, "eject"), 0);
+    ExpectEjectionOrder(log, 6);
+    const std::vector<int> picked = Numbers(log, "ball ");
+    EXPECT_EQ(std::set<int>(picked.begin(), picked.end()).size(), 6u);
+    for (int n : picked) {
+        EXPECT_GE(n, 1);
+        EXPECT_LE(n, 49);
+        EXPECT_TRUE(m->Ball(n).Picked);
+    }
+    EXPECT_EQ(m->GetPickedTotal(), 6);
+    EXPECT_TRUE(m->GetTubesVisible());
+    EXPECT_FALSE(m->SelectionTimerEnabled());
+
+    // Without randomness the same pick comes out again, event for event.
+    const std::vector<std::string> first = log;
+    log.clear();
+    m->ApplyPrefs(*prefs);
+    m->RunPick(20000);
+    EXPECT_EQ(log, first);
+}
+
+TEST_F(MachineTest, SeededPicksRepeat)
+{
+    auto prefs = DefaultPrefs();
+    prefs->Randomness = true;
+    std::vector<std::vector<std::string>> runs;
+    for (int run = 0; run < 2; ++run) {
+        log.clear();
+        SetFixedRandomSeed(1234);
+        m->ApplyPrefs(*prefs);
+        Record();
+        m->RunPick(20000);
+        runs.push_back(log);
+    }
+    ClearFixedRandomSeed();
+    EXPECT_EQ(Numbers(runs[0], "ball ").size(), 6u);
+    EXPECT_EQ(runs[0], runs[1]);
+}
+
+TEST_F(MachineTest, SequencesOfThreeAndThreeForSix)
+{
+    auto prefs = DefaultPrefs();
+    prefs->UseSequences = true;
+    prefs->Sequences->Add(Rule(0, 3).release());
+    prefs->Sequences->Add(Rule(0, 3).release());
+    m->ApplyPrefs(*prefs);
+    Record();
+    m->RunPick(40000);
+    EXPECT_FALSE(m->Running());
+
+    // The first rule puts every ball in play back, ascending, then announces
+    // itself.
+    ASSERT_GT(log.size(), 51u);
+    for (int n = 0; n <= 49; ++n)
+        EXPECT_EQ(log[std::size_t(n)], "react " + std::to_string(n));
+    EXPECT_EQ(log[50], "seq 1");
+    EXPECT_EQ(CountOf("seq"), 2);
+    EXPECT_EQ(CountOf("incomplete"), 0);
+    EXPECT_EQ(CountOf("start"), 2);
+    ExpectEjectionOrder(log, 6);
+
+    // The second rule reactivates every ball not picked by the first.
+    const auto seq2 = std::find(log.begin(), log.end(), "seq 2");
+    ASSERT_NE(seq2, log.end());
+    EXPECT_EQ(std::count(log.begin(), seq2, "eject"), 3);
+    std::vector<int> reacts;
+    auto it = seq2;
+    while (it != log.begin() && (it - 1)->rfind("react ", 0) == 0)
+        --it;
+    for (; it != seq2; ++it)
+        reacts.push_back(std::stoi(it->substr(6)));
+    EXPECT_EQ(reacts.size(), 50u - 3u);
+    EXPECT_TRUE(std::is_sorted(reacts.begin(), reacts.end()));
+}
+
+TEST_F(MachineTest, RulesTotallingFiveGetAContinuationStage)
+{
+    auto prefs = DefaultPrefs();
+    prefs->UseSequences = true;
+    prefs->Sequences->Add(Rule(1, 3, {10, 30}).release());
+    prefs->Sequences->Add(Rule(2, 2, {1, 2, 3, 4, 5}).release());
+    m->ApplyPrefs(*prefs);
+    Record();
+    m->RunPick(40000);
+    EXPECT_FALSE(m->Running());
+    EXPECT_EQ(CountOf("seq"), 2);
+    EXPECT_EQ(CountOf("incomplete"), 1);
+    EXPECT_EQ(CountOf("start"), 3);
+    ExpectEjectionOrder(log, 6);
+    // The first rule's reactivations: 10 to 30.
+    const std::vector<int> firstReacts(Numbers(std::vector<std::string>(log.begin(), log.begin() + 21), "react "));
+    ASSERT_EQ(firstReacts.size(), 21u);
+    EXPECT_EQ(firstReacts.front(), 10);
+    EXPECT_EQ(firstReacts.back(), 30);
+    EXPECT_EQ(log[21], "seq 1");
+    // The first three picks come from 10..30 (later stages may also pick
+    // balls of earlier ones that are still in the drum).
+    const std::vector<int> picks = Numbers(log, "ball ");
+    ASSERT_EQ(picks.size(), 6u);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_GE(picks[i], 10);
+        EXPECT_LE(picks[i], 30);
+    }
+    // The second rule put back 1 to 5 only.
+    const auto seq2 = std::find(log.begin(), log.end(), "seq 2");
+    ASSERT_NE(seq2, log.end());
+    EXPECT_EQ(*(seq2 - 1), "react 5");
+    EXPECT_EQ(*(seq2 - 5), "react 1");
+    EXPECT_EQ(std::set<int>(picks.begin(), picks.end()).size(), 6u);
+    // The continuation comes after the incomplete notice.
+    const auto inc = std::find(log.begin(), log.end(), "incomplete");
+    EXPECT_EQ(std::count(inc, log.end(), "eject"), 1);
+}
+
+TEST_F(MachineTest, EmptySequenceListPicksLikeAPlainPick)
+{
+    auto prefs = DefaultPrefs();
+    prefs->UseSequences = true;
+    m->ApplyPrefs(*prefs);
+    Record();
+    m->RunPick(20000);
+    EXPECT_FALSE(m->Running());
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(log[0], "incomplete");
+    for (int n = 0; n <= 49; ++n)
+        EXPECT_EQ(log[std::size_t(n) + 1], "react " + std::to_string(n));
+    EXPECT_EQ(CountOf("incomplete"), 1);
+    EXPECT_EQ(CountOf("seq"), 0);
+    EXPECT_EQ(CountOf("start"), 1);
+    ExpectEjectionOrder(log, 6);
+}
+
+TEST_F(MachineTest, RulesRunInFullEvenPastTheCount)
+{
+    struct Case {
+        std::vector<int> rules;
+        int ejected, sequences;
+    };
+    const Case cases[] = {{{5, 5}, 10, 2}, {{3, 3, 3}, 6, 2}};
+    for (const Case &c : cases) {
+        log.clear();
+        auto prefs = DefaultPrefs();
+        prefs->UseSequences = true;
+        for (int n : c.rules)
+            prefs->Sequences->Add(Rule(0, n).release());
+        m->ApplyPrefs(*prefs);
+        Record();
+        m->RunPick(60000);
+        EXPECT_FALSE(m->Running());
+        EXPECT_EQ(CountOf("seq"), c.sequences);
+        EXPECT_EQ(CountOf("incomplete"), 0);
+        ExpectEjectionOrder(log, c.ejected);
+    }
+}
+
+TEST_F(MachineTest, RuleWithoutEnoughBallsEndsThePickShort)
+{
+    // Two of the rule's numbers are out of play: the stage runs dry after
+    // the one ball it has, and the pick ends instead of waiting for ever.
+    auto prefs = DefaultPrefs();
+    prefs->UseSequences = true;
+    prefs->Available->SetValue(2, 0);
+    prefs->Available->SetValue(3, 0);
+    prefs->Sequences->Add(Rule(2, 3, {1, 2, 3}).release());
+    prefs->PickCount = 3;
+    // Nothing else in the drum: every other ball is out of play too.
+    prefs->Available->SetValue(0, 0);
+    for (int n = 4; n <= 49; ++n)
+        prefs->Available->SetValue(n, 0);
+    m->ApplyPrefs(*prefs);
+    Record();
+    const long frames = m->RunPick(40000);
+    EXPECT_LT(frames, 40000);
+    EXPECT_FALSE(m->Running());
+    EXPECT_EQ(Numbers(log, "ball "), std::vector<int>{1});
+    EXPECT_EQ(CountOf("incomplete"), 1);
+    EXPECT_EQ(log.back(), "finish");
+}
+
+TEST_F(MachineTest, StoppingInTheMiddleOfAPick)
+{
+    auto prefs = DefaultPrefs();
+    m->ApplyPrefs(*prefs);
+    Record();
+    m->SetRunning(true);
+    int frames = 0;
+    while (CountOf("start") == 0 && frames < 20000) {
+        m->StepFrame(false);
+        ++frames;
+    }
+    ASSERT_EQ(CountOf("start"), 1);
+    EXPECT_TRUE(m->GetSelecting());
+    EXPECT_TRUE(m->SelectionTimerEnabled());
+    m->SetRunning(false);
+    EXPECT_FALSE(m->Running());
+    EXPECT_FALSE(m->SelectionTimerEnabled());
+    EXPECT_TRUE(m->GetTubesVisible());
+    EXPECT_TRUE(m->GetSelecting()); // left as it was; the next start resets it
+    EXPECT_EQ(CountOf("finish"), 0);
+
+    // A new start picks from scratch.
+    log.clear();
+    m->RunPick(20000);
+    EXPECT_EQ(CountOf("start"), 1);
+    ExpectEjectionOrder(log, 6);
+}
+
+// ---------------------------------------------------------------------------
+// Painting
+
+namespace {
+
+int CountPixels(TBitmap &bmp, const TRect &r, const std::function<bool(TColor)> &test)
+{
+    int n = 0;
+    for (int y = r.Top; y < r.Bottom; ++y)
+        for (int x = r.Left; x < r.Right; ++x)
+            if (test(bmp.Canvas().Pixel(x, y)))
+                ++n;
+    return n;
+}
+
+} // namespace
+
+TEST_F(MachineTest, DisplayNumbersWritesTheNumberOnTheBall)
+{
+    m->Reset();
+    TMachineBall &b = m->BallRef(7);
+    b.Active = true;
+    b.Position = TVector{-40, -40, 0};
+    b.SpeedSquared = 10;
+    TBitmap bmp(281, 281);
+    // Ball 7 is white; centre at (100, 100).
+    const TRect inner(100 - 6, 100 - 6, 100 + 6, 100 + 6);
+    auto dark = [](TColor c) { return ColorToRGB(c) == clBlack; };
+    m->DisplayNumbers = false;
+    m->DrawMachine(bmp.Canvas());
+    EXPECT_EQ(CountPixels(bmp, inner, dark), 0);
+    m->DisplayNumbers = true;
+    m->DrawMachine(bmp.Canvas());
+    const int ink = CountPixels(bmp, inner, dark);
+    EXPECT_GT(ink, 3);
+    // The ink sits around the ball's centre.
+    int sx = 0, sy = 0;
+    for (int y = inner.Top; y < inner.Bottom; ++y)
+        for (int x = inner.Left; x < inner.Right; ++x)
+            if (dark(bmp.Canvas().Pixel(x, y))) {
+                sx += x;
+                sy += y;
+            }
+    EXPECT_NEAR(double(sx) / ink, 100, 2.5);
+    EXPECT_NEAR(double(sy) / ink, 100, 2.5);
+}
+
+TEST_F(MachineTest, TubeBankDisappearsWhenAllBallsAreHandedOut)
+{
+    auto prefs = DefaultPrefs();
+    m->ApplyPrefs(*prefs);
+    m->SetMachineColor(clBlack);
+    // The bank at the top: x 90..189, y 0..7.
+    const TRect band(92, 1, 188, 7);
+    auto white = [](TColor c) { return ColorToRGB(c) == clWhite; };
+    TBitmap bmp(281, 281);
+    m->SetRunning(true);
+    m->DrawMachine(bmp.Canvas());
+    const int area = band.Width() * band.Height();
+    EXPECT_EQ(CountPixels(bmp, band, white), area);
+    int frames = 0;
+    auto inTubes = [&] {
+        for (int n = 1; n <= 49; ++n)
+            if (m->Ball(n).InTube)
+                return true;
+        return false;
+    };
+    while ((!m->GetAllDropped() || inTubes()) && frames < 2000) {
+        m->StepFrame(false);
+        ++frames;
+    }
+    ASSERT_TRUE(m->GetAllDropped());
+    EXPECT_FALSE(m->GetTubesVisible());
+    m->DrawMachine(bmp.Canvas());
+    EXPECT_LT(CountPixels(bmp, band, white), area / 5);
+    // Stopping shows the bank again.
+    m->SetRunning(false);
+    EXPECT_TRUE(m->GetTubesVisible());
+    m->DrawMachine(bmp.Canvas());
+    EXPECT_EQ(CountPixels(bmp, band, white), area);
+}

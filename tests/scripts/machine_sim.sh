@@ -1,0 +1,72 @@
+#!/usr/bin/env bash
+# lotora-sim: runs headless, reports counts that add up, a well-formed last
+# line, repeats itself with a seed, and refuses bad arguments.
+set -euo pipefail
+build=$1
+sim="$build/lotora-sim"
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+unset QT_QPA_PLATFORM DISPLAY WAYLAND_DISPLAY
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+"$sim" --picks 300 --seed 5 > "$tmp/a.txt" || fail "run failed"
+"$sim" --picks 300 --seed 5 > "$tmp/b.txt" || fail "second run failed"
+last=$(tail -n 1 "$tmp/a.txt")
+[[ "$last" =~ ^picks:\ 300\ \ picks/s:\ [0-9]+\ \ chi2:\ [0-9.]+\ \ df:\ 48\ \ p:\ [01]\.[0-9]{4}$ ]] \
+  || fail "last line: $last"
+# 49 numbers, counts adding up to 6 a pick.
+sum=$(awk '$1 ~ /^[0-9]+$/ && NF == 2 { s += $2; n++ } END { print n, s }' "$tmp/a.txt")
+[ "$sum" = "49 1800" ] || fail "counts: $sum"
+# The same seed gives the same counts (the speed may differ).
+diff <(grep -v '^picks:' "$tmp/a.txt") <(grep -v '^picks:' "$tmp/b.txt") || fail "seeded runs differ"
+# chi2 agrees with the printed counts.
+awk -v last="$last" '
+  $1 ~ /^[0-9]+$/ && NF == 2 { c[$1] = $2; t += $2; k++ }
+  END {
+    e = t / k; s = 0
+    for (n in c) s += (c[n] - e) ^ 2 / e
+    s = s * (k - 1) / (k - t / 300)
+    split(last, f, "  "); split(f[3], g, " ")
+    if ((s - g[2]) ^ 2 > 1e-4) { print "chi2 " g[2] " vs " s; exit 1 }
+  }' "$tmp/a.txt" || fail "chi2 does not match the counts"
+
+# A settings file with its own profile: 10 balls, pick 3, starting at zero.
+cat > "$tmp/prefs.ini" <<'INI'
+[config]
+profile=small
+
+[Profiles]
+small=1
+
+[smallPreferences]
+from=10
+Select these many=3
+start_at_zero=1
+INI
+cp "$tmp/prefs.ini" "$tmp/prefs.orig"
+"$sim" --picks 50 --settings "$tmp/prefs.ini" --seed 1 > "$tmp/c.txt" || fail "settings run failed"
+tail -n 1 "$tmp/c.txt" | grep -q '^picks: 50  .*  df: 10  p: ' || fail "settings: $(tail -n 1 "$tmp/c.txt")"
+sum=$(awk '$1 ~ /^[0-9]+$/ && NF == 2 { s += $2; n++ } END { print n, s }' "$tmp/c.txt")
+[ "$sum" = "11 150" ] || fail "settings counts: $sum"
+cmp -s "$tmp/prefs.ini" "$tmp/prefs.orig" || fail "the settings file was changed"
+# --profile picks another profile (one never saved: the defaults).
+"$sim" --picks 5 --settings "$tmp/prefs.ini" --profile other --seed 1 | tail -n 1 | grep -q 'df: 48' \
+  || fail "--profile"
+
+# Bad arguments: exit status 2 and a message.
+for args in "" "--picks" "--picks 0" "--picks x" "--picks 5 --seed -1" "--picks 5 --bogus 1"; do
+  set +e
+  # shellcheck disable=SC2086
+  "$sim" $args > /dev/null 2> "$tmp/err.txt"
+  rc=$?
+  set -e
+  [ "$rc" = 2 ] || fail "args '$args' gave $rc"
+  [ -s "$tmp/err.txt" ] || fail "args '$args' gave no message"
+done
+set +e
+"$sim" --picks 5 --settings "$tmp/missing.ini" > /dev/null 2>&1
+rc=$?
+set -e
+[ "$rc" = 1 ] || fail "missing settings file gave $rc"
+echo ok
