@@ -120,6 +120,7 @@ void TLotteryMachine::SetBackgroundColor(TColor value)
     if (Running() || value == BackgroundColor)
         return;
     BackgroundColor = value;
+    PlainBackgroundShown = false;
     RefreshBackground();
     Redraw();
 }
@@ -129,6 +130,7 @@ void TLotteryMachine::SetMachineColor(TColor value)
     if (Running() || value == MachineColor)
         return;
     MachineColor = value;
+    PlainBackgroundShown = false;
     RefreshBackground();
     Redraw();
 }
@@ -249,6 +251,7 @@ void TLotteryMachine::Resized()
         RestLevel = RoundEven(DrumRadius * 2.0 / 3.0);
         ComputeReleaseGeometry();
         BackgroundBitmap->SetSize(side, side);
+        PlainBackgroundShown = false;
         RefreshBackground();
         return;
     }
@@ -328,7 +331,9 @@ void TLotteryMachine::ApplyPrefs(TLotteryPrefs &prefs)
     if (SequencesOn)
         Sequences = prefs.Sequences->Clone();
     SetBackgroundFolder(prefs.BackgroundFolder);
-    BackgroundInterval = prefs.BackgroundSpeed * 100;
+    // A new picture every 100 to 100,000,000 frames: a damaged speed of 0 or
+    // less would start a picture loader on every frame.
+    BackgroundInterval = std::clamp(prefs.BackgroundSpeed, 1, 1000000) * 100;
     SetBackgroundEnabled(prefs.BackgroundImage);
     Redraw();
 }
@@ -349,10 +354,19 @@ double TLotteryMachine::RandomFraction()
 // ---------------------------------------------------------------------------
 // Physics
 
-TPoint TLotteryMachine::TipAt(int angle) const
+TPoint TLotteryMachine::TipAt(int angle)
 {
-    const double len = DrumRadius - BallRadius;
-    return TPoint(RoundEven(Cosine(angle) * len), RoundEven(Sine(angle) * len));
+    const int len = DrumRadius - BallRadius;
+    if (angle < 0 || angle > 360)
+        return TPoint(RoundEven(Cosine(angle) * len), RoundEven(Sine(angle) * len));
+    // The tips of all 361 whole angles, worked out once per drum and ball
+    // size: the paddles move every frame.
+    if (len != TipTableLength) {
+        for (int a = 0; a <= 360; ++a)
+            TipTable[std::size_t(a)] = TPoint(RoundEven(Cosine(a) * len), RoundEven(Sine(a) * len));
+        TipTableLength = len;
+    }
+    return TipTable[std::size_t(angle)];
 }
 
 void TLotteryMachine::UpdatePaddleTips()
@@ -407,14 +421,20 @@ void TLotteryMachine::MoveBalls()
 
 void TLotteryMachine::FreeStep(TMachineBall &ball)
 {
-    const TVector next = VectorFunctions.Add(ball.Position, ball.Velocity);
-    if (VectorFunctions.LengthSquared(next) < WallRadiusSq) {
-        ball.Position = next;
-        ball.Velocity.y += Gravity;
+    // The vector sums written out component by component (this runs for
+    // every ball in every frame); the arithmetic is that of Add and
+    // LengthSquared, term for term.
+    TVector &p = ball.Position, &v = ball.Velocity;
+    const double nx = p.x + v.x, ny = p.y + v.y, nz = p.z + v.z;
+    if (nx * nx + ny * ny + nz * nz < WallRadiusSq) {
+        p.x = nx;
+        p.y = ny;
+        p.z = nz;
+        v.y += Gravity;
     } else {
         Bounce(ball);
     }
-    ball.SpeedSquared = VectorFunctions.LengthSquared(ball.Velocity);
+    ball.SpeedSquared = v.x * v.x + v.y * v.y + v.z * v.z;
 }
 
 void TLotteryMachine::Bounce(TMachineBall &ball)
@@ -1089,6 +1109,7 @@ void TLotteryMachine::DrawMachineBall(int number, int x, int y, int kind, TCanva
 
 void TLotteryMachine::PaintPlainBackground()
 {
+    PlainBackgroundShown = true;
     TCanvas &c = BackgroundBitmap->Canvas();
     const int w = BackgroundBitmap->Width(), h = BackgroundBitmap->Height();
     c.CopyMode = cmSrcCopy;
@@ -1104,7 +1125,9 @@ void TLotteryMachine::PaintPlainBackground()
 void TLotteryMachine::RefreshBackground()
 {
     if (!BackgroundEnabled || !BackgroundFiles || BackgroundFiles->empty()) {
-        PaintPlainBackground();
+        // The plain disc is painted again only when something changed it.
+        if (!PlainBackgroundShown)
+            PaintPlainBackground();
         return;
     }
     if (BackgroundIndex < 0 || BackgroundIndex >= int(BackgroundFiles->size()))
@@ -1121,6 +1144,7 @@ void TLotteryMachine::BackgroundLoaded(const QImage &picture)
     // A file that gave no picture leaves the plain disc.
     if (picture.isNull())
         return;
+    PlainBackgroundShown = false;
     const int w = BackgroundBitmap->Width(), h = BackgroundBitmap->Height();
     TBitmap source;
     source.SetImage(picture);

@@ -14,6 +14,7 @@
 // The machine can be driven without its timers: StepFrame runs one animation
 // frame and SelectNow is the selection tick, so a test, a benchmark or the
 // simulator can run whole picks deterministically at full speed.
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -264,7 +265,7 @@ private:
     void RecomputeRadii();
     bool AnyBallInPlay() const;
     void EndStage();
-    TPoint TipAt(int angle) const;
+    TPoint TipAt(int angle);
     static int PaddleInWindow(const TPaddleSet &set, int from, int to);
 
     TColor MachineColor = clBlack;
@@ -288,6 +289,8 @@ private:
     bool PaddleAtBottom = false;
     int PickupDistSq = 0;
     std::unique_ptr<TBitmap> BackgroundBitmap;
+    // BackgroundBitmap holds the plain disc in the current colours and size.
+    bool PlainBackgroundShown = false;
     int DrumRadius = 0;
     int RestLevel = 0;
     bool BackgroundEnabled = false;
@@ -303,6 +306,9 @@ private:
     // The stage in progress takes all remaining balls because the rules ran
     // out; when it runs dry the pick ends.
     bool ContinuationStage = false;
+    // Paddle tips by whole angle for a tip distance of TipTableLength.
+    std::array<TPoint, 361> TipTable{};
+    int TipTableLength = -1;
     // Set while Resized squares the bounds, so refused bounds cannot recurse.
     bool FittingBounds = false;
     TMachineBall Balls[MaxBall + 1];

@@ -142,7 +142,7 @@ int main(int argc, char **argv)
         SetUpLikeMainWindow(machine, prefs);
 
         std::vector<long long> counts(TLotteryMachine::MaxBall + 1, 0);
-        long long unfinished = 0, shortPicks = 0;
+        long long unfinished = 0, shortPicks = 0, frames = 0;
         int pickedThisPick = 0;
         bool finished = false;
         machine.OnSelectBall = [&](int n) {
@@ -159,7 +159,7 @@ int main(int argc, char **argv)
             pickedThisPick = 0;
             finished = false;
             machine.ApplyPrefs(prefs);
-            machine.RunPick(MaxFramesPerPick);
+            frames += machine.RunPick(MaxFramesPerPick);
             if (!finished) {
                 ++unfinished;
                 machine.SetRunning(false);
@@ -181,6 +181,7 @@ int main(int argc, char **argv)
             std::printf("unfinished picks (stopped after %ld frames): %lld\n", MaxFramesPerPick, unfinished);
         if (shortPicks > 0)
             std::printf("picks that ran out of balls: %lld\n", shortPicks);
+        std::printf("frames per pick: %.1f\n", double(frames) / double(picks));
         std::printf("pearson chi2 (as if the draws were independent): %.3f\n", cs.Pearson);
         const double rate = seconds > 0 ? double(picks) / seconds : 0.0;
         std::printf("picks: %lld  picks/s: %.0f  chi2: %.3f  df: %d  p: %.4f\n", picks, rate, cs.Statistic,

@@ -713,28 +713,36 @@ TEST_F(MachineTest, RulesRunInFullEvenPastTheCount)
     }
 }
 
-TEST_F(MachineTest, RuleWithoutEnoughBallsEndsThePickShort)
+TEST_F(MachineTest, StagesThatRunOutOfBallsDoNotHang)
 {
-    // Two of the rule's numbers are out of play: the stage runs dry after
-    // the one ball it has, and the pick ends instead of waiting for ever.
-    auto prefs = DefaultPrefs();
-    prefs->UseSequences = true;
-    prefs->Available->SetValue(2, 0);
-    prefs->Available->SetValue(3, 0);
-    prefs->Sequences->Add(Rule(2, 3, {1, 2, 3}).release());
-    prefs->PickCount = 3;
-    // Nothing else in the drum: every other ball is out of play too.
-    prefs->Available->SetValue(0, 0);
-    for (int n = 4; n <= 49; ++n)
-        prefs->Available->SetValue(n, 0);
-    m->ApplyPrefs(*prefs);
-    Record();
-    const long frames = m->RunPick(40000);
-    EXPECT_LT(frames, 40000);
-    EXPECT_FALSE(m->Running());
-    EXPECT_EQ(Numbers(log, "ball "), std::vector<int>{1});
-    EXPECT_EQ(CountOf("incomplete"), 1);
-    EXPECT_EQ(log.back(), "finish");
+    // A rule wanting 8 of the 5 numbers it holds runs dry after 5. With other
+    // balls in play a stage of the rest follows; without any, the pick ends
+    // short instead of waiting for balls that cannot come.
+    struct Case {
+        bool othersInPlay;
+        int picked;
+    };
+    for (const Case &c : {Case{true, 8}, Case{false, 5}}) {
+        log.clear();
+        auto prefs = DefaultPrefs();
+        prefs->UseSequences = true;
+        prefs->PickCount = 8;
+        prefs->Sequences->Add(Rule(2, 8, {1, 2, 3, 4, 5}).release());
+        if (!c.othersInPlay)
+            for (int n = 0; n <= 200; ++n)
+                if (n < 1 || n > 5)
+                    prefs->Available->SetValue(n, 0);
+        m->ApplyPrefs(*prefs);
+        Record();
+        const long frames = m->RunPick(40000);
+        EXPECT_LT(frames, 40000) << c.othersInPlay;
+        EXPECT_FALSE(m->Running());
+        const std::vector<int> picks = Numbers(log, "ball ");
+        ASSERT_EQ(int(picks.size()), c.picked) << c.othersInPlay;
+        EXPECT_EQ(std::set<int>(picks.begin(), picks.begin() + 5), (std::set<int>{1, 2, 3, 4, 5}));
+        EXPECT_EQ(CountOf("incomplete"), 1);
+        ExpectEjectionOrder(log, c.picked);
+    }
 }
 
 TEST_F(MachineTest, StoppingInTheMiddleOfAPick)
@@ -817,6 +825,7 @@ TEST_F(MachineTest, TubeBankDisappearsWhenAllBallsAreHandedOut)
     auto prefs = DefaultPrefs();
     m->ApplyPrefs(*prefs);
     m->SetMachineColor(clBlack);
+    m->SetBackgroundColor(clGray);
     // The bank at the top: x 90..189, y 0..7.
     const TRect band(92, 1, 188, 7);
     auto white = [](TColor c) { return ColorToRGB(c) == clWhite; };
@@ -836,6 +845,16 @@ TEST_F(MachineTest, TubeBankDisappearsWhenAllBallsAreHandedOut)
         m->StepFrame(false);
         ++frames;
     }
+    // Keep the clockwise paddles' white wedges away from the top.
+    auto paddleAtTop = [&] {
+        int a = m->GetClockwisePaddles().Angle;
+        for (int k = 0; k < 3; ++k, a = (a + 120) % 360)
+            if (a >= 240 && a <= 300)
+                return true;
+        return false;
+    };
+    while (paddleAtTop())
+        m->StepFrame(false);
     ASSERT_TRUE(m->GetAllDropped());
     EXPECT_FALSE(m->GetTubesVisible());
     m->DrawMachine(bmp.Canvas());
