@@ -71,7 +71,6 @@ void TLotteryMachine::InitCanvas()
     SequencesOn = false;
     SequenceIndex = 0;
     Available.reset();
-    LoaderTarget = std::make_shared<TLotteryMachine *>(this);
 
     RecomputeRadii();
     ToSelectInStage = 6;
@@ -324,7 +323,8 @@ void TLotteryMachine::ApplyPrefs(TLotteryPrefs &prefs)
     BallServer->ApplyPrefs(prefs);
     Available = prefs.Available->Clone();
     SetTicketColumns(static_cast<std::uint8_t>(std::clamp<int>(prefs.TicketColumns, 1, 255)));
-    SetDropStyle(static_cast<std::uint8_t>(prefs.DropStyle));
+    // An order the server does not know counts as the plain one.
+    SetDropStyle(static_cast<std::uint8_t>(prefs.DropStyle >= 0 && prefs.DropStyle <= 4 ? prefs.DropStyle : 0));
     SetInputTubes(prefs.InputTubes);
     SetStyle(prefs.Rendered ? LmsRendered : LmsPlain);
     SequencesOn = prefs.UseSequences;

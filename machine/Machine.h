@@ -324,7 +324,4 @@ private:
     bool Ejecting = false, EjectBlink = false;
     int EjectBall = 0, EjectOffset = 0;
     std::unique_ptr<TTimer> SelectionTimer;
-    // Background loaders report here; a guard shared with them lets a loader
-    // that finishes after the machine is gone drop its picture.
-    std::shared_ptr<TLotteryMachine *> LoaderTarget;
 };
