@@ -800,7 +800,11 @@ TEST_F(MachineTest, DisplayNumbersWritesTheNumberOnTheBall)
     TBitmap bmp(281, 281);
     // Ball 7 is white; centre at (100, 100).
     const TRect inner(100 - 6, 100 - 6, 100 + 6, 100 + 6);
-    auto dark = [](TColor c) { return ColorToRGB(c) == clBlack; };
+    // Text may be smoothed: ink is anything clearly darker than the white ball.
+    auto dark = [](TColor c) {
+        const TColor rgb = ColorToRGB(c);
+        return GetRValue(rgb) + GetGValue(rgb) + GetBValue(rgb) < 3 * 160;
+    };
     m->DisplayNumbers = false;
     m->DrawMachine(bmp.Canvas());
     EXPECT_EQ(CountPixels(bmp, inner, dark), 0);
