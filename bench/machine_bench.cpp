@@ -4,7 +4,6 @@
 //   ./lotora-bench --benchmark_filter=Machine
 #include "machine/Machine.h"
 
-#include "platform/core/ProgramFolder.h"
 #include "platform/core/Random.h"
 #include "storage/Lottpref.h"
 
@@ -16,15 +15,12 @@
 
 namespace {
 
-// Default preferences, read from an empty folder so that no settings file is
-// involved, with `balls` balls in play (49 or 201).
+// Default preferences, read from a file that does not exist, with `balls` balls in play (49 or 201).
 std::unique_ptr<TLotteryPrefs> BenchPrefs(int balls)
 {
     QTemporaryDir dir;
-    SetProgramFolderOverride(dir.path().toStdString() + "/");
-    auto p = std::make_unique<TLotteryPrefs>();
+    auto p = std::make_unique<TLotteryPrefs>(dir.path().toStdString() + "/lotoraprefs.ini");
     p->Load("uk");
-    SetProgramFolderOverride("");
     if (balls > 49) {
         p->MaxNumbers = 200;
         p->StartAtZero = true;

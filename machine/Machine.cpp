@@ -665,7 +665,7 @@ void TLotteryMachine::AnimationStarting()
 
 void TLotteryMachine::StartSequence(int index)
 {
-    TLotterySequence *rule = Sequences ? static_cast<TLotterySequence *>(Sequences->Get(index)) : nullptr;
+    TLotterySequence *rule = Sequences ? Sequences->Sequence(index) : nullptr;
     if (rule) {
         ContinuationStage = false;
         StartStage(rule->SequenceType, rule->HowMany, rule->Numbers.get(), rule->Reuse);

@@ -2,7 +2,6 @@
 // The simulator's pieces, kept in a header so that the window tests can
 // check them too: the statistics of the counts and the machine's set-up.
 #include "machine/Machine.h"
-#include "platform/core/ProgramFolder.h"
 #include "storage/Lottpref.h"
 
 #include <QFile>
@@ -201,12 +200,10 @@ inline bool LoadSimProfile(const std::string &settings, const std::string &profi
             return false;
         }
     }
-    struct FolderOverride {
-        explicit FolderOverride(const std::string &f) { SetProgramFolderOverride(f); }
-        ~FolderOverride() { SetProgramFolderOverride(""); }
-    } override(folder);
+    // A file that does not exist gives the defaults.
+    const std::string file = folder + "lotoraprefs.ini";
     try {
-        out.Prefs = std::make_unique<TLotteryPrefs>();
+        out.Prefs = std::make_unique<TLotteryPrefs>(file);
         out.ProfileName = profile.empty() ? out.Prefs->ProfileName : profile;
         out.Prefs->Load(out.ProfileName);
     } catch (const std::exception &e) {

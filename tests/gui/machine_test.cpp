@@ -3,7 +3,6 @@
 #include "machine/Machine.h"
 
 #include "machine/Sine.h"
-#include "platform/core/ProgramFolder.h"
 #include "platform/core/Random.h"
 #include "storage/Intlist.h"
 #include "storage/Lotseq.h"
@@ -61,18 +60,12 @@ struct MachineTest : ::testing::Test {
     }
 };
 
-// Preferences with the defaults of a profile that was never saved, read from
-// an empty folder so that no real settings file is touched.
-struct PrefsFolder {
-    QTemporaryDir dir;
-    PrefsFolder() { SetProgramFolderOverride(dir.path().toStdString() + "/"); }
-    ~PrefsFolder() { SetProgramFolderOverride(""); }
-};
-
+// Preferences with the defaults of a profile that was never saved (read
+// from a file that does not exist), Randomness off, balls of radius 8.
 std::unique_ptr<TLotteryPrefs> DefaultPrefs()
 {
-    PrefsFolder folder;
-    auto p = std::make_unique<TLotteryPrefs>();
+    QTemporaryDir dir;
+    auto p = std::make_unique<TLotteryPrefs>(dir.path().toStdString() + "/lotoraprefs.ini");
     p->Load("uk");
     p->Randomness = false;
     p->BallRadius = 8;
