@@ -1,0 +1,911 @@
+#include "options/options.h"
+
+#include "controls/TernexTrackBar.h"
+#include "controls/Tranbtn.h"
+#include "display/Ticket.h"
+#include "help/Misclib.h"
+#include "lang/resizer.h"
+#include "lang/language.h"
+#include "platform/Dialogs.h"
+#include "platform/Guard.h"
+#include "storage/Lotseq.h"
+#include "storage/Lottpref.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+#include <QTabWidget>
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
+namespace {
+
+constexpr int kBottomBarHeight = 31;
+
+QString Q(const std::string &s) { return QString::fromStdString(s); }
+std::string S(const QString &s) { return s.toStdString(); }
+
+// A plain Qt control of the form, placed by its stored bounds.
+template <class W>
+W *Place(W *w, const char *name, int x, int y, int width, int height)
+{
+    w->setObjectName(QString::fromLatin1(name));
+    w->setGeometry(x, y, width, height);
+    return w;
+}
+
+QLabel *MakeLabel(QWidget *parent, const char *name, const char *caption, int x, int y)
+{
+    auto *l = new QLabel(QString::fromUtf8(caption), parent);
+    l->setObjectName(QString::fromLatin1(name));
+    l->move(x, y);
+    l->adjustSize();
+    return l;
+}
+
+// A check box drawn as a full-width coloured bar.
+QCheckBox *MakeBar(QWidget *parent, const char *name, const char *caption, const char *hint,
+                   int y, QColor colour)
+{
+    auto *c = Place(new QCheckBox(QString::fromUtf8(caption), parent), name, 8, y, 518, 22);
+    c->setToolTip(QString::fromUtf8(hint));
+    c->setAutoFillBackground(true);
+    QPalette p = c->palette();
+    p.setColor(QPalette::Window, colour);
+    p.setColor(QPalette::WindowText, Qt::black);
+    c->setPalette(p);
+    return c;
+}
+
+TTernexTrackBar *MakeTrack(QWidget *parent, const char *name, int min, int max, int x, int y,
+                           int width, int height)
+{
+    auto *t = new TTernexTrackBar(parent);
+    t->setObjectName(QString::fromLatin1(name));
+    t->SetMax(max);
+    t->SetMin(min);
+    t->SetShowValue(true);
+    t->SetFrequency(1);
+    t->SetBounds(x, y, width, height);
+    return t;
+}
+
+TMTranBtn *MakeButton(QWidget *parent, const char *name, const char *caption, const char *hint,
+                      int x, int y, int width, int height, TColor colour)
+{
+    auto *b = new TMTranBtn(parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->SetCaption(caption);
+    b->SetHint(hint);
+    b->SetBorderStyle(BsChevron);
+    b->SetHighlightColour(clWhite);
+    b->SetBGColour(colour);
+    // The form's font (Arial, 13 pixels high).
+    TFont font;
+    font.SetName("Arial");
+    font.SetHeight(-13);
+    b->SetFont(font);
+    b->SetBounds(x, y, width, height);
+    return b;
+}
+
+// A text of the program through the translator.
+std::string Tr(const char *text) { return Translate(std::string(text)); }
+
+// Sets the check box; its toggled handler runs when the state changes.
+void Check(QCheckBox *c, bool on) { c->setChecked(on); }
+
+// Whole part of a stored real, kept within the int range (a damaged file may
+// hold anything the float reader accepts).
+int WholePart(double v)
+{
+    if (std::isnan(v))
+        return 0;
+    if (v >= double(INT_MAX))
+        return INT_MAX;
+    if (v <= double(INT_MIN))
+        return INT_MIN;
+    return int(std::trunc(v));
+}
+
+// Reads a whole number the way the dialog's edits do: optional blanks around
+// an optionally signed run of decimal digits.
+bool ReadWholeNumber(const QString &text, int &n)
+{
+    bool ok = false;
+    n = text.trimmed().toInt(&ok, 10);
+    return ok;
+}
+
+// The bounds a stored 32-bit value gets before a ticket property of a
+// narrower type takes it.
+int Clamp(int v, int lo, int hi) { return std::clamp(v, lo, hi); }
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// Construction
+
+Tfrm_options::Tfrm_options(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frm_options"));
+    setWindowTitle(QStringLiteral("Lotora Options"));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
+    QFont f(QStringLiteral("Arial"));
+    f.setPixelSize(13);
+    setFont(f);
+    resize(542, 550);
+    setAttribute(Qt::WA_AlwaysShowToolTips, true);
+
+    ColourDepth = [] { return ScreenColorDepth(); };
+    ChooseFolder = [this](const std::string &start) {
+        return S(QFileDialog::getExistingDirectory(this, QString(), Q(start),
+                                                   QFileDialog::ShowDirsOnly));
+    };
+
+    // The page control fills the form above the bottom bar (see resizeEvent).
+    PageControl1 = Place(new QTabWidget(this), "PageControl1", 0, 0, 542, 519);
+    PageControl1->setProperty("align", QStringLiteral("client"));
+    tab_selection = new QWidget;
+    tab_selection->setObjectName(QStringLiteral("tab_selection"));
+    tab_options = new QWidget;
+    tab_options->setObjectName(QStringLiteral("tab_options"));
+    tab_sequences = new QWidget;
+    tab_sequences->setObjectName(QStringLiteral("tab_sequences"));
+    PageControl1->addTab(tab_selection, QStringLiteral("Selection"));
+    PageControl1->addTab(tab_options, QStringLiteral("Options"));
+    PageControl1->addTab(tab_sequences, QStringLiteral("Sequences"));
+
+    BuildSelectionPage();
+    BuildOptionsPage();
+    BuildSequencesPage();
+    BuildBottomBar();
+    // The dialog first opens on the "Options" page.
+    PageControl1->setCurrentWidget(tab_options);
+    WireEvents();
+
+    // Translates every caption and hint of the form, widening what grew.
+    Localiser1 = new TLocaliser(this);
+    // A fixed border: the user cannot resize the dialog (the localiser may
+    // have widened it for longer texts).
+    setFixedSize(size());
+
+    Prefs = std::make_unique<TLotteryPrefs>();
+    // A damaged settings file is reported; the dialog still opens with the
+    // values read so far.
+    Guarded([&] { Prefs->Load(Prefs->ProfileName); });
+}
+
+Tfrm_options::~Tfrm_options() = default;
+
+void Tfrm_options::BuildSelectionPage()
+{
+    QWidget *p = tab_selection;
+    const TColor btnColour = RGBColor(255, 201, 147); // $0093C9FF
+
+    ticket_selection = new TLotteryTicket(p);
+    ticket_selection->setObjectName(QStringLiteral("ticket_selection"));
+    ticket_selection->SetHint("Click to toggle the number");
+    ticket_selection->SetStyle(LtsCamelot);
+    ticket_selection->SetHideStyle(LthsGreyAndCross);
+    ticket_selection->SetMarkOnClick(false);
+    ticket_selection->SetMarkCheckingEnabled(true);
+    ticket_selection->SetEnableBonus(true);
+    ticket_selection->SetEnableAnimation(false);
+    ticket_selection->SetCamelotLineThickness(1);
+    ticket_selection->SetMaxNumbers(49);
+    ticket_selection->SetColumns(5);
+    ticket_selection->SetBounds(350, 8, 177, 433);
+
+    track_upto = MakeTrack(p, "track_upto", 6, 100, 304, 8, 41, 433);
+
+    btn_evens = MakeButton(p, "btn_evens", "&Evens", "turn off all even numbers", 8, 8, 89, 25,
+                           btnColour);
+    btn_odds = MakeButton(p, "btn_odds", "&Odds", "Turn off all odd numbers", 104, 8, 89, 25,
+                          btnColour);
+    lbl_no = MakeLabel(p, "lbl_no", "No", 8, 44);
+    txt_num = Place(new QLineEdit(p), "txt_num", 32, 40, 48, 22);
+    txt_num->setToolTip(QStringLiteral("number for the min/max buttons"));
+    btn_min = MakeButton(p, "btn_min", "M&in", "turns off all numbers lower than  selected", 88, 38,
+                         70, 25, btnColour);
+    btn_max = MakeButton(p, "btn_max", "M&ax", "turns off all numbers higher than selected", 164,
+                         38, 70, 25, btnColour);
+    btn_all = MakeButton(p, "btn_all", "Turn on all numbers", "turn on all numbers", 8, 70, 185,
+                         25, btnColour);
+
+    chk_include_zero = Place(new QCheckBox(QStringLiteral("numbers start at zero"), p),
+                             "chk_include_zero", 8, 102, 280, 20);
+    chk_include_zero->setToolTip(QStringLiteral("make ball number 0 available"));
+
+    // Sliders: label at the left, slider, value printed on it.
+    const int lx = 8, tx = 122, tw = 112, th = 25, step = 32;
+    int y = 130;
+    Label5 = MakeLabel(p, "Label5", "Select", lx, y + 5);
+    track_select = MakeTrack(p, "track_select", 1, 10, tx, y, tw, th);
+    lbl_select_numbers = MakeLabel(p, "", "Numbers", tx + tw + 4, y + 5);
+    y += step;
+    Label6 = MakeLabel(p, "Label6", "Ticket columns", lx, y + 5);
+    track_ticket_columns = MakeTrack(p, "track_ticket_columns", 3, 10, tx, y, tw, th);
+    y += step;
+    Label3 = MakeLabel(p, "Label3", "Animation Interval", lx, y + 5);
+    track_anim_interval = MakeTrack(p, "track_anim_interval", 6, 100, tx, y, tw, th);
+    y += step;
+    Label9 = MakeLabel(p, "Label9", "Ball Size", lx, y + 5);
+    track_ball_size = MakeTrack(p, "track_ball_size", 5, 15, tx, y, tw, th);
+    y += step;
+    Label4 = MakeLabel(p, "Label4", "gap after picking", lx, y + 5);
+    track_gap_after_selection = MakeTrack(p, "track_gap_after_selection", 10, 1000, tx, y, tw, th);
+    y += step;
+    Label8 = MakeLabel(p, "Label8", "Pick window", lx, y + 5);
+    track_pick_window = MakeTrack(p, "track_pick_window", 0, 5000, tx, y, tw, th);
+    y += step;
+    lblGravity = MakeLabel(p, "lblGravity", "Gravity", lx, y + 5);
+    track_gravity = MakeTrack(p, "track_gravity", 2, 80, tx, y, tw, th);
+    y += step + 6;
+
+    chk_pick_when_dropped = Place(
+        new QCheckBox(QStringLiteral("start picking when all balls dropped"), p),
+        "chk_pick_when_dropped", 8, y, 290, 20);
+    y += 34;
+
+    pnl_profile = Place(new QWidget(p), "pnl_profile", 8, y, 290, 39);
+    pnl_profile->setAutoFillBackground(true);
+    {
+        QPalette pal = pnl_profile->palette();
+        pal.setColor(QPalette::Window, QColor(96, 176, 96));
+        pnl_profile->setPalette(pal);
+    }
+    lst_profiles = Place(new QComboBox(pnl_profile), "lst_profiles", 8, 8, 180, 23);
+    lst_profiles->setEditable(true);
+    lst_profiles->setInsertPolicy(QComboBox::NoInsert);
+    lst_profiles->setToolTip(QStringLiteral("choose the profile name"));
+    btn_save_prefs = MakeButton(pnl_profile, "btn_save_prefs", "Profile",
+                                "click to save selected profile", 194, 7, 89, 25,
+                                RGBColor(196, 255, 199));
+}
+
+void Tfrm_options::BuildOptionsPage()
+{
+    QWidget *p = tab_options;
+    int y = 8;
+    const int step = 28;
+    chk_sorted = MakeBar(p, "chk_sorted", "Sort selected numbers in numerical order",
+                         "sorts numbers into numerical order", y, QColor(255, 236, 179));
+    y += step;
+    chk_random_kick = MakeBar(p, "chk_random_kick", "Give balls a random Kick when dropped",
+                              "add extra randomness to the picking", y, QColor(255, 214, 170));
+    y += step;
+    chk_randomness = MakeBar(p, "chk_randomness", "allow randomness - keep it real", "", y,
+                             QColor(255, 200, 200));
+    y += step;
+    chk_rendered = MakeBar(p, "chk_rendered", "shiny pretty balls", "use better graphics", y,
+                           QColor(230, 200, 255));
+    y += step;
+    chk_keep_picking = MakeBar(p, "chk_keep_picking", "keep picking continuously",
+                               "pick numbers continuously", y, QColor(200, 215, 255));
+    y += step;
+    chk_mute = MakeBar(p, "chk_mute", "Shhhh, keep it quiet!", "turn off sounds", y,
+                       QColor(190, 235, 255));
+    y += step + 8;
+
+    Label7 = MakeLabel(p, "Label7", "Choose Language", 8, y + 4);
+    lst_language = Place(new QComboBox(p), "lst_language", 160, y, 180, 23);
+    lst_language->setToolTip(QStringLiteral("select the language for lotora"));
+    y += 34;
+
+    track_machine_columns = MakeTrack(p, "track_machine_columns", 3, 10, 8, y, 145, 25);
+    lbl_machine_cols = MakeLabel(p, "lbl_machine_cols", "machine tubes", 160, y + 5);
+    y += 36;
+
+    chk_remove_picked_balls =
+        MakeBar(p, "chk_remove_picked_balls", "remove picked balls when picking again",
+                "dont keep putting the balls back", y, QColor(200, 245, 200));
+    y += step;
+    chk_show_numbers =
+        MakeBar(p, "chk_show_numbers", "show numbers on balls in the machine",
+                "show numbers on balls in the machine", y, QColor(225, 250, 190));
+    y += step;
+    chk_backdrop = MakeBar(p, "chk_backdrop", "load background  images from",
+                           "show pictures behind the balls", y, QColor(255, 250, 190));
+    y += step + 2;
+    txt_bg_folder = Place(new QLineEdit(p), "txt_bg_folder", 8, y, 470, 23);
+    btn_img_folder = MakeButton(p, "btn_img_folder", "...", "Where can I find pictures?", 484, y,
+                                42, 24, RGBColor(255, 250, 190));
+    y += 36;
+
+    Label2 = MakeLabel(p, "Label2", "speed of image change", 8, y + 5);
+    track_image_speed = MakeTrack(p, "track_image_speed", 2, 19, 160, y, 145, 25);
+    y += 36;
+
+    Label1 = MakeLabel(p, "Label1", "how to drop balls", 8, y + 4);
+    lst_dropstyle = Place(new QComboBox(p), "lst_dropstyle", 160, y, 180, 23);
+    lst_dropstyle->setToolTip(QStringLiteral("control how the balls are released"));
+    lst_dropstyle->addItems({QStringLiteral("Normal"), QStringLiteral("Random"),
+                             QStringLiteral("Highest First"), QStringLiteral("Columns"),
+                             QStringLiteral("Columns2")});
+}
+
+void Tfrm_options::BuildSequencesPage()
+{
+    QWidget *p = tab_sequences;
+    // Labels stand above their controls (a label and its control share their
+    // left edge).
+    lbl_lstHowMany = MakeLabel(p, "lbl_lstHowMany", "balls", 8, 8);
+    lstHowMany = Place(new QComboBox(p), "lstHowMany", 8, 26, 56, 23);
+    lstHowMany->setToolTip(QStringLiteral("number of balls"));
+    for (int i = 1; i <= 5; ++i)
+        lstHowMany->addItem(QString::number(i));
+    lstHowMany->setCurrentIndex(-1);
+
+    lbl_lstType = MakeLabel(p, "lbl_lstType", "selection", 72, 8);
+    lstType = Place(new QComboBox(p), "lstType", 72, 26, 110, 23);
+    lstType->setToolTip(QStringLiteral("selection type"));
+    lstType->addItems({QStringLiteral("random"), QStringLiteral("range"),
+                       QStringLiteral("numbers")});
+    lstType->setCurrentIndex(-1);
+
+    lbl_chk_seq_Reuse = MakeLabel(p, "lbl_chk_seq_Reuse", "reuse", 192, 8);
+    chk_seq_Reuse = Place(new QCheckBox(p), "chk_seq_Reuse", 192, 28, 20, 20);
+    lbl_chk_seq_sort = MakeLabel(p, "lbl_chk_seq_sort", "sort", 244, 8);
+    chk_seq_sort = Place(new QCheckBox(p), "chk_seq_sort", 244, 28, 20, 20);
+    lbl_txt_seq_name = MakeLabel(p, "lbl_txt_seq_name", "name", 288, 8);
+    txt_seq_name = Place(new QLineEdit(p), "txt_seq_name", 288, 26, 238, 23);
+
+    ticket_sequences = new TLotteryTicket(p);
+    ticket_sequences->setObjectName(QStringLiteral("ticket_sequences"));
+    ticket_sequences->SetStyle(LtsCamelot);
+    ticket_sequences->SetHideStyle(LthsHide);
+    ticket_sequences->SetMarkOnClick(true);
+    ticket_sequences->SetMarkCheckingEnabled(false);
+    ticket_sequences->SetEnableBonus(false);
+    ticket_sequences->SetCamelotCellspacing(1);
+    ticket_sequences->SetCamelotLineThickness(1);
+    ticket_sequences->SetMaxNumbers(49);
+    ticket_sequences->SetColumns(5);
+    ticket_sequences->SetBounds(8, 60, 201, 369);
+    ticket_sequences->SetEnabled(false);
+
+    lbl_copyseq = MakeLabel(p, "lbl_copyseq", ">>", 214, 220);
+    {
+        QFont big = lbl_copyseq->font();
+        big.setPixelSize(27);
+        lbl_copyseq->setFont(big);
+        lbl_copyseq->adjustSize();
+    }
+
+    lstRulez = Place(new QListWidget(p), "lstRulez", 256, 60, 270, 369);
+    btnAdd = Place(new QPushButton(QStringLiteral("New"), p), "btnAdd", 256, 438, 80, 27);
+    btn_replace =
+        Place(new QPushButton(QStringLiteral("Replace"), p), "btn_replace", 345, 438, 80, 27);
+    btn_replace->setEnabled(false);
+    btnDelete = Place(new QPushButton(QStringLiteral("Delete"), p), "btnDelete", 434, 438, 92, 27);
+    btnDelete->setIcon(style()->standardIcon(QStyle::SP_TrashIcon));
+}
+
+void Tfrm_options::BuildBottomBar()
+{
+    pnl_bottom = Place(new QWidget(this), "pnl_bottom", 0, 519, 542, 31);
+    pnl_bottom->setProperty("align", QStringLiteral("bottom"));
+    chk_sequences = Place(new QCheckBox(QStringLiteral("Use sequences"), pnl_bottom),
+                          "chk_sequences", 8, 6, 150, 20);
+    chk_sequences->setToolTip(QStringLiteral("use sequences to pick numbers"));
+    btn_reset = MakeButton(pnl_bottom, "btn_reset", "Revert", "revert to previously saved values",
+                           270, 3, 84, 25, RGBColor(255, 255, 160));
+    btn_cancel = MakeButton(pnl_bottom, "btn_cancel", "Cancel",
+                            "revert to previously saved values and close", 360, 3, 84, 25,
+                            RGBColor(255, 202, 202));
+    MTranBtn1 = MakeButton(pnl_bottom, "MTranBtn1", "OK", "Save the changes and return to lotora",
+                           450, 3, 84, 25, RGBColor(196, 255, 199));
+}
+
+void Tfrm_options::WireEvents()
+{
+    // Clicks on our own buttons (TMTranBtn) are guarded by the control base.
+    MTranBtn1->OnClick = [this] { btn_okClick(); };
+    btn_cancel->OnClick = [this] { btn_cancelClick(); };
+    btn_reset->OnClick = [this] { btn_resetClick(); };
+    btn_save_prefs->OnClick = [this] { btn_save_prefsClick(); };
+    btn_evens->OnClick = [this] { btn_evensClick(); };
+    btn_odds->OnClick = [this] { btn_oddsClick(); };
+    btn_min->OnClick = [this] { btn_minClick(); };
+    btn_max->OnClick = [this] { btn_maxClick(); };
+    btn_all->OnClick = [this] { btn_allClick(); };
+    btn_img_folder->OnClick = [this] { btn_img_folderClick(); };
+    ticket_selection->OnClick = [this](std::uint8_t n, bool bonus) { ticket_selectionClick(n, bonus); };
+
+    track_select->OnChange = [this] { track_selectChange(); };
+    track_upto->OnChange = [this] { track_uptoChange(); };
+    track_ticket_columns->OnChange = [this] { track_ticket_columnsChange(); };
+    track_gap_after_selection->OnChange = [this] { track_gap_after_selectionChange(); };
+    track_pick_window->OnChange = [this] { track_pick_windowChange(); };
+
+    // Plain Qt controls: every handler runs through the guard.
+    auto guard = [](auto f) { return [f] { Guarded(f); }; };
+    connect(chk_sequences, &QCheckBox::toggled, this, guard([this] { chk_sequencesClick(); }));
+    connect(chk_include_zero, &QCheckBox::toggled, this,
+            guard([this] { chk_include_zeroClick(); }));
+    connect(chk_rendered, &QCheckBox::toggled, this, guard([this] { chk_renderedClick(); }));
+    connect(lst_profiles, &QComboBox::activated, this, guard([this] { lst_profilesSelect(); }));
+    connect(lst_language, &QComboBox::activated, this, guard([this] { lst_languageSelect(); }));
+    connect(lstType, &QComboBox::activated, this, guard([this] { lstTypeChange(); }));
+    connect(lstRulez, &QListWidget::itemClicked, this, guard([this] { lstRulezClick(); }));
+    connect(btnAdd, &QPushButton::clicked, this, guard([this] { btnAddClick(); }));
+    connect(btn_replace, &QPushButton::clicked, this, guard([this] { btn_replaceClick(); }));
+    connect(btnDelete, &QPushButton::clicked, this, guard([this] { btnDeleteClick(); }));
+}
+
+// ---------------------------------------------------------------------------
+// Life cycle
+
+int Tfrm_options::Execute()
+{
+    if (QScreen *screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->availableGeometry();
+        move(area.center() - rect().center());
+    }
+    return exec();
+}
+
+bool Tfrm_options::event(QEvent *e)
+{
+    if (e->type() == QEvent::WindowActivate)
+        Guarded([this] { FormActivate(); });
+    return QDialog::event(e);
+}
+
+void Tfrm_options::resizeEvent(QResizeEvent *e)
+{
+    // The bottom bar keeps to the bottom and the page control fills the rest,
+    // also when the localiser widened the form.
+    const int w = width(), h = height();
+    pnl_bottom->setGeometry(0, h - kBottomBarHeight, w, kBottomBarHeight);
+    PageControl1->setGeometry(0, 0, w, h - kBottomBarHeight);
+    QDialog::resizeEvent(e);
+}
+
+void Tfrm_options::hideEvent(QHideEvent *e)
+{
+    Populated = false;
+    activatedThisShowing_ = false;
+    QDialog::hideEvent(e);
+}
+
+void Tfrm_options::FormActivate()
+{
+    // The dialog is modal: after its first activation, it only becomes active
+    // again when one of its own message boxes or the directory dialog closes
+    // (or the user comes back from another program). Refilling then would
+    // throw away what the user just chose, so the controls are filled once
+    // per showing.
+    if (activatedThisShowing_)
+        return;
+    activatedThisShowing_ = true;
+    FillControls();
+}
+
+void Tfrm_options::btn_okClick()
+{
+    if (ApplyControls())
+        accept();
+}
+
+void Tfrm_options::btn_cancelClick() { reject(); }
+
+void Tfrm_options::btn_resetClick() { FillControls(); }
+
+void Tfrm_options::btn_save_prefsClick()
+{
+    if (ApplyControls())
+        Info(Tr("Saved"));
+}
+
+void Tfrm_options::lst_profilesSelect()
+{
+    Prefs->Load(S(lst_profiles->currentText()));
+    FillControls();
+}
+
+void Tfrm_options::chk_sequencesClick()
+{
+    PageControl1->setTabEnabled(PageControl1->indexOf(tab_sequences), chk_sequences->isChecked());
+}
+
+void Tfrm_options::Info(const std::string &text) { TMisclib::ShowInfo(text); }
+
+// ---------------------------------------------------------------------------
+// Transfer between the preferences and the controls
+
+void Tfrm_options::FillControls()
+{
+    TLotteryPrefs &P = *Prefs;
+    Populated = false;
+
+    // Profiles.
+    lst_profiles->clear();
+    for (const std::string &name : P.ListProfiles())
+        lst_profiles->addItem(Q(name));
+    TMisclib::SelectComboItem(lst_profiles, P.ProfileName);
+
+    // The selection ticket.
+    ticket_selection->SetMaxHighlighted(Clamp(P.PickCount, 0, 255));
+    ticket_selection->SetMaxNumbers(Clamp(P.MaxNumbers, 0, 200));
+    ticket_selection->SetStartAtZero(P.StartAtZero);
+    ticket_selection->SetAvailableFrom(*P.Available);
+    ticket_selection->SetColumns(Clamp(P.TicketColumns, 0, 255));
+
+    Check(chk_include_zero, P.StartAtZero);
+
+    // Sliders; each change runs its handler.
+    track_select->SetPosition(P.PickCount);
+    track_upto->SetPosition(P.MaxNumbers);
+    track_ticket_columns->SetPosition(P.TicketColumns);
+    track_machine_columns->SetPosition(P.InputTubes);
+    track_anim_interval->SetPosition(P.AnimationInterval);
+    track_gap_after_selection->SetPosition(P.MinSelectionTime);
+    track_pick_window->SetPosition(P.MaxSelectionTime);
+
+    Check(chk_pick_when_dropped, P.SelectWhenDropped);
+    Check(chk_sorted, P.PickSorted);
+    Check(chk_rendered, P.Rendered);
+    Check(chk_random_kick, P.RandomKick);
+    Check(chk_mute, P.Mute);
+    Check(chk_show_numbers, P.DisplayNumbers);
+    // A drop style outside the list shows no selection (and is saved as 0).
+    lst_dropstyle->setCurrentIndex(
+        P.DropStyle >= 0 && P.DropStyle < lst_dropstyle->count() ? int(P.DropStyle) : -1);
+    Check(chk_sequences, P.UseSequences);
+    chk_sequencesClick();
+    Check(chk_keep_picking, P.KeepPicking);
+    Check(chk_remove_picked_balls, P.RemovePicked);
+    Check(chk_backdrop, P.BackgroundImage);
+    txt_bg_folder->setText(Q(P.BackgroundFolder));
+    track_image_speed->SetPosition(P.BackgroundSpeed);
+    track_ball_size->SetPosition(P.BallRadius);
+    track_gravity->SetPosition(WholePart(P.Gravity * 10.0));
+    Check(chk_randomness, P.Randomness);
+
+    FillRules();
+    FillLanguages();
+    Populated = true;
+}
+
+bool Tfrm_options::IsValidProfileName(const std::string &name)
+{
+    // The name becomes a key of the "Profiles" section, the value of the
+    // current profile and part of two section names. The file's reader trims
+    // blanks and control characters from every line, skips lines beginning
+    // with ";", "/" or "!" and splits keys at the first "=".
+    if (name.empty())
+        return false;
+    const auto blank = [](unsigned char c) { return c <= 32; };
+    if (blank(name.front()) || blank(name.back()))
+        return false;
+    if (name.front() == ';' || name.front() == '/' || name.front() == '!')
+        return false;
+    for (unsigned char c : name) {
+        if (c < 32 || c == 127 || c == '=' || c == '[' || c == ']')
+            return false;
+    }
+    return true;
+}
+
+bool Tfrm_options::ApplyControls()
+{
+    const std::string profile = S(lst_profiles->currentText());
+    if (!IsValidProfileName(profile)) {
+        Info(Tr("This profile name cannot be used. A profile name must not be empty, must "
+                "not begin or end with a blank, must not contain =, [ or ] and must not "
+                "begin with ; or / or !"));
+        return false;
+    }
+    TLotteryPrefs &P = *Prefs;
+    P.PickCount = track_select->Position();
+    P.MaxNumbers = ticket_selection->MaxNumbers();
+    P.StartAtZero = chk_include_zero->isChecked();
+    P.SetInPlay(*ticket_selection->AvailableNumbers());
+    P.TicketColumns = ticket_selection->Columns();
+    P.InputTubes = track_machine_columns->Position();
+    P.AnimationInterval = track_anim_interval->Position();
+    P.MinSelectionTime = track_gap_after_selection->Position();
+    P.MaxSelectionTime = track_pick_window->Position();
+    P.SelectWhenDropped = chk_pick_when_dropped->isChecked();
+    P.BallRadius = track_ball_size->Position();
+    P.Gravity = track_gravity->Position() / 10.0;
+    P.PickSorted = chk_sorted->isChecked();
+    P.Rendered = chk_rendered->isChecked();
+    P.RandomKick = chk_random_kick->isChecked();
+    P.Mute = chk_mute->isChecked();
+    P.DisplayNumbers = chk_show_numbers->isChecked();
+    P.DropStyle = lst_dropstyle->currentIndex() < 0 ? 0 : lst_dropstyle->currentIndex();
+    P.UseSequences = chk_sequences->isChecked();
+    P.KeepPicking = chk_keep_picking->isChecked();
+    P.RemovePicked = chk_remove_picked_balls->isChecked();
+    P.BackgroundImage = chk_backdrop->isChecked();
+    P.BackgroundFolder = S(txt_bg_folder->text());
+    P.BackgroundSpeed = track_image_speed->Position();
+    P.Randomness = chk_randomness->isChecked();
+    P.Save(profile);
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// "Selection" page
+
+void Tfrm_options::ticket_selectionClick(int number, bool)
+{
+    ticket_selection->SetAvailable(number, !ticket_selection->IsAvailable(number));
+}
+
+void Tfrm_options::SetNotInPlay(int from, int to, int step)
+{
+    for (int n = from; step > 0 ? n <= to : n >= to; n += step)
+        ticket_selection->SetAvailable(n, false);
+}
+
+void Tfrm_options::btn_evensClick() { SetNotInPlay(2, track_upto->Position(), 2); }
+
+void Tfrm_options::btn_oddsClick() { SetNotInPlay(1, track_upto->Position(), 2); }
+
+void Tfrm_options::btn_minClick()
+{
+    int n = 0;
+    if (!ReadWholeNumber(txt_num->text(), n)) {
+        txt_num->clear();
+        return;
+    }
+    if (n >= 1 && n <= 49)
+        SetNotInPlay(n - 1, 1, -1);
+}
+
+void Tfrm_options::btn_maxClick()
+{
+    int n = 0;
+    if (!ReadWholeNumber(txt_num->text(), n)) {
+        txt_num->clear();
+        return;
+    }
+    if (n >= 1 && n <= 49)
+        SetNotInPlay(n + 1, track_upto->Position(), 1);
+}
+
+void Tfrm_options::btn_allClick()
+{
+    for (int n = ticket_selection->StartNumber(); n <= ticket_selection->MaxNumbers(); ++n)
+        ticket_selection->SetAvailable(n, true);
+}
+
+void Tfrm_options::track_selectChange()
+{
+    ticket_selection->SetMaxHighlighted(Clamp(track_select->Position() + 1, 0, 255));
+}
+
+void Tfrm_options::track_uptoChange()
+{
+    ticket_selection->SetMaxNumbers(Clamp(track_upto->Position(), 0, 200));
+}
+
+void Tfrm_options::track_ticket_columnsChange()
+{
+    ticket_selection->SetColumns(Clamp(track_ticket_columns->Position(), 0, 255));
+    if (ticket_selection->Columns() != track_ticket_columns->Position())
+        track_ticket_columns->SetPosition(ticket_selection->Columns());
+}
+
+void Tfrm_options::track_gap_after_selectionChange()
+{
+    if (track_pick_window->Position() < track_gap_after_selection->Position())
+        track_pick_window->SetPosition(track_gap_after_selection->Position());
+}
+
+void Tfrm_options::track_pick_windowChange()
+{
+    if (track_pick_window->Position() < track_gap_after_selection->Position())
+        track_gap_after_selection->SetPosition(track_pick_window->Position());
+}
+
+void Tfrm_options::chk_include_zeroClick()
+{
+    const bool on = chk_include_zero->isChecked();
+    if (!on && ticket_selection->MaxHighlighted() >= ticket_selection->AvailableCount() - 1) {
+        chk_include_zero->setChecked(true);
+        return;
+    }
+    ticket_selection->SetStartAtZero(on);
+    ticket_sequences->SetStartAtZero(on);
+}
+
+// ---------------------------------------------------------------------------
+// "Options" page
+
+void Tfrm_options::chk_renderedClick()
+{
+    if (!Populated || !chk_rendered->isChecked() || ColourDepth() >= 8)
+        return;
+    const std::string text =
+        Tr("You dont seem to have enough colours for rendered balls.") + "\n" + Tr("Continue anyway?");
+    if (!AskYesNo(text))
+        chk_rendered->setChecked(false);
+}
+
+void Tfrm_options::btn_img_folderClick()
+{
+    std::string folder = ChooseFolder(S(txt_bg_folder->text()));
+    if (folder.empty())
+        return;
+    if (folder.back() != '/')
+        folder += '/';
+    txt_bg_folder->setText(Q(folder));
+}
+
+void Tfrm_options::FillLanguages()
+{
+    lst_language->clear();
+    TTranslator &tr = GetTranslator();
+    for (const std::string &lang : tr.GetLanguages())
+        lst_language->addItem(Q(lang));
+    TMisclib::SelectComboItem(lst_language, tr.Language());
+}
+
+void Tfrm_options::lst_languageSelect()
+{
+    GetTranslator().SetLanguage(S(lst_language->currentText()));
+    Info(Tr("please restart the application for the language choice to take effect"));
+}
+
+// ---------------------------------------------------------------------------
+// "Sequences" page
+
+namespace {
+std::string TypeText(int type)
+{
+    std::string text;
+    SequenceTypeToText(type, text);
+    return text;
+}
+} // namespace
+
+void Tfrm_options::FillRules()
+{
+    lstRulez->clear();
+    TLotterySequenceList &list = *Prefs->Sequences;
+    for (int i = list.FirstIndex(); i <= list.LastIndex(); ++i) {
+        TLotterySequence *rule = list.Sequence(i);
+        if (!rule)
+            continue;
+        lstRulez->addItem(Q(rule->Name + " - " + std::to_string(rule->HowMany) + " " +
+                            TypeText(rule->SequenceType)));
+    }
+}
+
+void Tfrm_options::lstTypeChange()
+{
+    ticket_sequences->ClearMarks();
+    switch (TextToSequenceType(S(lstType->currentText()))) {
+    case 0: // random
+        ticket_sequences->SetEnabled(false);
+        break;
+    case 1: // range: two numbers mark the ends
+        ticket_sequences->SetEnabled(true);
+        ticket_sequences->SetMarkOnClick(true);
+        ticket_sequences->SetMaxHighlighted(2);
+        ticket_sequences->SetMarkCheckingEnabled(true);
+        break;
+    default: // numbers: any count
+        ticket_sequences->SetEnabled(true);
+        ticket_sequences->SetMarkOnClick(true);
+        ticket_sequences->SetMarkCheckingEnabled(false);
+        break;
+    }
+}
+
+void Tfrm_options::lstRulezClick()
+{
+    const int line = SelectedLine();
+    if (line < 0)
+        return;
+    btn_replace->setEnabled(true);
+    TLotterySequenceList &list = *Prefs->Sequences;
+    TLotterySequence *rule = list.Sequence(list.FindNonNil(line));
+    if (!rule)
+        return;
+    TMisclib::SelectComboItem(lstType, TypeText(rule->SequenceType));
+    lstTypeChange();
+    lstHowMany->setCurrentIndex(rule->HowMany >= 1 && rule->HowMany <= lstHowMany->count()
+                                    ? rule->HowMany - 1
+                                    : -1);
+    txt_seq_name->setText(Q(rule->Name));
+    chk_seq_Reuse->setChecked(rule->Reuse);
+    chk_seq_sort->setChecked(rule->Sort);
+    if (rule->SequenceType != 0 && rule->Numbers) {
+        TIntList &numbers = *rule->Numbers;
+        for (int i = numbers.FirstIndex(); i <= numbers.LastIndex(); ++i)
+            if (numbers.HasValue(i))
+                ticket_sequences->SetHighlighted(numbers.GetValue(i), true);
+    }
+}
+
+void Tfrm_options::AddOrReplaceRule(bool replace)
+{
+    const std::string howMany = S(lstHowMany->currentText());
+    const std::string typeText = S(lstType->currentText());
+    if (howMany.empty()) {
+        Info(Tr("Please select how many balls in this sequence"));
+        return;
+    }
+    if (typeText.empty()) {
+        Info(Tr("PLease select a sequence type"));
+        return;
+    }
+    const int line = SelectedLine();
+    if (replace && line < 0) {
+        Info(Tr("Please select an item to replace"));
+        return;
+    }
+    const int type = TextToSequenceType(typeText);
+    const int count = std::stoi(howMany);
+    const int marked = ticket_sequences->HighlightCount();
+    if (type == 1 && marked < 2) {
+        Info(Tr("Please select the two numbers that mark your range"));
+        return;
+    }
+    if (type == 2 && marked <= count) {
+        Info(Tr("You must select more numbers"));
+        return;
+    }
+
+    auto rule = std::make_unique<TLotterySequence>();
+    rule->SequenceType = type;
+    rule->HowMany = count;
+    rule->Numbers.reset(ticket_sequences->GetHighlightedList());
+    rule->Reuse = chk_seq_Reuse->isChecked();
+    rule->Sort = chk_seq_sort->isChecked();
+    rule->Name = S(txt_seq_name->text());
+    const QString lineText = Q(howMany + " " + typeText);
+
+    TLotterySequenceList &list = *Prefs->Sequences;
+    if (!replace) {
+        lstRulez->addItem(lineText);
+        list.Add(rule.release());
+        return;
+    }
+    const int index = list.FindNonNil(line);
+    lstRulez->item(line)->setText(lineText);
+    list.Put(index, rule.release());
+}
+
+int Tfrm_options::SelectedLine() const
+{
+    const QList<QListWidgetItem *> items = lstRulez->selectedItems();
+    return items.isEmpty() ? -1 : lstRulez->row(items.first());
+}
+
+void Tfrm_options::btnAddClick() { AddOrReplaceRule(false); }
+
+void Tfrm_options::btn_replaceClick() { AddOrReplaceRule(true); }
+
+void Tfrm_options::btnDeleteClick()
+{
+    const int line = SelectedLine();
+    if (line < 0) {
+        Info(Tr("Nothing selected to delete"));
+        return;
+    }
+    Prefs->Sequences->DeleteNonNil(line);
+    delete lstRulez->takeItem(line);
+    // As after any removal, no line is selected now.
+    lstRulez->clearSelection();
+    lstRulez->setCurrentRow(-1);
+    if (lstRulez->count() == 0)
+        btn_replace->setEnabled(false);
+}

@@ -1,0 +1,207 @@
+#pragma once
+// The options dialog: edits a profile of its own and saves it to the settings
+// file. Three pages ("Selection", "Options", "Sequences") above a bottom bar
+// with "Use sequences", "Revert", "Cancel" and "OK".
+//
+// The dialog never touches the main window's preferences; the two meet only
+// through the settings file. The main window shows the dialog with Execute()
+// and, once it returns, loads the file's current profile again (always: the
+// "Profile" button may have saved and made another profile current even when
+// the dialog is then cancelled).
+//
+// Every control carries its component name as its objectName, so the form
+// localiser pairs labels with their controls and tests find them by name.
+#include <QDialog>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QTabWidget;
+class QWidget;
+class TLocaliser;
+class TLotteryPrefs;
+class TLotteryTicket;
+class TMTranBtn;
+class TTernexTrackBar;
+
+class Tfrm_options : public QDialog {
+public:
+    explicit Tfrm_options(QWidget *parent = nullptr);
+    ~Tfrm_options() override;
+
+    // Shows the dialog modally and returns when it is closed: QDialog::Accepted
+    // after "OK", QDialog::Rejected after "Cancel" or the close box. Whatever
+    // the result, the caller reloads the file's current profile afterwards.
+    int Execute();
+
+    // ---- the page control and its pages
+    QTabWidget *PageControl1 = nullptr;
+    QWidget *tab_selection = nullptr;
+    QWidget *tab_options = nullptr;
+    QWidget *tab_sequences = nullptr;
+
+    // ---- "Selection" page
+    TLotteryTicket *ticket_selection = nullptr;
+    TTernexTrackBar *track_upto = nullptr;
+    QLabel *lbl_no = nullptr;
+    TMTranBtn *btn_evens = nullptr;
+    TMTranBtn *btn_odds = nullptr;
+    QLineEdit *txt_num = nullptr;
+    TMTranBtn *btn_min = nullptr;
+    TMTranBtn *btn_max = nullptr;
+    QLabel *Label5 = nullptr;
+    TTernexTrackBar *track_select = nullptr;
+    QLabel *lbl_select_numbers = nullptr; // the unnamed "Numbers" label
+    QCheckBox *chk_include_zero = nullptr;
+    QLabel *Label6 = nullptr;
+    TTernexTrackBar *track_ticket_columns = nullptr;
+    QLabel *Label3 = nullptr;
+    TTernexTrackBar *track_anim_interval = nullptr;
+    QLabel *Label9 = nullptr;
+    TTernexTrackBar *track_ball_size = nullptr;
+    QLabel *Label4 = nullptr;
+    TTernexTrackBar *track_gap_after_selection = nullptr;
+    QLabel *Label8 = nullptr;
+    TTernexTrackBar *track_pick_window = nullptr;
+    QLabel *lblGravity = nullptr;
+    TTernexTrackBar *track_gravity = nullptr;
+    TMTranBtn *btn_all = nullptr;
+    QWidget *pnl_profile = nullptr;
+    TMTranBtn *btn_save_prefs = nullptr;
+    QComboBox *lst_profiles = nullptr;
+    QCheckBox *chk_pick_when_dropped = nullptr;
+
+    // ---- "Options" page
+    QCheckBox *chk_sorted = nullptr;
+    QCheckBox *chk_random_kick = nullptr;
+    QCheckBox *chk_randomness = nullptr;
+    QCheckBox *chk_rendered = nullptr;
+    QCheckBox *chk_keep_picking = nullptr;
+    QCheckBox *chk_mute = nullptr;
+    QLabel *Label7 = nullptr;
+    QComboBox *lst_language = nullptr;
+    TTernexTrackBar *track_machine_columns = nullptr;
+    QLabel *lbl_machine_cols = nullptr;
+    QCheckBox *chk_remove_picked_balls = nullptr;
+    QCheckBox *chk_show_numbers = nullptr;
+    QCheckBox *chk_backdrop = nullptr;
+    QLineEdit *txt_bg_folder = nullptr;
+    TMTranBtn *btn_img_folder = nullptr;
+    QLabel *Label2 = nullptr;
+    TTernexTrackBar *track_image_speed = nullptr;
+    QLabel *Label1 = nullptr;
+    QComboBox *lst_dropstyle = nullptr;
+
+    // ---- "Sequences" page
+    QComboBox *lstHowMany = nullptr;
+    QLabel *lbl_lstHowMany = nullptr;
+    QComboBox *lstType = nullptr;
+    QLabel *lbl_lstType = nullptr;
+    QCheckBox *chk_seq_Reuse = nullptr;
+    QLabel *lbl_chk_seq_Reuse = nullptr;
+    QCheckBox *chk_seq_sort = nullptr;
+    QLabel *lbl_chk_seq_sort = nullptr;
+    QLineEdit *txt_seq_name = nullptr;
+    QLabel *lbl_txt_seq_name = nullptr;
+    TLotteryTicket *ticket_sequences = nullptr;
+    QLabel *lbl_copyseq = nullptr;
+    QPushButton *btn_replace = nullptr;
+    QPushButton *btnAdd = nullptr;
+    QListWidget *lstRulez = nullptr;
+    QPushButton *btnDelete = nullptr;
+
+    // ---- bottom bar
+    QWidget *pnl_bottom = nullptr;
+    QCheckBox *chk_sequences = nullptr;
+    TMTranBtn *btn_reset = nullptr;
+    TMTranBtn *btn_cancel = nullptr;
+    TMTranBtn *MTranBtn1 = nullptr;
+
+    TLocaliser *Localiser1 = nullptr;
+
+    // True from the end of FillControls until the next FillControls starts or
+    // the dialog closes.
+    bool Populated = false;
+    // The dialog's own preferences.
+    std::unique_ptr<TLotteryPrefs> Prefs;
+
+    // The colour depth of the display, in bits per pixel; the platform's by
+    // default. Tests put a display of another depth in its place.
+    std::function<int()> ColourDepth;
+
+    // Preferences into the controls, and back (the latter also saves).
+    void FillControls();
+    // Copies the controls into Prefs and saves them under the profile name in
+    // lst_profiles. A name the settings file cannot hold is refused with a
+    // message and nothing is changed; returns false then.
+    bool ApplyControls();
+
+    // A profile name the settings file can hold as a key and inside section
+    // names.
+    static bool IsValidProfileName(const std::string &name);
+
+    // The form's events and the controls' handlers, public so that tests run
+    // them as the controls would.
+    void FormActivate();
+    void btn_okClick();
+    void btn_cancelClick();
+    void btn_resetClick();
+    void btn_save_prefsClick();
+    void lst_profilesSelect();
+    void chk_sequencesClick();
+    void ticket_selectionClick(int number, bool bonus);
+    void btn_evensClick();
+    void btn_oddsClick();
+    void btn_minClick();
+    void btn_maxClick();
+    void btn_allClick();
+    void track_selectChange();
+    void track_uptoChange();
+    void track_ticket_columnsChange();
+    void track_gap_after_selectionChange();
+    void track_pick_windowChange();
+    void chk_include_zeroClick();
+    void chk_renderedClick();
+    void btn_img_folderClick();
+    void lst_languageSelect();
+    void lstTypeChange();
+    void lstRulezClick();
+    void btnAddClick();
+    void btn_replaceClick();
+    void btnDeleteClick();
+
+    // The directory dialog of the folder button: start folder in, chosen
+    // folder out ("" when cancelled). Tests answer it themselves.
+    std::function<std::string(const std::string &start)> ChooseFolder;
+
+protected:
+    bool event(QEvent *e) override;
+    void hideEvent(QHideEvent *e) override;
+    void resizeEvent(QResizeEvent *e) override;
+
+private:
+    void BuildSelectionPage();
+    void BuildOptionsPage();
+    void BuildSequencesPage();
+    void BuildBottomBar();
+    void WireEvents();
+    void FillRules();
+    void FillLanguages();
+    void AddOrReplaceRule(bool replace);
+    // The selected line of lstRulez, -1 when none.
+    int SelectedLine() const;
+    void SetNotInPlay(int from, int to, int step);
+    // Runs a message box of the dialog's own; the activation that follows its
+    // closing does not refill the controls.
+    void Info(const std::string &text);
+
+    // The controls are filled once per showing, at its first activation.
+    bool activatedThisShowing_ = false;
+};
