@@ -3,6 +3,7 @@
 #include "controls/TernexTrackBar.h"
 #include "controls/Tranbtn.h"
 #include "display/Ticket.h"
+#include "help/Helper.h"
 #include "help/Misclib.h"
 #include "lang/resizer.h"
 #include "lang/language.h"
@@ -147,6 +148,7 @@ Tfrm_options::Tfrm_options(QWidget *parent) : QDialog(parent)
     setFont(f);
     resize(542, 550);
     setAttribute(Qt::WA_AlwaysShowToolTips, true);
+    SetHelpContext(this, 100);
 
     ColourDepth = [] { return ScreenColorDepth(); };
     ChooseFolder = [this](const std::string &start) {

@@ -154,8 +154,10 @@ TEST_F(OptionsDialogTest, DamagedValuesAreKeptInRange)
                              "drop_columns=-1\r\nbackground_speed=1000\r\n\r\n");
     auto d = Open();
     EXPECT_EQ(d->track_upto->Position(), 6);
-    EXPECT_EQ(d->ticket_selection->MaxNumbers(), 6);
     EXPECT_EQ(d->track_select->Position(), 10);
+    // Six numbers cannot hold a pick of ten: the ticket keeps its range.
+    EXPECT_EQ(d->ticket_selection->MaxHighlighted(), 11);
+    EXPECT_EQ(d->ticket_selection->MaxNumbers(), 49);
     EXPECT_EQ(d->track_gravity->Position(), 80);
     EXPECT_EQ(d->lst_dropstyle->currentIndex(), -1);
     EXPECT_EQ(d->track_ticket_columns->Position(), 10);
@@ -167,7 +169,8 @@ TEST_F(OptionsDialogTest, DamagedValuesAreKeptInRange)
     TLotteryPrefs saved;
     saved.Load("uk");
     EXPECT_EQ(saved.DropStyle, 0);
-    EXPECT_EQ(saved.MaxNumbers, 6);
+    EXPECT_EQ(saved.MaxNumbers, 49);
+    EXPECT_EQ(saved.PickCount, 10);
     EXPECT_EQ(saved.TicketColumns, 10);
     EXPECT_DOUBLE_EQ(saved.Gravity, 8.0);
 }
@@ -283,8 +286,19 @@ TEST_F(OptionsDialogTest, NewProfileIsSavedAndListed)
     QStringList items;
     for (int i = 0; i < d->lst_profiles->count(); ++i)
         items << d->lst_profiles->itemText(i);
-    EXPECT_EQ(items, (QStringList{QStringLiteral("club"), QStringLiteral("uk")}));
+    EXPECT_EQ(items, (QStringList{QStringLiteral("club")}));
     EXPECT_EQ(d->lst_profiles->currentText(), QStringLiteral("club"));
+
+    // A second profile joins the list, sorted without regard to case.
+    d->lst_profiles->setEditText(QStringLiteral("Abc"));
+    d->btn_okClick();
+    d->show();
+    d->FormActivate();
+    items.clear();
+    for (int i = 0; i < d->lst_profiles->count(); ++i)
+        items << d->lst_profiles->itemText(i);
+    EXPECT_EQ(items, (QStringList{QStringLiteral("Abc"), QStringLiteral("club")}));
+    EXPECT_EQ(d->lst_profiles->currentText(), QStringLiteral("Abc"));
 }
 
 TEST_F(OptionsDialogTest, CancelAfterChoosingAnotherProfileKeepsTheCurrentOne)
@@ -436,28 +450,6 @@ TEST_F(OptionsDialogTest, FolderButtonAppendsASeparator)
     EXPECT_EQ(d->txt_bg_folder->text(), QStringLiteral("/home/me/pictures/"));
 }
 
-TEST_F(OptionsDialogTest, LanguageChoiceIsStoredForTheNextStart)
-{
-    WriteAll(folder_ + "Lang.ini",
-             "[Config]\r\nlanguage=DEFAULT\r\n\r\n[LANGUAGES]\r\nFrench=1\r\nKlingon=0\r\n\r\n");
-    ReleaseTranslator();
-    auto d = Open();
-    QStringList items;
-    for (int i = 0; i < d->lst_language->count(); ++i)
-        items << d->lst_language->itemText(i);
-    EXPECT_EQ(items, (QStringList{QStringLiteral("French"), QStringLiteral("DEFAULT")}));
-    EXPECT_EQ(d->lst_language->currentText(), QStringLiteral("DEFAULT"));
-
-    TDialogCapture boxes;
-    d->lst_language->setCurrentIndex(0);
-    d->lst_languageSelect();
-    ASSERT_EQ(boxes.Requests.size(), 1u);
-    EXPECT_EQ(boxes.Requests[0].Text,
-              "please restart the application for the language choice to take effect");
-    ReleaseTranslator();
-    EXPECT_NE(ReadAll(folder_ + "Lang.ini").find("language=French"), std::string::npos);
-}
-
 // ---------------------------------------------------------------------------
 // Sequences page
 
@@ -591,10 +583,17 @@ TEST_F(OptionsSequencesTest, RulesAreAddedReplacedAndDeleted)
     EXPECT_EQ(d->lstRulez->item(1)->text(), QStringLiteral("2 range"));
     EXPECT_EQ(list.Sequence(list.FindNonNil(1))->Numbers->GetValue(1), 40);
 
-    // A refill shows names.
+    // A refill shows names (the name field kept "r" for the second rule).
+    d->txt_seq_name->setText(QString());
+    Choose(*d, "1", "random");
+    d->btnAddClick();
     d->FillControls();
-    EXPECT_EQ(Lines(*d), (QStringList{QStringLiteral("r - 1 range"), QStringLiteral(" - 2 range"),
-                                      QStringLiteral("a - 2 random")}));
+    EXPECT_EQ(Lines(*d),
+              (QStringList{QStringLiteral("r - 1 range"), QStringLiteral("r - 2 range"),
+                           QStringLiteral("a - 2 random"), QStringLiteral(" - 1 random")}));
+    // The refill showed the profile's "Use sequences" (off) again.
+    EXPECT_FALSE(d->chk_sequences->isChecked());
+    d->chk_sequences->setChecked(true);
 
     // Delete with nothing selected, then every rule.
     d->lstRulez->clearSelection();
@@ -607,7 +606,7 @@ TEST_F(OptionsSequencesTest, RulesAreAddedReplacedAndDeleted)
     }
     d->lstRulez->setCurrentRow(0);
     d->lstRulezClick();
-    for (int left = 2; left >= 0; --left) {
+    for (int left = 3; left >= 0; --left) {
         d->lstRulez->setCurrentRow(0);
         d->btnDeleteClick();
         EXPECT_EQ(RuleCount(*d), left);

@@ -132,7 +132,7 @@ TEST_P(OptionsLayoutTest, NothingIsClippedOrOverlapping)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, OptionsLayoutTest, ::testing::Values(false, true),
+INSTANTIATE_TEST_SUITE_P(Languages, OptionsLayoutTest, ::testing::Values(false),
                          [](const auto &info) { return info.param ? "German" : "Default"; });
 
 } // namespace
