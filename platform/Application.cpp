@@ -22,3 +22,5 @@ void Terminate()
     g_terminating = true;
     QCoreApplication::quit();
 }
+
+void ClearTerminating() { g_terminating = false; }

@@ -8,3 +8,6 @@ void ProcessMessages();
 bool Terminating();
 // Ends the message loop: sets the terminating flag and asks Qt to quit.
 void Terminate();
+// Clears the terminating flag again, so code that ran Terminate (a test of
+// the Quit button) can go on using the message helpers.
+void ClearTerminating();

@@ -1,0 +1,112 @@
+#pragma once
+// The main window: the ball machine between the serving and the receiving
+// ticket, the rack of picked balls below it, four chevron buttons and the
+// status bar. It owns the preferences of the current profile and runs the
+// pick workflow: Go/Stop, the machine's and the rack's events, continuous
+// picking, the log of picks and the clipboard copy.
+#include "platform/Timer.h"
+
+#include <QWidget>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class QLabel;
+class TAboutBox;
+class TBallRack;
+class TBubbleHint;
+class TfrmPicked;
+class Tfrm_options;
+class THtmlHelp;
+class TLocaliser;
+class TLotteryMachine;
+class TLotteryPrefs;
+class TLotterySequence;
+class TLotteryTicket;
+class TMTranBtn;
+
+class Tfrm_lotora : public QWidget {
+public:
+    explicit Tfrm_lotora(QWidget *parent = nullptr);
+    ~Tfrm_lotora() override;
+
+    // The windows the main window opens; created after it at start-up.
+    void SetWindows(Tfrm_options *options, TAboutBox *about, TfrmPicked *picked);
+
+    // Fields.
+    std::string GoCaption;
+    std::string StopCaption;
+    bool FlashOn = false;
+    bool Activated = false;
+    bool Muted = false;
+    std::unique_ptr<TLotteryPrefs> Prefs;
+    std::int32_t PickedRows = 0;
+    bool SelectFinished = false;
+    bool SelectStarted = false;
+
+    // Components.
+    TLotteryTicket *ticket_serving = nullptr;
+    TLotteryMachine *LotteryMachine1 = nullptr;
+    TBallRack *BallRack1 = nullptr;
+    TLotteryTicket *ticket_receiving = nullptr;
+    TMTranBtn *btn_about = nullptr;
+    TMTranBtn *MTranBtn1 = nullptr;
+    TMTranBtn *btn_options = nullptr;
+    TMTranBtn *btn_go = nullptr;
+    QLabel *pnl_status = nullptr;
+    TTimer timer_flasher;
+    TBubbleHint *BubbleHint1 = nullptr;
+    TLocaliser *Localiser1 = nullptr;
+    THtmlHelp *HtmlHelp1 = nullptr;
+
+    // Operations.
+    void ApplyPrefs();
+    void PlaySound(const std::string &fileName);
+    void StartPicking(bool warmUp);
+    void StopPicking();
+    void PickComplete();
+    void AddPickedRow();
+    void RemovePickedBalls();
+    std::string StatusText() const;
+    void SetStatus(const std::string &text);
+
+    // Handlers.
+    void FormCreate();
+    void FormActivate();
+    void FormDestroy();
+    void btn_goClick();
+    void btn_aboutClick();
+    void btn_optionsClick();
+    void MTranBtn1Click();
+    void timer_flasherTimer();
+    void LotteryMachine1BallDropped(int ball_num);
+    void LotteryMachine1BallReactivated(int ball_num);
+    void LotteryMachine1AllBallsDropped();
+    void LotteryMachine1SelectStart();
+    void LotteryMachine1BallEjected();
+    void LotteryMachine1SelectBall(int ball_num);
+    void LotteryMachine1SelectFinish();
+    void LotteryMachine1ReleaseAngleChanged();
+    void LotteryMachine1SelectSequence(std::uint8_t seq_number, TLotterySequence *seq_obj);
+    void LotteryMachine1SequenceIncomplete();
+    void BallRack1Click();
+    void BallRack1AddingFinished();
+    void BallRack1SortingFinished();
+
+    // The sounds asked for while not muted, oldest first, and the status
+    // texts shown, oldest first (both kept to the last 200).
+    std::vector<std::string> SoundsRequested;
+    std::vector<std::string> StatusHistory;
+
+protected:
+    bool event(QEvent *e) override;
+    void closeEvent(QCloseEvent *e) override;
+
+private:
+    Tfrm_options *options_ = nullptr;
+    TAboutBox *about_ = nullptr;
+    TfrmPicked *picked_ = nullptr;
+    bool destroyed_ = false;
+};
