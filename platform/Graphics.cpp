@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPainterPath>
+#include <QStaticText>
 #include <QPalette>
 
 #include <algorithm>
@@ -437,66 +438,78 @@ inline void EllipseRow(double cx, double cy, double a, double b, int y, int &x0,
 
 } // namespace
 
-void TCanvas::Ellipse(int l, int t, int r, int b)
+namespace {
+
+// Row spans of a rectangle l..r-1, t..b-1 with elliptic corners cw x ch
+// (0 = square corners); cw = r-l and ch = b-t give an ellipse.
+void RoundedRow(double l, double t, double r, double b, double cw, double ch, int y, int &x0, int &x1)
 {
-    if (!target_ || target_->isNull())
+    x0 = 1;
+    x1 = 0;
+    if (r <= l || b <= t || y < std::floor(t) || y + 0.5 > b)
         return;
-    if (r < l)
-        std::swap(l, r);
-    if (b < t)
-        std::swap(t, b);
-    if (r == l || b == t)
+    cw = std::min(cw, r - l);
+    ch = std::min(ch, b - t);
+    const double yc = y + 0.5;
+    if (cw > 0 && ch > 0 && (yc < t + ch / 2 || yc > b - ch / 2)) {
+        const double cy = yc < t + ch / 2 ? t + ch / 2 : b - ch / 2;
+        int a0, a1, b0, b1;
+        EllipseRow(l + cw / 2, cy, cw / 2, ch / 2, y, a0, a1);
+        EllipseRow(r - cw / 2, cy, cw / 2, ch / 2, y, b0, b1);
+        if (a1 < a0 || b1 < b0)
+            return;
+        x0 = a0;
+        x1 = b1;
         return;
-    const bool invert = Pen.Mode == pmNot;
-    const bool fill = Brush.Style == bsSolid;
-    const bool outline = Pen.Style != psClear;
-    const std::uint32_t brush = ColorToRgb32(Brush.Color);
-    const std::uint32_t pen = ColorToRgb32(Pen.Color);
-    const double cx = (l + r) / 2.0, cy = (t + b) / 2.0;
-    const double a = (r - l) / 2.0, bb = (b - t) / 2.0;
-    const int w = std::max(1, Pen.Width);
-    const int n = b - t;
-    std::vector<int> o0(n), o1(n), i0(n), i1(n);
-    for (int k = 0; k < n; ++k) {
-        EllipseRow(cx, cy, a, bb, t + k, o0[k], o1[k]);
-        EllipseRow(cx, cy, a - w, bb - w, t + k, i0[k], i1[k]);
     }
+    if (yc < t || yc > b)
+        return;
+    x0 = int(std::ceil(l - 1e-9));
+    x1 = int(std::ceil(r - 1e-9)) - 1;
+}
+
+// Draws a convex shape given by its row spans: pixels within the pen's
+// width of the outside (along the row or the column) are the outline, drawn
+// with the pen; the rest is the inside, filled with the brush. Every pixel
+// is touched once (so pmNot inverts each once).
+void DrawRing(QImage &img, int t, const std::vector<int> &o0, const std::vector<int> &o1, int penWidth,
+              bool outline, bool fill, std::uint32_t pen, std::uint32_t brush, bool invert)
+{
+    const int n = int(o0.size());
     for (int k = 0; k < n; ++k) {
         const int y = t + k;
         if (o1[k] < o0[k])
             continue;
         if (!outline) {
             if (fill)
-                Span(*target_, y, o0[k], o1[k], brush, invert);
+                Span(img, y, o0[k], o1[k], brush, invert);
             continue;
         }
-        if (i1[k] < i0[k]) {
-            Span(*target_, y, o0[k], o1[k], pen, invert);
+        int in0 = o0[k] + penWidth, in1 = o1[k] - penWidth;
+        for (int d = 1; d <= penWidth && in0 <= in1; ++d) {
+            for (int nk : {k - d, k + d}) {
+                if (nk < 0 || nk >= n || o1[nk] < o0[nk]) {
+                    in1 = in0 - 1;
+                    break;
+                }
+                in0 = std::max(in0, o0[nk]);
+                in1 = std::min(in1, o1[nk]);
+            }
+        }
+        if (in1 < in0) {
+            Span(img, y, o0[k], o1[k], pen, invert);
             continue;
         }
-        // Left and right pieces of the outline, reaching the neighbouring
-        // rows' ends so the outline has no gaps.
-        int leftEnd = i0[k] - 1, rightStart = i1[k] + 1;
-        for (int nk : {k - 1, k + 1}) {
-            if (nk < 0 || nk >= n || o1[nk] < o0[nk])
-                continue;
-            leftEnd = std::max(leftEnd, o0[nk] - 1);
-            rightStart = std::min(rightStart, o1[nk] + 1);
-        }
-        leftEnd = std::min(leftEnd, o1[k]);
-        rightStart = std::max(rightStart, o0[k]);
-        if (leftEnd + 1 >= rightStart) {
-            Span(*target_, y, o0[k], o1[k], pen, invert);
-            continue;
-        }
-        Span(*target_, y, o0[k], leftEnd, pen, invert);
-        Span(*target_, y, rightStart, o1[k], pen, invert);
+        Span(img, y, o0[k], in0 - 1, pen, invert);
+        Span(img, y, in1 + 1, o1[k], pen, invert);
         if (fill)
-            Span(*target_, y, leftEnd + 1, rightStart - 1, brush, invert);
+            Span(img, y, in0, in1, brush, invert);
     }
 }
 
-void TCanvas::RoundRect(int l, int t, int r, int b, int cornerW, int cornerH)
+} // namespace
+
+void TCanvas::RoundShape(int l, int t, int r, int b, int cornerW, int cornerH)
 {
     if (!target_ || target_->isNull())
         return;
@@ -506,10 +519,23 @@ void TCanvas::RoundRect(int l, int t, int r, int b, int cornerW, int cornerH)
         std::swap(t, b);
     if (r == l || b == t)
         return;
-    QPainter &p = Prepare(Use::PenAndBrush);
-    if (!p.isActive())
-        return;
-    p.drawRoundedRect(QRectF(l + 0.5, t + 0.5, r - l - 1, b - t - 1), cornerW / 2.0, cornerH / 2.0);
+    const int w = std::max(1, Pen.Width);
+    const int n = b - t;
+    std::vector<int> o0(n), o1(n);
+    for (int k = 0; k < n; ++k)
+        RoundedRow(l, t, r, b, cornerW, cornerH, t + k, o0[k], o1[k]);
+    DrawRing(*target_, t, o0, o1, w, Pen.Style != psClear, Brush.Style == bsSolid,
+             ColorToRgb32(Pen.Color), ColorToRgb32(Brush.Color), Pen.Mode == pmNot);
+}
+
+void TCanvas::Ellipse(int l, int t, int r, int b)
+{
+    RoundShape(l, t, r, b, std::abs(r - l), std::abs(b - t));
+}
+
+void TCanvas::RoundRect(int l, int t, int r, int b, int cornerW, int cornerH)
+{
+    RoundShape(l, t, r, b, std::max(0, cornerW), std::max(0, cornerH));
 }
 
 void TCanvas::Polygon(const std::vector<TPoint> &points)
@@ -572,6 +598,27 @@ const QFontMetrics &TCanvas::Metrics()
     return *metrics_;
 }
 
+const TCanvas::LaidOutText &TCanvas::StaticText(const QString &s)
+{
+    const QFont &f = Font.ToQFont();
+    if (!(staticFont_ == f)) {
+        staticTexts_.clear();
+        staticFont_ = f;
+    }
+    auto it = staticTexts_.find(s);
+    if (it == staticTexts_.end()) {
+        if (staticTexts_.size() > 1000)
+            staticTexts_.clear();
+        QStaticText st(s);
+        st.setTextFormat(Qt::PlainText);
+        st.setPerformanceHint(QStaticText::AggressiveCaching);
+        st.prepare(QTransform(), f);
+        const QFontMetrics &m = Metrics();
+        it = staticTexts_.emplace(s, LaidOutText{st, m.horizontalAdvance(s), m.height()}).first;
+    }
+    return it->second;
+}
+
 int TCanvas::TextWidth(const std::string &text)
 {
     return Metrics().horizontalAdvance(QString::fromStdString(text));
@@ -586,16 +633,15 @@ int TCanvas::TextHeight(const std::string &text)
 void TCanvas::TextOut(int x, int y, const std::string &text)
 {
     const QString s = QString::fromStdString(text);
-    const QFontMetrics &m = Metrics();
-    const int w = m.horizontalAdvance(s);
-    penPos_ = TPoint(x + w, y);
+    const LaidOutText &lt = StaticText(s);
+    penPos_ = TPoint(x + lt.Width, y);
     if (!target_ || target_->isNull())
         return;
     if (Brush.Style == bsSolid)
-        Block(*target_, x, y, x + w - 1, y + m.height() - 1, ColorToRgb32(Brush.Color), false);
+        Block(*target_, x, y, x + lt.Width - 1, y + lt.Height - 1, ColorToRgb32(Brush.Color), false);
     QPainter &p = Prepare(Use::Text);
     if (p.isActive())
-        p.drawText(QPoint(x, y + m.ascent()), s);
+        p.drawStaticText(QPoint(x, y), lt.Text);
 }
 
 int TCanvas::DrawText(const std::string &text, TRect &r, unsigned flags)
@@ -696,11 +742,20 @@ void TCanvas::BlitImage(int dx, int dy, const QImage &srcIn, int sx, int sy, int
         s = &copy;
         sx = sy = 0;
     }
+    const bool opaqueSource = s->format() == QImage::Format_RGB32;
+    const auto *sbase = s->constBits();
+    const qsizetype sstride = s->bytesPerLine();
+    auto *dbase = target_->bits();
+    const qsizetype dstride = target_->bytesPerLine();
     for (int y = 0; y < h; ++y) {
-        const auto *sp = reinterpret_cast<const std::uint32_t *>(s->constScanLine(sy + y)) + sx;
-        auto *dp = reinterpret_cast<std::uint32_t *>(target_->scanLine(dy + y)) + dx;
+        const auto *sp = reinterpret_cast<const std::uint32_t *>(sbase + (sy + y) * sstride) + sx;
+        auto *dp = reinterpret_cast<std::uint32_t *>(dbase + (dy + y) * dstride) + dx;
         switch (mode) {
         case cmSrcCopy:
+            if (opaqueSource) {
+                std::memcpy(dp, sp, size_t(w) * 4);
+                break;
+            }
             for (int x = 0; x < w; ++x)
                 dp[x] = sp[x] | 0xFF000000u;
             break;
@@ -724,6 +779,35 @@ void TCanvas::BlitImage(int dx, int dy, const QImage &srcIn, int sx, int sy, int
     }
 }
 
+namespace {
+
+// Four pixels at a time (the vector extension of g++ and clang).
+typedef std::uint32_t V4 __attribute__((vector_size(16)));
+
+// Copies the pixels of one row whose colour differs from the key.
+inline void KeyedRow(std::uint32_t *dp, const std::uint32_t *sp, int w, std::uint32_t key)
+{
+    const V4 rgb = {0x00FFFFFFu, 0x00FFFFFFu, 0x00FFFFFFu, 0x00FFFFFFu};
+    const V4 alpha = {0xFF000000u, 0xFF000000u, 0xFF000000u, 0xFF000000u};
+    const V4 k = {key, key, key, key};
+    int x = 0;
+    for (; x + 4 <= w; x += 4) {
+        V4 s, d;
+        std::memcpy(&s, sp + x, sizeof s);
+        std::memcpy(&d, dp + x, sizeof d);
+        const V4 skip = (V4)((s & rgb) == k); // all ones where transparent
+        const V4 out = (d & skip) | ((s | alpha) & ~skip);
+        std::memcpy(dp + x, &out, sizeof out);
+    }
+    for (; x < w; ++x) {
+        const std::uint32_t p = sp[x];
+        if ((p & 0x00FFFFFFu) != key)
+            dp[x] = p | 0xFF000000u;
+    }
+}
+
+} // namespace
+
 void TCanvas::BlitKeyed(int dx, int dy, const QImage &srcIn, std::uint32_t key)
 {
     if (!target_ || target_->isNull() || srcIn.isNull())
@@ -738,14 +822,14 @@ void TCanvas::BlitKeyed(int dx, int dy, const QImage &srcIn, std::uint32_t key)
     if (w <= 0 || h <= 0)
         return;
     key &= 0x00FFFFFFu;
+    const auto *sbase = src.constBits();
+    const qsizetype sstride = src.bytesPerLine();
+    auto *dbase = target_->bits();
+    const qsizetype dstride = target_->bytesPerLine();
     for (int y = 0; y < h; ++y) {
-        const auto *sp = reinterpret_cast<const std::uint32_t *>(src.constScanLine(sy + y)) + sx;
-        auto *dp = reinterpret_cast<std::uint32_t *>(target_->scanLine(dy + y)) + dx;
-        for (int x = 0; x < w; ++x) {
-            const std::uint32_t p = sp[x];
-            if ((p & 0x00FFFFFFu) != key)
-                dp[x] = p | 0xFF000000u;
-        }
+        const auto *sp = reinterpret_cast<const std::uint32_t *>(sbase + (sy + y) * sstride) + sx;
+        auto *dp = reinterpret_cast<std::uint32_t *>(dbase + (dy + y) * dstride) + dx;
+        KeyedRow(dp, sp, w, key);
     }
 }
 

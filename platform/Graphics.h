@@ -28,12 +28,15 @@
 #include <QColor>
 #include <QFont>
 #include <QImage>
+#include <QStaticText>
+#include <QString>
 
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 class QPainter;
@@ -218,13 +221,23 @@ private:
     void BlitImage(int dx, int dy, const QImage &src, int sx, int sy, int w, int h, TCopyMode mode);
     void BlitKeyed(int dx, int dy, const QImage &src, std::uint32_t key);
     void PenPixel(int x, int y);
+    void RoundShape(int l, int t, int r, int b, int cornerW, int cornerH);
     const QFontMetrics &Metrics();
+    struct LaidOutText {
+        QStaticText Text;
+        int Width;
+        int Height;
+    };
+    const LaidOutText &StaticText(const QString &s);
 
     QImage *target_ = nullptr;
     std::unique_ptr<QPainter> painter_;
     TPoint penPos_;
     std::unique_ptr<QFontMetrics> metrics_;
     QFont metricsFont_;
+    // Laid-out texts of the current font (numbers on balls are drawn often).
+    std::unordered_map<QString, LaidOutText> staticTexts_;
+    QFont staticFont_;
 };
 
 // ---------------------------------------------------------------------------
