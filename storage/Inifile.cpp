@@ -152,6 +152,12 @@ void Tinifile::StoreValue(TIniFileSection *section, std::string_view key, std::s
     FModified = !FLoading;
 }
 
+std::vector<std::string> Tinifile::Keys()
+{
+    EnsureLoaded();
+    return TStringHash::Keys();
+}
+
 TIniFileSection *Tinifile::GetSection(std::string_view name)
 {
     EnsureLoaded();
@@ -192,6 +198,15 @@ double Tinifile::ReadFloat(std::string_view section, std::string_view key, doubl
 void Tinifile::WriteString(std::string_view section, std::string_view key, std::string_view value)
 {
     EnsureLoaded();
+    // A key or value that would be read back as a different line (or as a
+    // malformed one, which would stop every later load of the file) is
+    // refused before anything is stored.
+    const bool badKey = !key.empty() && (key[0] == ';' || key[0] == '/' || key[0] == '!' || key[0] == '[');
+    const bool breaks = key.find_first_of("=\r\n") != std::string_view::npos ||
+                        value.find_first_of("\r\n") != std::string_view::npos ||
+                        section.find_first_of("\r\n") != std::string_view::npos;
+    if (badKey || breaks)
+        throw EBadIniData("bad key value: " + std::string(key) + "=" + std::string(value));
     StoreValue(SectionForWrite(section), key, value);
 }
 
@@ -272,7 +287,7 @@ bool Tinifile::WriteWholeFile()
     }
     try {
         TFilestream2 stream(fd, temp);
-        for (const std::string &name : Keys())
+        for (const std::string &name : TStringHash::Keys())
             if (auto *section = static_cast<TIniFileSection *>(Get(name)))
                 section->SaveToStream(stream);
         stream.Sync();

@@ -31,8 +31,11 @@
 // Writing: sections in case-insensitive order of their names, each as
 // "[name]", its "key=value" lines in case-insensitive key order and an empty
 // line; every line ends in CR LF. Names equal but for case are both written,
-// in byte order. Nothing is escaped: callers must not write keys that begin
-// with ";", "/", "!" or "[" or contain "=", nor line breaks.
+// in byte order. Nothing is escaped: a key that begins with ";", "/", "!" or
+// "[" or contains "=", or a line break in a section name, key or value,
+// would not read back and could make the file unreadable, so WriteString
+// refuses it with EBadIniData "bad key value: <key>=<value>" and stores
+// nothing.
 //
 // Saving is safe against crashes and full disks: the whole text goes to a
 // temporary file in the same folder, which is flushed to disk and then
@@ -86,6 +89,8 @@ public:
     void WriteBool(std::string_view section, std::string_view key, bool value);
     void WriteFloat(std::string_view section, std::string_view key, double value);
 
+    // The section names, sorted (reads the file first if needed).
+    std::vector<std::string> Keys();
     // The section, or null when the file has none of that name.
     TIniFileSection *GetSection(std::string_view name);
     // The key of the section whose value is exactly value, or "".

@@ -164,6 +164,13 @@ TEST_F(StorageIni, ReadingRules)
     EXPECT_FALSE(ini.Modified());
 }
 
+TEST_F(StorageIni, SectionNamesReadTheFileFirst)
+{
+    WriteFileBytes(Path, "[b]\nx=1\n[a]\ny=2\n");
+    Tinifile ini(Path);
+    EXPECT_EQ(ini.Keys(), (std::vector<std::string>{"a", "b"}));
+}
+
 TEST_F(StorageIni, HeaderWithoutKeysMakesNoSection)
 {
     WriteFileBytes(Path, "[only]\n[other]\nx=1\n");
@@ -400,6 +407,32 @@ TEST_F(StorageIni, SaveKeepsPermissionsAndFollowsLinks)
     struct stat st;
     ASSERT_EQ(::stat(Path.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0640u);
+}
+
+TEST_F(StorageIni, WritesThatWouldNotReadBackAreRefused)
+{
+    const std::string text = "[s]\r\nk=1\r\n\r\n";
+    WriteFileBytes(Path, text);
+    struct Case {
+        const char *section, *key, *value;
+    } cases[] = {
+        {"s", ";k", "v"}, {"s", "/k", "v"}, {"s", "!k", "v"}, {"s", "[k", "v"}, {"s", "a=b", "v"},
+        {"s", "k\n", "v"}, {"s", "k", "line\nbreak"}, {"s", "k", "cr\r"}, {"s\nt", "k", "v"},
+    };
+    {
+        Tinifile ini(Path);
+        for (const auto &c : cases) {
+            EXPECT_EQ(ErrorText([&] { ini.WriteString(c.section, c.key, c.value); }),
+                      std::string("bad key value: ") + c.key + "=" + c.value);
+        }
+        EXPECT_FALSE(ini.Modified());
+        EXPECT_EQ(ini.ReadString("s", "k", ""), "1");
+        ini.WriteString("s", "k;x", "a=b ; c [d]"); // allowed inside a key and in a value
+        ini.WriteString("[s]", "", "empty key");
+    }
+    Tinifile again(Path);
+    EXPECT_EQ(again.ReadString("s", "k;x", ""), "a=b ; c [d]");
+    EXPECT_EQ(again.ReadString("[s]", "", ""), "empty key");
 }
 
 TEST_F(StorageIni, SaveThenReloadAndSaveAgain)
