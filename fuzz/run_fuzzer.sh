@@ -9,6 +9,8 @@ cd "$(dirname "$0")/.."
 target=${1:?usage: $0 <target> [seconds] [libFuzzer options...]}
 seconds=${2:-60}
 shift $(( $# >= 2 ? 2 : 1 ))
+# tmpfs keeps the per-input file writes and syncs cheap
+export TMPDIR=${TMPDIR:-/dev/shm}
 out=build-fuzz
 mkdir -p "$out/corpus/$target"
 cp -n fuzz/corpus/"$target"/* "$out/corpus/$target/" 2>/dev/null || true

@@ -105,19 +105,24 @@ void Tinifile::ParseText(const std::string &text)
 {
     std::string sectionName;
     TIniFileSection *section = nullptr; // made when its first key arrives
-    std::string line;
+    std::string filtered;
     size_t pos = 0;
     while (pos < text.size()) {
         size_t end = text.find('\n', pos);
         if (end == std::string::npos)
             end = text.size();
-        line.clear();
-        for (size_t i = pos; i < end; ++i)
-            if (text[i] != '\r')
-                line += text[i];
+        std::string_view t = Trimmed(std::string_view(text).substr(pos, end - pos));
         pos = end + 1;
+        // A CR inside the line is dropped (one at either end went with the
+        // trimming); the line is trimmed again without it.
+        if (t.find('\r') != std::string_view::npos) {
+            filtered.clear();
+            for (char c : t)
+                if (c != '\r')
+                    filtered += c;
+            t = Trimmed(filtered);
+        }
 
-        const std::string_view t = Trimmed(line);
         if (t.empty() || t[0] == ';' || t[0] == '/' || t[0] == '!')
             continue;
         if (t[0] == '[') {
