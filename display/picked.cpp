@@ -2,10 +2,10 @@
 
 #include "display/ballGrid.h"
 #include "lang/resizer.h"
+#include "platform/Dialogs.h"
 
 #include <QApplication>
 #include <QClipboard>
-#include <QMessageBox>
 #include <QVBoxLayout>
 
 TfrmPicked::TfrmPicked(QWidget *Owner) : QWidget(Owner, Qt::Window)
@@ -55,6 +55,5 @@ void TfrmPicked::ballGrid1DblClick(TballGrid *)
     QClipboard *clip = QApplication::clipboard();
     clip->clear();
     clip->setText(PickedText());
-    QMessageBox::information(this, QApplication::applicationDisplayName(),
-                             Translate("numbers have been copied to clipboard"));
+    ShowInformationBox(Translate("numbers have been copied to clipboard").toStdString());
 }

@@ -3,14 +3,13 @@
 #include "display/ballGrid.h"
 #include "display/ballgroups.h"
 #include "display/picked.h"
+#include "platform/Dialogs.h"
 #include "platform/Graphics.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QHeaderView>
-#include <QMessageBox>
 #include <QTest>
-#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -44,17 +43,13 @@ TEST(PickedWindow, DoubleClickCopiesEveryRowUnderTheHeading)
     Fill(form.ballGrid1, {{"3", "11", "17", "25", "38", "42"}, {"1", "9", "12", "30", "44", "47"}});
     QApplication::clipboard()->setText("old");
 
-    QString shown;
-    QTimer::singleShot(0, [&shown] {
-        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
-            shown = box->text();
-            box->accept();
-        }
-    });
+    TDialogCapture boxes;
     QTest::mouseDClick(form.ballGrid1->viewport(), Qt::LeftButton, {}, QPoint(20, 10));
     EXPECT_EQ(QApplication::clipboard()->text(),
               "Picked Numbers:\r\n\r\n3,11,17,25,38,42\r\n1,9,12,30,44,47\r\n");
-    EXPECT_EQ(shown, "numbers have been copied to clipboard");
+    ASSERT_EQ(boxes.Requests.size(), 1u);
+    EXPECT_EQ(boxes.Requests[0].Kind, TDialogKind::Information);
+    EXPECT_EQ(boxes.Requests[0].Text, "numbers have been copied to clipboard");
 }
 
 TEST(PickedWindow, CopyTextWithoutAnyPick)
