@@ -370,15 +370,22 @@ void TCanvas::Polyline(const std::vector<TPoint> &points)
     penPos_ = keep;
 }
 
-void TCanvas::Rectangle(int l, int t, int r, int b)
+// Puts the corners of a shape's box in order; false when there is nothing to
+// draw (no target or an empty box).
+bool TCanvas::NormaliseBox(int &l, int &t, int &r, int &b) const
 {
     if (!target_ || target_->isNull())
-        return;
+        return false;
     if (r < l)
         std::swap(l, r);
     if (b < t)
         std::swap(t, b);
-    if (r == l || b == t)
+    return r != l && b != t;
+}
+
+void TCanvas::Rectangle(int l, int t, int r, int b)
+{
+    if (!NormaliseBox(l, t, r, b))
         return;
     const bool invert = Pen.Mode == pmNot;
     const bool fill = Brush.Style == bsSolid;
@@ -511,13 +518,7 @@ void DrawRing(QImage &img, int t, const std::vector<int> &o0, const std::vector<
 
 void TCanvas::RoundShape(int l, int t, int r, int b, int cornerW, int cornerH)
 {
-    if (!target_ || target_->isNull())
-        return;
-    if (r < l)
-        std::swap(l, r);
-    if (b < t)
-        std::swap(t, b);
-    if (r == l || b == t)
+    if (!NormaliseBox(l, t, r, b))
         return;
     const int w = std::max(1, Pen.Width);
     const int n = b - t;

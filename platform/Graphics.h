@@ -222,6 +222,7 @@ private:
     void BlitKeyed(int dx, int dy, const QImage &src, std::uint32_t key);
     void PenPixel(int x, int y);
     void RoundShape(int l, int t, int r, int b, int cornerW, int cornerH);
+    bool NormaliseBox(int &l, int &t, int &r, int &b) const;
     const QFontMetrics &Metrics();
     struct LaidOutText {
         QStaticText Text;
