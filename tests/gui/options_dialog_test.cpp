@@ -627,3 +627,29 @@ TEST_F(OptionsSequencesTest, RulesAreAddedReplacedAndDeleted)
 }
 
 } // namespace
+
+TEST_F(OptionsDialogTest, ChoosingALanguageIsRememberedForTheNextStart)
+{
+    WriteAll(folder_ + "Lang.ini", "[Config]\r\nlanguage=DEFAULT\r\n\r\n"
+                                   "[LANGUAGES]\r\nDEFAULT=1\r\nDeutsch=1\r\nKlingon=0\r\n");
+    auto d = Open();
+    std::vector<std::string> offered;
+    for (int i = 0; i < d->lst_language->count(); ++i)
+        offered.push_back(d->lst_language->itemText(i).toStdString());
+    // A language switched off in the list is not offered.
+    EXPECT_EQ(offered, (std::vector<std::string>{"DEFAULT", "Deutsch"}));
+    EXPECT_EQ(d->lst_language->currentText(), "DEFAULT");
+
+    d->lst_language->setCurrentIndex(1);
+    emit d->lst_language->activated(1);
+    ASSERT_EQ(strayBoxes_->Requests.size(), 1u);
+    EXPECT_EQ(strayBoxes_->Requests[0].Text, "please restart the application for the language choice to take effect");
+    strayBoxes_->Requests.clear();
+
+    // The choice reaches the file when the translator is released at the end.
+    d.reset();
+    ReleaseTranslator();
+    const std::string file = ReadAll(folder_ + "Lang.ini");
+    EXPECT_NE(file.find("[Config]\r\nlanguage=Deutsch\r\n"), std::string::npos) << file;
+    EXPECT_EQ(GetTranslator().Language(), "Deutsch");
+}
