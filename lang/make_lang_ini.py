@@ -89,7 +89,7 @@ TEXTS = [
     ("No", "N°", "Nr."),
     ("&Evens", "&Pairs", "&Gerade"),
     ("turn off all even numbers", "désactiver tous les numéros pairs", "alle geraden Zahlen ausschalten"),
-    ("&Odds", "&Impairs", "&Ungerade"),
+    ("&Odds", "I&mpairs", "&Ungerade"),
     ("Turn off all odd numbers", "Désactiver tous les numéros impairs", "Alle ungeraden Zahlen ausschalten"),
     ("number for the min/max buttons", "numéro pour les boutons Min et Max", "Zahl für die Schaltflächen Min und Max"),
     ("M&in", "M&in", "M&in"),
@@ -176,6 +176,14 @@ TEXTS = [
      "Veuillez choisir les deux numéros qui bornent votre plage",
      "Bitte wählen Sie die zwei Zahlen, die Ihren Bereich begrenzen"),
     ("You must select more numbers", "Vous devez choisir davantage de numéros", "Sie müssen mehr Zahlen auswählen"),
+    ("This profile name cannot be used. A profile name must not be empty, must not begin or end "
+     "with a blank, must not contain =, [ or ] and must not begin with ; or / or !",
+     "Ce nom de profil ne peut pas être utilisé. Un nom de profil ne doit pas être vide, ne doit "
+     "ni commencer ni finir par un espace, ne doit contenir ni =, ni [, ni ] et ne doit pas "
+     "commencer par ; / ou !",
+     "Dieser Profilname kann nicht verwendet werden. Ein Profilname darf nicht leer sein, weder "
+     "mit einem Leerzeichen beginnen noch damit enden, weder =, [ noch ] enthalten und nicht "
+     "mit ;, / oder ! beginnen."),
     ("Nothing selected to delete", "Aucun élément choisi à supprimer", "Nichts zum Löschen ausgewählt"),
     # help
     ("unable to file help file: #0#", "fichier d'aide introuvable : #0#", "Hilfedatei nicht gefunden: #0#"),
@@ -186,6 +194,49 @@ TEXTS = [
     ("Close", "Fermer", "Schließen"),
     ("Version #0#", "Version #0#", "Version #0#"),
     ("Copyright (c) 2026 #0#", "Copyright (c) 2026 #0#", "Copyright (c) 2026 #0#"),
+    ("Terms of use", "Conditions d'utilisation", "Nutzungsbedingungen"),
+    ("This program picks numbers at random for your entertainment. It does not know, "
+     "predict or improve the results of any lottery or game, and no pick it makes is more "
+     "likely to win than any other.",
+     "Ce programme tire des numéros au hasard pour votre divertissement. Il ne connaît pas, "
+     "ne prédit pas et n'améliore pas les résultats d'une loterie ou d'un jeu, quels qu'ils "
+     "soient, et aucun de ses tirages n'a plus de chances de gagner qu'un autre.",
+     "Dieses Programm zieht zu Ihrer Unterhaltung Zahlen nach dem Zufallsprinzip. Es kennt "
+     "die Ergebnisse von Lotterien oder Spielen nicht, sagt sie nicht voraus und verbessert "
+     "sie nicht; keine seiner Ziehungen hat bessere Gewinnchancen als eine andere."),
+    ("You may use this program free of charge and give unchanged copies of it to others, "
+     "as long as you do not charge for it and do not remove this notice.",
+     "Vous pouvez utiliser ce programme gratuitement et en donner des copies non modifiées "
+     "à d'autres personnes, à condition de ne pas les faire payer et de ne pas retirer cet avis.",
+     "Sie dürfen dieses Programm kostenlos nutzen und unveränderte Kopien davon an andere "
+     "weitergeben, solange Sie kein Geld dafür verlangen und diesen Hinweis nicht entfernen."),
+    ("If you take part in a lottery, please play responsibly, only with money you can afford "
+     "to lose, and only where the law allows it.",
+     "Si vous participez à une loterie, jouez de manière responsable, uniquement avec de "
+     "l'argent que vous pouvez vous permettre de perdre, et seulement là où la loi l'autorise.",
+     "Wenn Sie an einer Lotterie teilnehmen, spielen Sie bitte verantwortungsvoll, nur mit "
+     "Geld, dessen Verlust Sie sich leisten können, und nur dort, wo es gesetzlich erlaubt ist."),
+    ("Disclaimer of warranty", "Exclusion de garantie", "Gewährleistungsausschluss"),
+    ('THIS PROGRAM IS PROVIDED "AS IS", WITHOUT WARRANTY OF ANY KIND, EXPRESS OR IMPLIED, '
+     "INCLUDING BUT NOT LIMITED TO THE WARRANTIES OF MERCHANTABILITY, FITNESS FOR A PARTICULAR "
+     "PURPOSE AND NONINFRINGEMENT. IN NO EVENT SHALL THE AUTHORS OR COPYRIGHT HOLDERS BE LIABLE "
+     "FOR ANY CLAIM, DAMAGES OR OTHER LIABILITY, WHETHER IN AN ACTION OF CONTRACT, TORT OR "
+     "OTHERWISE, ARISING FROM, OUT OF OR IN CONNECTION WITH THE PROGRAM OR THE USE OR OTHER "
+     "DEALINGS IN THE PROGRAM.",
+     "CE PROGRAMME EST FOURNI « EN L'ÉTAT », SANS GARANTIE D'AUCUNE SORTE, EXPRESSE OU "
+     "IMPLICITE, Y COMPRIS, MAIS SANS S'Y LIMITER, LES GARANTIES DE QUALITÉ MARCHANDE, "
+     "D'ADÉQUATION À UN USAGE PARTICULIER ET D'ABSENCE DE CONTREFAÇON. EN AUCUN CAS LES "
+     "AUTEURS OU LES TITULAIRES DES DROITS D'AUTEUR NE POURRONT ÊTRE TENUS RESPONSABLES DE "
+     "TOUTE RÉCLAMATION, DE TOUT DOMMAGE OU DE TOUTE AUTRE RESPONSABILITÉ, QUE CE SOIT DANS "
+     "LE CADRE D'UNE ACTION CONTRACTUELLE, DÉLICTUELLE OU AUTRE, DÉCOULANT DU PROGRAMME, DE "
+     "SON UTILISATION OU D'AUTRES OPÉRATIONS QUI S'Y RAPPORTENT, OU EN LIEN AVEC CEUX-CI.",
+     "DIESES PROGRAMM WIRD OHNE MÄNGELGEWÄHR („WIE BESEHEN“) ZUR VERFÜGUNG GESTELLT, OHNE "
+     "JEGLICHE AUSDRÜCKLICHE ODER STILLSCHWEIGENDE GEWÄHRLEISTUNG, EINSCHLIESSLICH, ABER NICHT "
+     "BESCHRÄNKT AUF DIE GEWÄHRLEISTUNG DER MARKTGÄNGIGKEIT, DER EIGNUNG FÜR EINEN BESTIMMTEN "
+     "ZWECK UND DER NICHTVERLETZUNG VON RECHTEN DRITTER. IN KEINEM FALL HAFTEN DIE AUTOREN "
+     "ODER RECHTEINHABER FÜR ANSPRÜCHE, SCHÄDEN ODER SONSTIGE VERPFLICHTUNGEN, OB AUS "
+     "VERTRAG, UNERLAUBTER HANDLUNG ODER AUF ANDERE WEISE, DIE SICH AUS DEM PROGRAMM, SEINER "
+     "NUTZUNG ODER DEM SONSTIGEN UMGANG DAMIT ERGEBEN ODER DAMIT IN ZUSAMMENHANG STEHEN."),
     ("sorry credits screen not yet developed", "désolé, l'écran des remerciements n'existe pas encore",
      "Leider gibt es die Seite mit den Mitwirkenden noch nicht"),
 ]
@@ -205,6 +256,15 @@ def escape(text):
         else:
             out.append("%%%02X" % b)
     return "".join(out)
+
+
+def french(text):
+    # French typography: a no-break space before ? ! : ; and inside « », so
+    # that the sign never starts a line of its own.
+    nbsp = "\u00a0"
+    for sign in "?!:;":
+        text = text.replace(" " + sign, nbsp + sign)
+    return text.replace("« ", "«" + nbsp).replace(" »", nbsp + "»")
 
 
 def plain(text):
@@ -234,7 +294,7 @@ def main():
                 sys.exit("placeholders differ: %r" % t)
     default = [(str(i), escape(src)) for i, (src, _, _) in enumerate(TEXTS, 1)]
     default.append(("count", str(len(TEXTS))))
-    fr = [(str(i), plain(t)) for i, (_, t, _) in enumerate(TEXTS, 1)]
+    fr = [(str(i), plain(french(t))) for i, (_, t, _) in enumerate(TEXTS, 1)]
     de = [(str(i), plain(t)) for i, (_, _, t) in enumerate(TEXTS, 1)]
     lines = []
     lines += section("Config", [("language", "DEFAULT")])
