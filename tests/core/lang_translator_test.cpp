@@ -357,7 +357,8 @@ TEST(ShippedLanguageFile, TranslationsInGermanAndFrench)
         {"Deutsch", {{"Picked ball number #7#", "Gezogene Kugel: 7"}, {"&Go", "&Los"}, {"Quit", "Beenden"},
                      {"numbers (#3, 11, 19#) copied to paste buffer", "Zahlen (3, 11, 19) in die Zwischenablage kopiert"},
                      {"Version #2.3.2#", "Version 2.3.2"}}},
-        {"Fran\xc3\xa7" "ais", {{"Picked ball number #7#", "Boule tir\xc3\xa9" "e : 7"}, {"&Go", "&Lancer"},
+        // French sets a no-break space before the colon.
+        {"Fran\xc3\xa7" "ais", {{"Picked ball number #7#", "Boule tir\xc3\xa9" "e\xc2\xa0: 7"}, {"&Go", "&Lancer"},
                                 {"#6# Balls will be selected shortly", "6 boules vont bient\xc3\xb4t \xc3\xaatre tir\xc3\xa9" "es"}}},
     };
     for (const auto &c : cases) {
