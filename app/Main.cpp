@@ -424,7 +424,24 @@ void Tfrm_lotora::LotteryMachine1SelectBall(int ball_num)
     PlaySound("select.wav");
 }
 
-void Tfrm_lotora::LotteryMachine1SelectFinish() { SelectFinished = true; }
+void Tfrm_lotora::LotteryMachine1SelectFinish()
+{
+    SelectFinished = true;
+    // The pick normally ends when its last ball lands in the rack. If no ball
+    // is on its way there (the machine ran out of balls before the rack was
+    // full, or had none in play at all), no landing would ever end it.
+    if (BallRack1->Mode() == rmAdding)
+        return;
+    bool anyBall = false;
+    for (int slot = 1; slot <= BallRack1->NSlots(); ++slot)
+        anyBall = anyBall || BallRack1->GetSlotNumber(slot) != NoBall;
+    if (anyBall) {
+        BallRack1AddingFinished();
+    } else {
+        SelectFinished = false;
+        StopPicking();
+    }
+}
 
 void Tfrm_lotora::LotteryMachine1ReleaseAngleChanged()
 {
@@ -535,6 +552,8 @@ void Tfrm_lotora::AddPickedRow()
     grid->SetRowCount(PickedRows);
     grid->SetColCount(BallRack1->NSlots());
     grid->SetRow(PickedRows - 1);
-    for (int c = 0; c < BallRack1->NSlots(); ++c)
-        grid->SetCells(c, PickedRows - 1, QString::number(BallRack1->GetSlotNumber(c + 1)));
+    for (int c = 0; c < BallRack1->NSlots(); ++c) {
+        const int n = BallRack1->GetSlotNumber(c + 1);
+        grid->SetCells(c, PickedRows - 1, n == NoBall ? QString() : QString::number(n));
+    }
 }

@@ -31,9 +31,6 @@
 #include <string>
 #include <vector>
 
-// The DISABLED_ cases wait for a pick driven by the window's own timers to
-// finish; under the offscreen platform the selection phase is never reached
-// yet, which is still being looked into.
 namespace {
 
 std::string ReadFile(const std::string &path)
@@ -66,11 +63,13 @@ protected:
         ClearTerminating();
     }
 
-    // Saves the profile "uk" with fast timings and the given changes.
+    // Saves the profile "uk": the defaults with fast timings (a frame every
+    // millisecond, a ball every 20 to 30 ms), sound on, and the given changes.
     void WriteProfile(const std::function<void(TLotteryPrefs &)> &change = {})
     {
         TLotteryPrefs p;
-        p.AnimationInterval = 10;
+        p.Load("uk"); // no file yet: the defaults
+        p.AnimationInterval = 1;
         p.MinSelectionTime = 20;
         p.MaxSelectionTime = 30;
         p.Mute = false;
@@ -110,7 +109,8 @@ protected:
     }
 
     bool Idle() const { return window_->btn_go->Caption() == window_->GoCaption; }
-    int PickedRowCount() const { return picked_->ballGrid1->rowCount(); }
+    // Picks logged so far (the grid shows one empty row before the first).
+    int PickedRowCount() const { return window_->PickedRows; }
 
     bool StatusSeen(const std::string &text) const
     {
@@ -125,7 +125,7 @@ protected:
     std::unique_ptr<TfrmPicked> picked_;
 };
 
-TEST_F(MainWindowTest, DISABLED_WholePickFromGoToLoggedRowAndClipboard)
+TEST_F(MainWindowTest, WholePickFromGoToLoggedRowAndClipboard)
 {
     WriteProfile();
     Open();
@@ -150,19 +150,32 @@ TEST_F(MainWindowTest, DISABLED_WholePickFromGoToLoggedRowAndClipboard)
     ASSERT_EQ(rack.size(), 6u);
     EXPECT_LT(at("Machine is warming up....."), at("6 Balls will be selected shortly"));
     EXPECT_LT(at("6 Balls will be selected shortly"), at("ball selected ... please wait"));
-    EXPECT_LT(at("Picked ball number " + std::to_string(rack[0]) + ", still another 5 to go"),
-              at("Picked ball number " + std::to_string(rack[5])));
+    // Each ball is announced in rack order; all but the last with the number
+    // still to come (counted when the ball has rolled out, so at these
+    // timings the next ball may already be on its way).
+    auto announced = [&](int n) {
+        const std::string prefix = "Picked ball number " + std::to_string(n);
+        return std::find_if(h.begin(), h.end(), [&](const std::string &t) {
+                   return t == prefix || t.rfind(prefix + ", still another ", 0) == 0;
+               }) - h.begin();
+    };
+    for (int c = 0; c < 5; ++c)
+        EXPECT_LT(announced(rack[c]), announced(rack[c + 1])) << c;
+    EXPECT_LT(at("Picked ball number " + std::to_string(rack[5])), std::ptrdiff_t(h.size()));
     EXPECT_EQ(h.back(), "Press \"Go\" to pick again");
 
     // The receiving ticket marks exactly the picked balls; the log row holds
     // them in rack order.
-    std::unique_ptr<TIntList> marked(window_->ticket_receiving->GetHighlightedList());
-    for (int c = 0; c < 6; ++c) {
-        EXPECT_EQ(marked->GetValue(rack[c]), 1) << rack[c];
-        EXPECT_EQ(picked_->ballGrid1->item(0, c)->text().toInt(), rack[c]);
-    }
     std::vector<int> sorted = rack;
     std::sort(sorted.begin(), sorted.end());
+    std::unique_ptr<TIntList> marked(window_->ticket_receiving->GetHighlightedList());
+    ASSERT_EQ(marked->Count(), 6);
+    for (int c = 0; c < 6; ++c) {
+        EXPECT_EQ(marked->GetValue(c), sorted[c]);
+        EXPECT_EQ(picked_->ballGrid1->item(0, c)->text().toInt(), rack[c]);
+    }
+    EXPECT_EQ(picked_->ballGrid1->rowCount(), 1);
+    EXPECT_TRUE(picked_->isVisible());
     EXPECT_EQ(std::unique(sorted.begin(), sorted.end()), sorted.end()) << "a ball was picked twice";
 
     // The sounds of a pick, in order.
@@ -182,7 +195,7 @@ TEST_F(MainWindowTest, DISABLED_WholePickFromGoToLoggedRowAndClipboard)
     EXPECT_EQ(window_->btn_go->Hint(), "Starts the machine rolling");
 }
 
-TEST_F(MainWindowTest, DISABLED_SortedPickLogsTheSortedRow)
+TEST_F(MainWindowTest, SortedPickLogsTheSortedRow)
 {
     WriteProfile([](TLotteryPrefs &p) { p.PickSorted = true; });
     Open();
@@ -194,14 +207,16 @@ TEST_F(MainWindowTest, DISABLED_SortedPickLogsTheSortedRow)
         EXPECT_EQ(picked_->ballGrid1->item(0, c)->text().toInt(), rack[c]);
 }
 
-TEST_F(MainWindowTest, DISABLED_StopInTheMiddleLeavesTheLogAlone)
+TEST_F(MainWindowTest, StopInTheMiddleLeavesTheLogAlone)
 {
-    WriteProfile();
+    // A slow selection, so the stop surely comes before the pick is full.
+    WriteProfile([](TLotteryPrefs &p) { p.MinSelectionTime = 5000; p.MaxSelectionTime = 5000; });
     Open();
     window_->btn_goClick();
     ASSERT_TRUE(RunUntil([&] { return window_->SelectStarted; }));
     window_->BallRack1Click(); // picks at once while selecting: no waiting text
     EXPECT_FALSE(StatusSeen("Please wait until I tell you balls will be selected shortly!!!!"));
+    EXPECT_TRUE(StatusSeen("ball selected ... please wait"));
     window_->btn_goClick();
     EXPECT_TRUE(Idle());
     EXPECT_EQ(window_->SoundsRequested.back(), "barf.wav");
@@ -209,6 +224,8 @@ TEST_F(MainWindowTest, DISABLED_StopInTheMiddleLeavesTheLogAlone)
     EXPECT_FALSE(window_->LotteryMachine1->Running());
     QTest::qWait(200);
     EXPECT_EQ(PickedRowCount(), 0);
+    EXPECT_FALSE(picked_->isVisible());
+    EXPECT_EQ(std::count(window_->SoundsRequested.begin(), window_->SoundsRequested.end(), "finish.wav"), 0);
     EXPECT_TRUE(window_->btn_options->Enabled());
 }
 
@@ -222,7 +239,7 @@ TEST_F(MainWindowTest, RackClickWhileDroppingOnlyAsksToWait)
     window_->btn_goClick();
 }
 
-TEST_F(MainWindowTest, DISABLED_ContinuousPickingWithRemovalEndsWhenTooFewBallsAreLeft)
+TEST_F(MainWindowTest, ContinuousPickingWithRemovalEndsWhenTooFewBallsAreLeft)
 {
     WriteProfile([](TLotteryPrefs &p) {
         p.KeepPicking = true;
@@ -236,7 +253,9 @@ TEST_F(MainWindowTest, DISABLED_ContinuousPickingWithRemovalEndsWhenTooFewBallsA
     EXPECT_EQ(PickedRowCount(), 8);
     ASSERT_EQ(boxes.Requests.size(), 1u);
     EXPECT_EQ(boxes.Requests[0].Text, "not enough balls left, stopping");
-    EXPECT_EQ(window_->Prefs->AvailableCount(), 49);
+    // Every ball is back in play.
+    for (int n = 1; n <= 49; ++n)
+        EXPECT_NE(window_->Prefs->Available->GetValue(n), 0) << n;
     EXPECT_TRUE(StatusSeen("continuing to pick numbers until you click on Stop"));
     EXPECT_TRUE(StatusSeen("Removed picked numbers....."));
     // No ball was picked twice over the run.
@@ -246,6 +265,42 @@ TEST_F(MainWindowTest, DISABLED_ContinuousPickingWithRemovalEndsWhenTooFewBallsA
             all.push_back(picked_->ballGrid1->item(r, c)->text().toInt());
     std::sort(all.begin(), all.end());
     EXPECT_EQ(std::unique(all.begin(), all.end()), all.end());
+}
+
+// A pick the machine ends before the rack is full (too few balls in play)
+// still ends: the row holds what was picked, and a pick without any ball in
+// play goes back to idle without a row.
+TEST_F(MainWindowTest, PickEndsWhenTheMachineRunsOutOfBalls)
+{
+    struct Case {
+        int inPlay; // balls 1..inPlay are in play
+    };
+    for (const Case c : {Case{3}, Case{0}}) {
+        WriteProfile([&](TLotteryPrefs &p) {
+            for (int n = 0; n <= TLotteryPrefs::HighestBall; ++n)
+                p.InPlay->SetValue(n, n >= 1 && n <= c.inPlay ? 1 : 0);
+        });
+        Open();
+        window_->btn_goClick();
+        ASSERT_TRUE(RunUntil([&] { return Idle(); }, 30000)) << c.inPlay;
+        EXPECT_FALSE(window_->LotteryMachine1->Running());
+        EXPECT_EQ(window_->StatusText(), "Press \"Go\" to pick again");
+        EXPECT_TRUE(window_->btn_options->Enabled());
+        if (c.inPlay == 0) {
+            EXPECT_EQ(PickedRowCount(), 0);
+        } else {
+            ASSERT_EQ(PickedRowCount(), 1);
+            std::vector<int> row;
+            for (int col = 0; col < 6; ++col)
+                row.push_back(picked_->ballGrid1->item(0, col)->text().isEmpty()
+                                  ? -1
+                                  : picked_->ballGrid1->item(0, col)->text().toInt());
+            std::sort(row.begin(), row.begin() + 3);
+            EXPECT_EQ(row, (std::vector<int>{1, 2, 3, -1, -1, -1}));
+        }
+        picked_.reset();
+        window_.reset();
+    }
 }
 
 TEST_F(MainWindowTest, QuitSavesTheProfileAndTheCloseBoxDoesNot)
@@ -283,7 +338,7 @@ TEST_F(MainWindowTest, OnlyTheFirstActivationLoadsTheProfile)
     EXPECT_EQ(window_->Prefs->PickCount, 4);
 }
 
-TEST_F(MainWindowTest, DISABLED_MutedWindowRequestsNoSound)
+TEST_F(MainWindowTest, MutedWindowRequestsNoSound)
 {
     WriteProfile([](TLotteryPrefs &p) { p.Mute = true; });
     Open();
