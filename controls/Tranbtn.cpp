@@ -160,7 +160,10 @@ void TMTranBtn::Paint()
     const std::string caption = Caption();
     if (caption.empty())
         return;
-    c.Font.SetColor(enabled ? Font().Color() : Grey);
+    // Disabled text is grey; on the grey fill of an opaque disabled button
+    // grey text would vanish, so there it is silver.
+    const bool greyFill = !enabled && !FTransparent && FBorderStyle != BSnone;
+    c.Font.SetColor(enabled ? Font().Color() : greyFill ? Silver : Grey);
     c.Brush.Style = bsClear;
     const int h = c.TextHeight("W");
     // Centred; on a button lower than its text the text cell overhangs both

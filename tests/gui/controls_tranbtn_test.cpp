@@ -172,6 +172,38 @@ TEST_F(TranBtn, AcceleratorIsUnderlinedAndDisabledTextIsGrey)
     EXPECT_TRUE(greyText);
 }
 
+// On an opaque disabled button the caption stays readable: silver on the
+// grey fill (grey text there would not show); transparent, it is grey.
+TEST_F(TranBtn, DisabledCaptionShowsOnTheGreyFill)
+{
+    btn->SetBounds(0, 0, 89, 25);
+    btn->SetBorderStyle(BsChevron);
+    btn->SetBGColour(RGBColor(0xC4, 0xFF, 0xC7));
+    btn->SetCaption("Options");
+    btn->SetEnabled(false);
+    // Inside the outline, opaque pixels that are clearly lighter than the
+    // grey fill (the text is smoothed, so its ink is counted, not one colour).
+    auto count = [](const QImage &img, bool light) {
+        int n = 0;
+        for (int y = 4; y < img.height() - 4; ++y)
+            for (int x = 16; x < img.width() - 16; ++x) {
+                const QRgb p = img.pixel(x, y);
+                if (qAlpha(p) < 200)
+                    continue;
+                const int g = qGray(p);
+                n += light ? g > 150 : (g >= 120 && g <= 136);
+            }
+        return n;
+    };
+    QImage opaque = Shot(*btn);
+    EXPECT_GT(count(opaque, true), 20);  // the silver caption
+    EXPECT_GT(count(opaque, false), 200); // the grey fill
+    btn->SetisTransparent(true);
+    QImage clear = Shot(*btn);
+    EXPECT_EQ(count(clear, true), 0);
+    EXPECT_GT(count(clear, false), 5); // the grey caption
+}
+
 TEST_F(TranBtn, PressedLookAndClick)
 {
     btn->SetBounds(0, 0, 89, 25);
