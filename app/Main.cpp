@@ -39,8 +39,12 @@ void Remember(std::vector<std::string> &list, const std::string &text)
     list.push_back(text);
 }
 
-void ApplyTicketStartValues(TLotteryTicket *t)
+// Every setter redraws the whole ticket; with drawing held off until the
+// last value is in, the ticket is drawn once.
+void ApplyTicketStartValues(TLotteryTicket *t, int left, int top)
 {
+    t->SetDrawEnabled(false);
+    t->SetBounds(left, top, 153, 337);
     t->SetColumns(5);
     t->SetMaxNumbers(49);
     t->SetMaxHighlighted(6);
@@ -63,6 +67,7 @@ void ApplyTicketStartValues(TLotteryTicket *t)
     t->SetBonusOverlapsNumbers(false);
     t->SetAnimationInterval(500);
     t->SetBorderVisible(false);
+    t->SetDrawEnabled(true);
 }
 
 TMTranBtn *MakeButton(QWidget *parent, const char *name, int l, int t, const char *caption, const char *hint,
@@ -99,9 +104,8 @@ Tfrm_lotora::Tfrm_lotora(QWidget *parent) : QWidget(parent, Qt::Window)
 
     ticket_serving = new TLotteryTicket(this);
     ticket_serving->setObjectName("ticket_serving");
-    ticket_serving->SetBounds(8, 8, 153, 337);
     ticket_serving->SetHint("balls waiting to be dropped");
-    ApplyTicketStartValues(ticket_serving);
+    ApplyTicketStartValues(ticket_serving, 8, 8);
 
     LotteryMachine1 = new TLotteryMachine(this);
     LotteryMachine1->setObjectName("LotteryMachine1");
@@ -161,9 +165,8 @@ Tfrm_lotora::Tfrm_lotora(QWidget *parent) : QWidget(parent, Qt::Window)
 
     ticket_receiving = new TLotteryTicket(this);
     ticket_receiving->setObjectName("ticket_receiving");
-    ticket_receiving->SetBounds(456, 0, 153, 337);
     ticket_receiving->SetHint("balls that have been dropped");
-    ApplyTicketStartValues(ticket_receiving);
+    ApplyTicketStartValues(ticket_receiving, 456, 0);
 
     btn_about = MakeButton(this, "btn_about", 621, 0, "About...", "Whats it all about then Alfie?", 0x0080FFFF);
     {
