@@ -26,6 +26,9 @@ namespace {
 QFont PixelFont(const QString &family, int pixels, bool bold = false)
 {
     QFont f(family);
+    // Where the named face is missing, a face of its width rather than the
+    // wider default one, so that the copyright line keeps to its one row.
+    f.setFamilies({family, QStringLiteral("Liberation Sans")});
     f.setPixelSize(pixels);
     f.setBold(bold);
     return f;

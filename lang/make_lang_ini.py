@@ -105,7 +105,7 @@ TEXTS = [
     ("Ticket columns", "Colonnes du ticket", "Spalten des Scheins"),
     ("Animation Interval", "Intervalle d'animation", "Animationsintervall"),
     ("Ball Size", "Taille des boules", "Kugelgröße"),
-    ("gap after picking", "pause après un tirage", "Pause nach dem Ziehen"),
+    ("gap after picking", "Pause après un tirage", "Pause nach dem Ziehen"),
     ("Pick window", "Fenêtre de tirage", "Ziehungsfenster"),
     ("Gravity", "Gravité", "Schwerkraft"),
     ("Turn on all numbers", "Activer tous les numéros", "Alle Zahlen einschalten"),

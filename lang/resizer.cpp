@@ -14,6 +14,8 @@
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QStyle>
+#include <QStyleOption>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QWidget>
 
@@ -41,6 +43,27 @@ QTabWidget *PageControlOf(const QWidget *page)
     if (!tabs || tabs->indexOf(const_cast<QWidget *>(page)) < 0)
         return nullptr;
     return tabs;
+}
+
+// How much wider the page control is than its pages. A hidden page control
+// has not laid out its pages yet; the width is then asked of the style the
+// way the page control itself places its pages.
+int PageChrome(const QTabWidget *tabs, const QWidget *page)
+{
+    if (tabs->isVisible())
+        return tabs->width() - page->width();
+    QStyleOptionTabWidgetFrame opt;
+    opt.initFrom(tabs);
+    opt.rect = tabs->rect();
+    opt.lineWidth = tabs->documentMode()
+                        ? 0
+                        : tabs->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, tabs);
+    const QTabBar *bar = tabs->tabBar();
+    opt.shape = bar->shape();
+    opt.tabBarSize = bar->sizeHint().boundedTo(tabs->size());
+    const QRect contents = tabs->style()->subElementRect(QStyle::SE_TabWidgetTabContents, &opt, tabs);
+    return contents.isValid() ? tabs->width() - contents.width()
+                              : 2 * opt.lineWidth;
 }
 
 TControlBlock Bounds(const QWidget *w)
@@ -279,12 +302,7 @@ void TControlResizer::GrowToFit(QWidget *container)
     int needed = right + (container->width() - ClientWidth(container));
     QWidget *control = container;
     if (QTabWidget *tabs = PageControlOf(container)) {
-        // A hidden page control has not laid out its pages yet; its frame is
-        // then taken from the style.
-        int chrome = tabs->width() - container->width();
-        if (!tabs->isVisible())
-            chrome = 2 * tabs->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, tabs);
-        needed += chrome;
+        needed += PageChrome(tabs, container);
         control = tabs;
     }
     if (ClientWidth(control) < needed) {
@@ -371,9 +389,11 @@ void TLocaliser::Localise(QObject *component)
             label->setText(t);
             if (label->wordWrap())
                 label->resize(label->width(), std::max(label->height(), label->heightForWidth(label->width())));
-            else
-                label->resize(label->sizeHint().width(), std::max(label->height(), label->sizeHint().height()));
-            FResizer.FitWidth(label, label->width());
+            else // sized to its text, but never narrower: a status line keeps its room
+                label->resize(std::max(label->width(), label->sizeHint().width()),
+                              std::max(label->height(), label->sizeHint().height()));
+            // (its client width: a framed label would otherwise grow by its frame)
+            FResizer.FitWidth(label, TControlResizer::ClientWidth(label));
         }
         return;
     }

@@ -179,6 +179,23 @@ Tfrm_options::Tfrm_options(QWidget *parent) : QDialog(parent)
 
     // Translates every caption and hint of the form, widening what grew.
     Localiser1 = new TLocaliser(this);
+    // Longer captions push their own sliders right by different amounts:
+    // the sliders of the selection page are lined up again under the one
+    // that went furthest, and the page is re-arranged around them.
+    {
+        QWidget *const sliders[] = {track_select, track_ticket_columns, track_anim_interval,
+                                    track_ball_size, track_gap_after_selection,
+                                    track_pick_window, track_gravity};
+        int left = 0;
+        for (QWidget *t : sliders)
+            left = std::max(left, t->x());
+        for (QWidget *t : sliders)
+            t->move(left, t->y());
+        lbl_select_numbers->move(std::max(lbl_select_numbers->x(), left + track_select->width() + 4),
+                                 lbl_select_numbers->y());
+        Localiser1->Resizer().ArrangeChildren(tab_selection);
+        Localiser1->Resizer().GrowToFit(tab_selection);
+    }
     // A fixed border: the user cannot resize the dialog (the localiser may
     // have widened it for longer texts).
     setFixedSize(size());

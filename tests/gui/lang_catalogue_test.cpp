@@ -6,6 +6,7 @@
 // variable parts.
 #include "app/Main.h"
 #include "display/Ballrack.h"
+#include "display/ballGrid.h"
 #include "display/picked.h"
 #include "help/About.h"
 #include "help/miscEncode.h"
@@ -159,6 +160,7 @@ protected:
             // Picked-numbers window with one logged row.
             picked.show();
             QApplication::processEvents();
+            picked.ballGrid1DblClick(picked.ballGrid1); // copies the log
             picked.close();
         }
         SetDialogHook(previous);
@@ -184,6 +186,7 @@ TEST_F(LangCatalogueTest, EveryShownTextIsCataloguedAndTranslated)
     // The paths above did show their messages.
     for (const char *expected : {"Saved", "Nothing selected to delete", "You must select more numbers",
                                  "sorry credits screen not yet developed", "not enough balls left, stopping",
+                                 "numbers have been copied to clipboard",
                                  "Picked ball number 5", "numbers (5) copied to paste buffer"})
         EXPECT_TRUE(std::any_of(shown.begin(), shown.end(),
                                 [&](const std::string &s) { return s.rfind(expected, 0) == 0; }))

@@ -1,8 +1,10 @@
 // The options dialog's layout: on every page, in the default language and in
-// German (whose texts are longer), no control is clipped by its page and no
-// two controls overlap. With LOTORA_SCREENSHOTS set to a folder, the pages
+// German and French (whose texts are longer), no control is clipped by its
+// page, no caption is cut and no two controls overlap; the "&" accelerators of
+// the dialog stay unique. With LOTORA_SCREENSHOTS set to a folder, the pages
 // are also saved there as PNG pictures.
 #include "options/options.h"
+#include "tests/gui/lang_layoutcheck.h"
 
 #include "controls/Tranbtn.h"
 #include "lang/language.h"
@@ -15,6 +17,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QPixmap>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 
@@ -28,71 +31,22 @@
 
 namespace {
 
-// The shipped language file, set to the given language.
-void WriteLangFile(const std::string &path, const std::string &language)
-{
-    std::ifstream in(LOTORA_SOURCE_DIR "/data/Lang.ini", std::ios::binary);
-    ASSERT_TRUE(in) << "data/Lang.ini";
-    std::ostringstream all;
-    all << in.rdbuf();
-    std::string text = all.str();
-    const std::string key = "language=DEFAULT";
-    const size_t at = text.find(key);
-    ASSERT_NE(at, std::string::npos);
-    text.replace(at, key.size(), "language=" + language);
-    std::ofstream out(path, std::ios::binary);
-    out << text;
-}
+using namespace langcheck;
 
-// The width a control's caption needs inside it, 0 when the control has none
-// that can be cut.
-int NeededWidth(QWidget *w)
-{
-    if (auto *b = dynamic_cast<TMTranBtn *>(w)) {
-        const QString caption = QString::fromStdString(b->Caption()).remove(QLatin1Char('&'));
-        // The chevron's pointed ends take half the button's height each side.
-        return QFontMetrics(b->font()).horizontalAdvance(caption) + b->height();
-    }
-    if (qobject_cast<QCheckBox *>(w) || qobject_cast<QLabel *>(w))
-        return w->sizeHint().width();
-    return 0;
-}
+struct TLayoutCase {
+    const char *Language; // as the language file names it
+    const char *Code;     // for the picture names and the test names
+    const char *SelectionTab;
+    const char *Evens;
+};
 
-void CheckContainer(QWidget *container, const std::string &where)
-{
-    std::vector<QWidget *> kids;
-    for (QObject *o : container->children()) {
-        auto *w = qobject_cast<QWidget *>(o);
-        if (w && !w->isWindow() && w->isVisibleTo(container))
-            kids.push_back(w);
-    }
-    const QRect area = container->rect();
-    for (size_t i = 0; i < kids.size(); ++i) {
-        QWidget *a = kids[i];
-        const std::string name = where + "/" + a->objectName().toStdString();
-        EXPECT_TRUE(area.contains(a->geometry()))
-            << name << " lies outside its container: " << a->x() << "," << a->y() << " "
-            << a->width() << "x" << a->height() << " in " << area.width() << "x"
-            << area.height();
-        EXPECT_LE(NeededWidth(a), a->width()) << name << " cuts its caption";
-        for (size_t j = i + 1; j < kids.size(); ++j) {
-            QWidget *b = kids[j];
-            EXPECT_FALSE(a->geometry().intersects(b->geometry()))
-                << name << " overlaps " << b->objectName().toStdString();
-        }
-        if (qobject_cast<QTabWidget *>(a) == nullptr && !a->children().isEmpty() &&
-            a->objectName().startsWith(QLatin1String("pnl_")))
-            CheckContainer(a, name);
-    }
-}
-
-class OptionsLayoutTest : public ::testing::TestWithParam<bool> {
+class OptionsLayoutTest : public ::testing::TestWithParam<TLayoutCase> {
 protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir_.isValid());
         SetProgramFolderOverride(dir_.path().toStdString() + "/");
-        WriteLangFile(dir_.path().toStdString() + "/Lang.ini", GetParam() ? "Deutsch" : "DEFAULT");
+        WriteLangFile(dir_.path().toStdString() + "/Lang.ini", GetParam().Language);
         ReleaseTranslator();
     }
     void TearDown() override
@@ -105,18 +59,25 @@ protected:
 
 TEST_P(OptionsLayoutTest, NothingIsClippedOrOverlapping)
 {
-    const bool german = GetParam();
+    const TLayoutCase &c = GetParam();
     Tfrm_options d;
     d.show();
     d.FormActivate();
     d.chk_sequences->setChecked(true);
-    const char *lang = german ? "de" : "en";
-    EXPECT_EQ(d.PageControl1->tabText(0),
-              german ? QStringLiteral("Auswahl") : QStringLiteral("Selection"));
-    EXPECT_EQ(d.btn_evens->Caption(), german ? "&Gerade" : "&Evens");
+    EXPECT_EQ(d.PageControl1->tabText(0), QString::fromUtf8(c.SelectionTab));
+    EXPECT_EQ(d.btn_evens->Caption(), c.Evens);
 
     // The dialog itself: the page control and the bottom bar.
     CheckContainer(&d, "form");
+    // Every tab caption fits in the tab bar.
+    const QTabBar *bar = d.PageControl1->tabBar();
+    int tabs = 0;
+    for (int i = 0; i < bar->count(); ++i)
+        tabs += bar->tabRect(i).width();
+    EXPECT_LE(tabs, d.PageControl1->width());
+
+    CheckAccelerators(&d, 4);
+
     const QByteArray shots = qgetenv("LOTORA_SCREENSHOTS");
     for (int i = 0; i < d.PageControl1->count(); ++i) {
         d.PageControl1->setCurrentIndex(i);
@@ -126,13 +87,16 @@ TEST_P(OptionsLayoutTest, NothingIsClippedOrOverlapping)
         if (!shots.isEmpty()) {
             const QString file = QDir(QString::fromLocal8Bit(shots))
                                      .filePath(QStringLiteral("options_%1_%2.png")
-                                                   .arg(page->objectName(), QLatin1String(lang)));
+                                                   .arg(page->objectName().mid(4), QLatin1String(c.Code)));
             EXPECT_TRUE(d.grab().save(file)) << file.toStdString();
         }
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, OptionsLayoutTest, ::testing::Values(false),
-                         [](const auto &info) { return info.param ? "German" : "Default"; });
+INSTANTIATE_TEST_SUITE_P(Languages, OptionsLayoutTest,
+                         ::testing::Values(TLayoutCase{"DEFAULT", "en", "Selection", "&Evens"},
+                                           TLayoutCase{"Deutsch", "de", "Auswahl", "&Gerade"},
+                                           TLayoutCase{"Fran\xc3\xa7" "ais", "fr", "S\xc3\xa9lection", "&Pairs"}),
+                         [](const auto &info) { return std::string(info.param.Code); });
 
 } // namespace
