@@ -144,8 +144,8 @@ TEXTS = [
     ("show pictures behind the balls", "afficher des images derrière les boules", "Bilder hinter den Kugeln zeigen"),
     ("...", "...", "..."),
     ("Where can I find pictures?", "Où trouver les images ?", "Wo finde ich Bilder?"),
-    ("speed of image change", "vitesse de changement d'image", "Tempo des Bildwechsels"),
-    ("how to drop balls", "ordre de lâcher des boules", "Reihenfolge des Einwurfs"),
+    ("speed of image change", "cadence des images", "Tempo des Bildwechsels"),
+    ("how to drop balls", "ordre de lâcher", "Reihenfolge des Einwurfs"),
     ("control how the balls are released", "choisir comment les boules sont lâchées",
      "festlegen, wie die Kugeln eingeworfen werden"),
     # options dialog, sequences page

@@ -179,23 +179,27 @@ Tfrm_options::Tfrm_options(QWidget *parent) : QDialog(parent)
 
     // Translates every caption and hint of the form, widening what grew.
     Localiser1 = new TLocaliser(this);
-    // Longer captions push their own sliders right by different amounts:
-    // the sliders of the selection page are lined up again under the one
+    // Longer captions push the controls beside them right by different
+    // amounts: the controls of one column are lined up again under the one
     // that went furthest, and the page is re-arranged around them.
-    {
-        QWidget *const sliders[] = {track_select, track_ticket_columns, track_anim_interval,
-                                    track_ball_size, track_gap_after_selection,
-                                    track_pick_window, track_gravity};
+    const auto lineUp = [this](QWidget *page, std::initializer_list<QWidget *> column) {
         int left = 0;
-        for (QWidget *t : sliders)
-            left = std::max(left, t->x());
-        for (QWidget *t : sliders)
-            t->move(left, t->y());
-        lbl_select_numbers->move(std::max(lbl_select_numbers->x(), left + track_select->width() + 4),
-                                 lbl_select_numbers->y());
+        for (QWidget *w : column)
+            left = std::max(left, w->x());
+        for (QWidget *w : column)
+            w->move(left, w->y());
+        Localiser1->Resizer().ArrangeChildren(page);
+        Localiser1->Resizer().GrowToFit(page);
+    };
+    lineUp(tab_selection, {track_select, track_ticket_columns, track_anim_interval, track_ball_size,
+                           track_gap_after_selection, track_pick_window, track_gravity});
+    // "Numbers" keeps its gap after the slider it ends the sentence of.
+    if (const int gap = track_select->x() + track_select->width() + 4; lbl_select_numbers->x() < gap) {
+        lbl_select_numbers->move(gap, lbl_select_numbers->y());
         Localiser1->Resizer().ArrangeChildren(tab_selection);
         Localiser1->Resizer().GrowToFit(tab_selection);
     }
+    lineUp(tab_options, {lst_language, track_image_speed, lst_dropstyle});
     // A fixed border: the user cannot resize the dialog (the localiser may
     // have widened it for longer texts).
     setFixedSize(size());
