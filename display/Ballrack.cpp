@@ -16,6 +16,13 @@ int RoundEven(double v)
 {
     return int(std::lrint(v));
 }
+
+// Frame intervals in milliseconds. A ball rolling in moves a few pixels a
+// frame and needs the fast rate to look smooth; the spinner is decoration
+// that turns for the whole of a pick, and at the fast rate its frames alone
+// kept the program busier than everything else put together.
+constexpr std::uint16_t AddingInterval = 11;
+constexpr std::uint16_t SpinnerInterval = 40;
 } // namespace
 
 TBallRack::TBallRack(QWidget *Owner) : TRetainedCanvas(Owner)
@@ -259,8 +266,11 @@ void TBallRack::SetMode(RackMode Value)
         StopAnimation();
         break;
     case rmSelecting:
+        SetAnimationInterval(SpinnerInterval);
+        StartAnimation();
+        break;
     case rmAdding:
-        SetAnimationInterval(11);
+        SetAnimationInterval(AddingInterval);
         StartAnimation();
         break;
     case rmSorting:

@@ -281,7 +281,10 @@ TEST_F(Rack, SlotCountChangesAreIgnoredWhileAnimating)
 {
     rack->SetMode(rmSelecting);
     EXPECT_TRUE(rack->AnimationRunning());
-    EXPECT_EQ(rack->AnimationInterval(), 11);
+    EXPECT_EQ(rack->AnimationInterval(), 40); // the spinner
+    rack->AddBall(5);
+    EXPECT_EQ(rack->AnimationInterval(), 11); // a ball rolling in
+    rack->SetMode(rmSelecting);
     rack->SetNSlots(3);
     EXPECT_EQ(rack->NSlots(), 6);
     rack->SetMode(rmNone);
