@@ -47,6 +47,8 @@ TLotteryTicket::~TLotteryTicket()
 
 void TLotteryTicket::InitCanvas()
 {
+    // Several of the steps below redraw; the ticket is drawn once at the end.
+    SetDrawEnabled(false);
     FRenderedBalls = std::make_unique<TRenderedBalls>();
     FHighlightedNumbers = std::make_unique<TIntList>();
     FBonusNumbers = std::make_unique<TIntList>();
@@ -87,6 +89,7 @@ void TLotteryTicket::InitCanvas()
     SetEnableAnimation(false);
     SetAnimationInterval(500);
     SetAnimatedComponent(true);
+    SetDrawEnabled(true);
 }
 
 void TLotteryTicket::DoneCanvas()

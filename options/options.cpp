@@ -219,6 +219,8 @@ void Tfrm_options::BuildSelectionPage()
 
     ticket_selection = new TLotteryTicket(p);
     ticket_selection->setObjectName(QStringLiteral("ticket_selection"));
+    // Each setter redraws the ticket: drawn once, when all are in.
+    ticket_selection->SetDrawEnabled(false);
     ticket_selection->SetHint("Click to toggle the number");
     ticket_selection->SetStyle(LtsCamelot);
     ticket_selection->SetHideStyle(LthsGreyAndCross);
@@ -230,6 +232,7 @@ void Tfrm_options::BuildSelectionPage()
     ticket_selection->SetMaxNumbers(49);
     ticket_selection->SetColumns(5);
     ticket_selection->SetBounds(350, 8, 177, 433);
+    ticket_selection->SetDrawEnabled(true);
 
     track_upto = MakeTrack(p, "track_upto", 6, 100, 304, 8, 41, 433);
 
@@ -387,6 +390,7 @@ void Tfrm_options::BuildSequencesPage()
 
     ticket_sequences = new TLotteryTicket(p);
     ticket_sequences->setObjectName(QStringLiteral("ticket_sequences"));
+    ticket_sequences->SetDrawEnabled(false);
     ticket_sequences->SetStyle(LtsCamelot);
     ticket_sequences->SetHideStyle(LthsHide);
     ticket_sequences->SetMarkOnClick(true);
@@ -397,6 +401,7 @@ void Tfrm_options::BuildSequencesPage()
     ticket_sequences->SetMaxNumbers(49);
     ticket_sequences->SetColumns(5);
     ticket_sequences->SetBounds(8, 60, 201, 369);
+    ticket_sequences->SetDrawEnabled(true);
     ticket_sequences->SetEnabled(false);
 
     lbl_copyseq = MakeLabel(p, "lbl_copyseq", ">>", 214, 220);
