@@ -544,10 +544,13 @@ void Tfrm_lotora::AddPickedRow()
     if (!picked_)
         return;
     if (!picked_->isVisible()) {
-        picked_->show();
+        // Placed before it is shown: a window moved after showing, while
+        // its frame is not known yet, lands with its frame a title bar too
+        // high and covers the status bar.
         const QRect frame = frameGeometry();
         picked_->resize(frame.width(), picked_->height());
         picked_->move(frame.left(), frame.top() + frame.height());
+        picked_->show();
     }
     picked_->SetRendered(Prefs->Rendered);
     ++PickedRows;
