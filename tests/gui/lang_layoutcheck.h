@@ -71,8 +71,9 @@ inline void CheckContainer(QWidget *container, const std::string &where)
             << a->width() << "x" << a->height() << " in " << area.width() << "x"
             << area.height();
         EXPECT_LE(NeededWidth(a), a->width()) << name << " cuts its caption";
-        if (auto *l = qobject_cast<QLabel *>(a); l && l->wordWrap())
+        if (auto *l = qobject_cast<QLabel *>(a); l && l->wordWrap()) {
             EXPECT_LE(l->heightForWidth(l->width()), l->height()) << name << " cuts its last lines";
+        }
         for (size_t j = i + 1; j < kids.size(); ++j) {
             QWidget *b = kids[j];
             EXPECT_FALSE(a->geometry().intersects(b->geometry()))
