@@ -15,6 +15,7 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+#include <ostream>
 
 #include <string>
 
@@ -28,6 +29,9 @@ struct TWindowCase {
     const char *Quit;  // the Quit button's caption
     const char *Close; // the about box's Close button
 };
+
+// Test logs show the case by its name instead of a dump of its bytes.
+void PrintTo(const TWindowCase &c, std::ostream *os) { *os << c.Language; }
 
 class LangWindowLayoutTest : public ::testing::TestWithParam<TWindowCase> {
 protected:

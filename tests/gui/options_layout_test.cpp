@@ -22,6 +22,7 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+#include <ostream>
 
 #include <fstream>
 #include <sstream>
@@ -39,6 +40,9 @@ struct TLayoutCase {
     const char *SelectionTab;
     const char *Evens;
 };
+
+// Test logs show the case by its name instead of a dump of its bytes.
+void PrintTo(const TLayoutCase &c, std::ostream *os) { *os << c.Language; }
 
 class OptionsLayoutTest : public ::testing::TestWithParam<TLayoutCase> {
 protected:

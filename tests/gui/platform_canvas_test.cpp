@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QPalette>
 #include <gtest/gtest.h>
+#include <ostream>
 
 #include <functional>
 #include <string>
@@ -72,6 +73,9 @@ struct PictureCase {
     std::function<void(TCanvas &)> draw;
     std::vector<std::string> expected;
 };
+
+// Test logs show the case by its name instead of a dump of its bytes.
+void PrintTo(const PictureCase &c, std::ostream *os) { *os << c.name; }
 
 const std::vector<std::string> White7x5 = {".......", ".......", ".......", ".......", "......."};
 
@@ -209,6 +213,9 @@ struct CopyCase {
     TCopyMode mode;
     TColor dest, source, brush, expected;
 };
+
+// Test logs show the case by its name instead of a dump of its bytes.
+void PrintTo(const CopyCase &c, std::ostream *os) { *os << c.name; }
 
 class CanvasCopyModes : public testing::TestWithParam<CopyCase> {};
 

@@ -11,6 +11,7 @@
 #include <QWidget>
 #include <QtTest/QTest>
 #include <gtest/gtest.h>
+#include <ostream>
 
 #include <algorithm>
 #include <functional>
@@ -190,6 +191,9 @@ struct BoundsCase {
     int width, height;
     int expectWidth, expectHeight;
 };
+
+// Test logs show the case by its name instead of a dump of its bytes.
+void PrintTo(const BoundsCase &c, std::ostream *os) { *os << c.name; }
 
 class RetainedBounds : public testing::TestWithParam<BoundsCase> {};
 
@@ -413,6 +417,9 @@ struct GestureCase {
     bool move;
     std::vector<std::string> expected;
 };
+
+// Test logs show the case by its name instead of a dump of its bytes.
+void PrintTo(const GestureCase &c, std::ostream *os) { *os << c.name; }
 
 class RetainedGestures : public testing::TestWithParam<GestureCase> {};
 
