@@ -257,28 +257,34 @@ void Tfrm_options::BuildSelectionPage()
     // Sliders: label at the left, slider, value printed on it.
     const int lx = 8, tx = 122, tw = 112, th = 25, step = 32;
     int y = 130;
-    Label5 = MakeLabel(p, "Label5", "Select", lx, y + 5);
-    track_select = MakeTrack(p, "track_select", 1, 10, tx, y, tw, th);
-    lbl_select_numbers = MakeLabel(p, "", "Numbers", tx + tw + 4, y + 5);
-    y += step;
-    Label6 = MakeLabel(p, "Label6", "Ticket columns", lx, y + 5);
-    track_ticket_columns = MakeTrack(p, "track_ticket_columns", 3, 10, tx, y, tw, th);
-    y += step;
-    Label3 = MakeLabel(p, "Label3", "Animation Interval", lx, y + 5);
-    track_anim_interval = MakeTrack(p, "track_anim_interval", 6, 100, tx, y, tw, th);
-    y += step;
-    Label9 = MakeLabel(p, "Label9", "Ball Size", lx, y + 5);
-    track_ball_size = MakeTrack(p, "track_ball_size", 5, 15, tx, y, tw, th);
-    y += step;
-    Label4 = MakeLabel(p, "Label4", "gap after picking", lx, y + 5);
-    track_gap_after_selection = MakeTrack(p, "track_gap_after_selection", 10, 1000, tx, y, tw, th);
-    y += step;
-    Label8 = MakeLabel(p, "Label8", "Pick window", lx, y + 5);
-    track_pick_window = MakeTrack(p, "track_pick_window", 0, 5000, tx, y, tw, th);
-    y += step;
-    lblGravity = MakeLabel(p, "lblGravity", "Gravity", lx, y + 5);
-    track_gravity = MakeTrack(p, "track_gravity", 2, 80, tx, y, tw, th);
-    y += step + 6;
+    struct SliderRow {
+        QLabel *Tfrm_options::*label;
+        const char *labelName, *caption;
+        TTernexTrackBar *Tfrm_options::*track;
+        const char *trackName;
+        int min, max;
+    };
+    static const SliderRow sliders[] = {
+        {&Tfrm_options::Label5, "Label5", "Select", &Tfrm_options::track_select, "track_select", 1, 10},
+        {&Tfrm_options::Label6, "Label6", "Ticket columns", &Tfrm_options::track_ticket_columns,
+         "track_ticket_columns", 3, 10},
+        {&Tfrm_options::Label3, "Label3", "Animation Interval", &Tfrm_options::track_anim_interval,
+         "track_anim_interval", 6, 100},
+        {&Tfrm_options::Label9, "Label9", "Ball Size", &Tfrm_options::track_ball_size, "track_ball_size", 5, 15},
+        {&Tfrm_options::Label4, "Label4", "gap after picking", &Tfrm_options::track_gap_after_selection,
+         "track_gap_after_selection", 10, 1000},
+        {&Tfrm_options::Label8, "Label8", "Pick window", &Tfrm_options::track_pick_window, "track_pick_window", 0,
+         5000},
+        {&Tfrm_options::lblGravity, "lblGravity", "Gravity", &Tfrm_options::track_gravity, "track_gravity", 2, 80},
+    };
+    for (const SliderRow &row : sliders) {
+        this->*row.label = MakeLabel(p, row.labelName, row.caption, lx, y + 5);
+        this->*row.track = MakeTrack(p, row.trackName, row.min, row.max, tx, y, tw, th);
+        if (row.track == &Tfrm_options::track_select)
+            lbl_select_numbers = MakeLabel(p, "", "Numbers", tx + tw + 4, y + 5);
+        y += step;
+    }
+    y += 6;
 
     chk_pick_when_dropped = Place(
         new QCheckBox(QStringLiteral("start picking when all balls dropped"), p),
