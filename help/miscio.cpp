@@ -30,18 +30,6 @@ std::string TMiscCore::GetProgramFolder()
     return ProgramFolder();
 }
 
-int TMiscCore::AddAngle(std::uint16_t a, std::uint16_t b)
-{
-    int sum = int(a) + int(b);
-    return sum > 360 ? sum - 360 : sum;
-}
-
-int TMiscCore::SubAngle(std::uint16_t a, std::uint16_t b)
-{
-    int diff = int(a) - int(b);
-    return diff < 0 ? diff + 360 : diff;
-}
-
 int TMiscCore::MsOfDay(double dateTime)
 {
     if (!std::isfinite(dateTime))

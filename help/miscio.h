@@ -26,9 +26,18 @@ public:
 
     // Angles are whole degrees. a + b, less 360 when the sum exceeds 360 (a sum
     // of exactly 360 stays 360).
-    static int AddAngle(std::uint16_t a, std::uint16_t b);
+    // (Defined here: the machine calls them several times in every frame.)
+    static int AddAngle(std::uint16_t a, std::uint16_t b)
+    {
+        const int sum = int(a) + int(b);
+        return sum > 360 ? sum - 360 : sum;
+    }
     // a - b, plus 360 when the difference is negative.
-    static int SubAngle(std::uint16_t a, std::uint16_t b);
+    static int SubAngle(std::uint16_t a, std::uint16_t b)
+    {
+        const int diff = int(a) - int(b);
+        return diff < 0 ? diff + 360 : diff;
+    }
 
     // Milliseconds from start to finish counting the time of day only (the
     // fraction of the day of each value); negative across midnight. Values

@@ -14,15 +14,6 @@ std::unique_ptr<TIntList> NewQuietList()
     return list;
 }
 
-// A quiet copy: a missing number then reads as "not available" instead of
-// raising, whatever the source list's setting.
-std::unique_ptr<TIntList> QuietCopy(const TIntList &source)
-{
-    auto copy = source.Clone();
-    copy->Quiet = true;
-    return copy;
-}
-
 // A drop order from a settings file may be any number: an unknown one counts
 // as the normal order.
 TLotteryDropStyle ValidDropStyle(int value)
@@ -51,7 +42,7 @@ void TBallServer::Configure(int maxNumber, int ticketColumns, const TIntList &av
     // to what a ball can carry and the layout to at least one column.
     FMaxNumber = static_cast<std::uint8_t>(std::clamp(maxNumber, 0, MaxBallNumber));
     FTicketColumns = static_cast<std::uint8_t>(std::clamp(ticketColumns, 1, 255));
-    FAvailable = QuietCopy(available);
+    FAvailable->CopyFrom(available);
     FStartAtZero = startAtZero;
     FDropStyle = ValidDropStyle(dropStyle);
     FDirty = true;
@@ -59,7 +50,7 @@ void TBallServer::Configure(int maxNumber, int ticketColumns, const TIntList &av
 
 void TBallServer::SetAvailable(const TIntList &list)
 {
-    FAvailable = QuietCopy(list);
+    FAvailable->CopyFrom(list);
     FDirty = true;
 }
 
@@ -102,13 +93,15 @@ bool TBallServer::IsAvailable(TIntList &list, int n) const
 
 void TBallServer::Append(int n)
 {
-    FQueue->SetValue(FRemaining, n);
+    // Every build queues each number at most once.
+    if (FRemaining >= FOrder.size())
+        return;
+    FOrder[FRemaining] = static_cast<std::uint8_t>(n);
     ++FRemaining;
 }
 
 void TBallServer::Rebuild()
 {
-    FQueue->Clear();
     FRemaining = 0;
     const int first = First();
     switch (FDropStyle) {
@@ -132,6 +125,14 @@ void TBallServer::Rebuild()
         BuildColumns(true);
         break;
     }
+    // The queue holds the order at indexes 0 to FRemaining - 1. It is rebuilt
+    // for every pick, mostly with as many balls as before: then its cells
+    // are overwritten instead of being freed and made again.
+    if (FRemaining == 0 ||
+        !(FQueue->HasItems() && FQueue->FirstIndex() == 0 && FQueue->LastIndex() == FRemaining - 1))
+        FQueue->Clear();
+    for (int i = 0; i < FRemaining; ++i)
+        FQueue->SetValue(i, FOrder[std::size_t(i)]);
     FNextIndex = 0;
 }
 
@@ -139,19 +140,22 @@ void TBallServer::BuildRandom()
 {
     Randomize();
     const int first = First();
-    auto scratch = QuietCopy(*FAvailable);
+    // The numbers not yet queued.
+    bool left[MaxBallNumber + 1] = {};
     int count = 0;
     for (int n = first; n <= FMaxNumber; ++n)
-        if (IsAvailable(*scratch, n))
+        if (IsAvailable(*FAvailable, n)) {
+            left[n] = true;
             ++count;
+        }
     for (int k = count; k >= 1; --k) {
-        // The t-th (from 1) number still available in the scratch copy.
+        // The t-th (from 1) number still left.
         int t = RandomInt(k) + 1;
         for (int n = first; n <= FMaxNumber; ++n) {
-            if (!IsAvailable(*scratch, n))
+            if (!left[n])
                 continue;
             if (--t == 0) {
-                scratch->SetValue(n, 0);
+                left[n] = false;
                 Append(n);
                 break;
             }

@@ -13,6 +13,7 @@
 #include "storage/Intlist.h"
 #include "storage/Lottype.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
 
@@ -67,6 +68,8 @@ private:
 
     std::unique_ptr<TIntList> FQueue;
     std::unique_ptr<TIntList> FAvailable;
+    // The order being built by Rebuild, before it goes into the queue.
+    std::array<std::uint8_t, MaxBallNumber + 1> FOrder{};
     std::uint8_t FRemaining = 0;
     bool FDirty = true;
     std::uint8_t FNextIndex = 0;

@@ -101,6 +101,7 @@ void TLotteryMachine::DoneCanvas()
     BackgroundFiles.reset();
     Sequences.reset();
     Available.reset();
+    StageAvailable.reset();
 }
 
 void TLotteryMachine::RecomputeRadii()
@@ -321,7 +322,12 @@ void TLotteryMachine::ApplyPrefs(TLotteryPrefs &prefs)
     DisplayNumbers = prefs.DisplayNumbers;
     SelectWhenDropped = prefs.SelectWhenDropped;
     BallServer->ApplyPrefs(prefs);
-    Available = prefs.Available->Clone();
+    // Refreshed in place: picking again with the same profile allocates
+    // nothing here.
+    if (!Available)
+        Available = std::make_unique<TIntList>();
+    Available->Quiet = prefs.Available->Quiet;
+    Available->CopyFrom(*prefs.Available);
     SetTicketColumns(static_cast<std::uint8_t>(std::clamp<int>(prefs.TicketColumns, 1, 255)));
     // An order the server does not know counts as the plain one.
     SetDropStyle(static_cast<std::uint8_t>(prefs.DropStyle >= 0 && prefs.DropStyle <= 4 ? prefs.DropStyle : 0));
@@ -371,10 +377,14 @@ TPoint TLotteryMachine::TipAt(int angle)
 
 void TLotteryMachine::UpdatePaddleTips()
 {
+    // Runs every frame: the table is checked once, and angles in its range
+    // (all of them, unless a set was given an angle above 360) are read
+    // from it directly.
+    TipAt(0);
     for (TPaddleSet *set : {&AnticlockwisePaddles, &ClockwisePaddles}) {
         int a = set->Angle;
         for (int k = 1; k <= 3; ++k) {
-            set->Tip[k] = TipAt(a);
+            set->Tip[k] = a <= 360 ? TipTable[std::size_t(a)] : TipAt(a);
             a = TMiscCore::AddAngle(a, 120);
         }
     }
@@ -383,13 +393,13 @@ void TLotteryMachine::UpdatePaddleTips()
 // The lowest-numbered paddle of the set whose angle lies in [from, to], or 0.
 int TLotteryMachine::PaddleInWindow(const TPaddleSet &set, int from, int to)
 {
-    int a = set.Angle;
-    for (int k = 1; k <= 3; ++k) {
-        if (a >= from && a <= to)
-            return k;
-        a = TMiscCore::AddAngle(a, 120);
-    }
-    return 0;
+    // Asked four times a frame with angles that change every frame: all
+    // three paddles are tested without branches, and the first one in the
+    // window wins.
+    const int a1 = set.Angle, a2 = TMiscCore::AddAngle(a1, 120), a3 = TMiscCore::AddAngle(a2, 120);
+    const int in = ((a1 >= from) & (a1 <= to)) | ((a2 >= from) & (a2 <= to)) << 1 | ((a3 >= from) & (a3 <= to)) << 2;
+    static constexpr int first[8] = {0, 1, 2, 1, 3, 1, 2, 1};
+    return first[in];
 }
 
 void TLotteryMachine::PhysicsStep()
@@ -406,35 +416,56 @@ void TLotteryMachine::PhysicsStep()
         StartSelection();
 }
 
+namespace {
+// One frame of free flight for a ball whose next position stays inside the
+// wall (squared radius wallSq): moves it and lets gravity act, and returns
+// true. Leaves the ball alone and returns false when it would reach the wall.
+// The vector sums are written out component by component; the arithmetic is
+// that of Add and LengthSquared, term for term.
+inline bool FlyInside(TMachineBall &ball, double wallSq, double gravity)
+{
+    TVector &p = ball.Position, &v = ball.Velocity;
+    const double nx = p.x + v.x, ny = p.y + v.y, nz = p.z + v.z;
+    if (!(nx * nx + ny * ny + nz * nz < wallSq))
+        return false;
+    p.x = nx;
+    p.y = ny;
+    p.z = nz;
+    v.y += gravity;
+    return true;
+}
+
+inline void StoreSpeed(TMachineBall &ball)
+{
+    const TVector &v = ball.Velocity;
+    ball.SpeedSquared = v.x * v.x + v.y * v.y + v.z * v.z;
+}
+} // namespace
+
 void TLotteryMachine::MoveBalls()
 {
+    // This runs for every ball in every frame: the free flight is done here
+    // in line, and only tubes and bounces leave the loop.
+    const double wallSq = WallRadiusSq, gravity = Gravity;
     for (int i = 0; i <= MaxNumbers; ++i) {
         TMachineBall &b = Balls[i];
         if (!b.Active || b.Picked)
             continue;
-        if (b.InTube)
+        if (b.InTube) {
             TubeStep(b);
-        else if (!b.Held)
-            FreeStep(b);
+        } else if (!b.Held) {
+            if (!FlyInside(b, wallSq, gravity))
+                Bounce(b);
+            StoreSpeed(b);
+        }
     }
 }
 
 void TLotteryMachine::FreeStep(TMachineBall &ball)
 {
-    // The vector sums written out component by component (this runs for
-    // every ball in every frame); the arithmetic is that of Add and
-    // LengthSquared, term for term.
-    TVector &p = ball.Position, &v = ball.Velocity;
-    const double nx = p.x + v.x, ny = p.y + v.y, nz = p.z + v.z;
-    if (nx * nx + ny * ny + nz * nz < WallRadiusSq) {
-        p.x = nx;
-        p.y = ny;
-        p.z = nz;
-        v.y += Gravity;
-    } else {
+    if (!FlyInside(ball, WallRadiusSq, Gravity))
         Bounce(ball);
-    }
-    ball.SpeedSquared = v.x * v.x + v.y * v.y + v.z * v.z;
+    StoreSpeed(ball);
 }
 
 void TLotteryMachine::Bounce(TMachineBall &ball)
@@ -512,16 +543,21 @@ int TLotteryMachine::KickRestingBalls()
     const double f = 2 * RandomFraction() + 1;
     if (!PaddleAtBottom)
         return 0;
+    // Whether a ball rests is as good as random from frame to frame, so the
+    // loop takes no branch on it: a ball that is not kicked is multiplied by
+    // 1, which leaves every value exactly as it was.
+    const double rest = RestLevel;
+    const double factor[2] = {1.0, f};
     int count = 0;
     for (int i = 0; i <= MaxNumbers; ++i) {
         TMachineBall &b = Balls[i];
         if (!b.Active || b.Held || b.InTube)
             continue;
-        if (b.Position.y > RestLevel && b.SpeedSquared < 2) {
-            b.Velocity.x *= f;
-            b.Velocity.y *= f;
-            ++count;
-        }
+        const bool kick = (b.Position.y > rest) & (b.SpeedSquared < 2);
+        const double k = factor[kick];
+        b.Velocity.x *= k;
+        b.Velocity.y *= k;
+        count += kick;
     }
     return count;
 }
@@ -744,11 +780,15 @@ void TLotteryMachine::StartStage(int type, int count, TIntList *list, bool reuse
         b.SpeedSquared = 0;
         b.InTube = b.Held = b.Active = b.Picked = false;
     }
-    TIntList stage;
-    stage.Quiet = true;
+    // The stage's set is kept from stage to stage: its cells are only
+    // overwritten, and the server copies it into cells of its own.
+    if (!StageAvailable) {
+        StageAvailable = std::make_unique<TIntList>();
+        StageAvailable->Quiet = true;
+    }
     for (int n = 0; n <= MaxBall; ++n)
-        stage.SetValue(n, in[n] ? 1 : 0);
-    BallServer->SetAvailable(stage);
+        StageAvailable->SetValue(n, in[n] ? 1 : 0);
+    BallServer->SetAvailable(*StageAvailable);
     for (int t = 1; t <= InputTubes; ++t)
         LoadTube(t);
 }

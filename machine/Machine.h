@@ -320,6 +320,8 @@ private:
     // hold, so no rule count can wrap them).
     int SelectedInStage = 0, ToSelectInStage = 6, ToSelectTotal = 0, PickedTotal = 0;
     std::unique_ptr<TIntList> Available;
+    // The numbers the current stage lets into the drum (0 to MaxBall).
+    std::unique_ptr<TIntList> StageAvailable;
     std::unique_ptr<TRenderedBalls> RenderedBalls;
     bool Ejecting = false, EjectBlink = false;
     int EjectBall = 0, EjectOffset = 0;

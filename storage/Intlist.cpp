@@ -39,3 +39,37 @@ std::unique_ptr<TIntList> TIntList::Clone() const
     });
     return copy;
 }
+
+void TIntList::CopyFrom(const TIntList &source)
+{
+    if (&source == this)
+        return;
+    // The cells can be kept when this list has a cell wherever source has
+    // one, no others, and the range a fresh copy would have (from source's
+    // first cell to its last). Values are copied on the way; a difference
+    // found part-way falls back to a fresh copy. Both walks visit cells, not
+    // the whole range, so a far-flung index costs no more than a near one.
+    int first = -1, last = -1, theirs = 0, ours = 0;
+    bool same = true;
+    source.ForEachItem([&](int index, TObject *item) {
+        if (!same)
+            return;
+        if (first < 0)
+            first = index;
+        last = index;
+        ++theirs;
+        if (auto *cell = static_cast<TVariant *>(Get(index)))
+            cell->Value = static_cast<const TVariant *>(item)->Value;
+        else
+            same = false;
+    });
+    if (same && theirs > 0 && FirstIndex() == first && LastIndex() == last) {
+        ForEachItem([&](int, TObject *) { ++ours; });
+        if (ours == theirs)
+            return;
+    }
+    Clear();
+    source.ForEachItem([this](int index, TObject *item) {
+        Put(index, TVariant::CreateCopy(*static_cast<const TVariant *>(item)));
+    });
+}

@@ -28,6 +28,11 @@ public:
     bool HasValue(int index) const;
     // An independent copy with the same Quiet and a copy of every cell.
     std::unique_ptr<TIntList> Clone() const;
+    // Makes this list hold the same cells as source, as a Clone would (its
+    // own Quiet is kept). When it already has cells at exactly source's
+    // indexes only the values are copied, so refreshing a copy from an
+    // unchanged list allocates nothing.
+    void CopyFrom(const TIntList &source);
 
     bool LastGetOk = false;
     bool Quiet = false;

@@ -214,6 +214,39 @@ TEST(BallsServer, ChangesRebuildLazily)
     EXPECT_EQ(s.NextBall(), -1);
 }
 
+TEST(BallsServer, RebuildsLeaveNothingOfTheLastQueue)
+{
+    // One server taken through sets of different sizes and orders gives the
+    // queue a fresh server gives, down to the range of its indexes.
+    struct Step {
+        std::shared_ptr<TIntList> available;
+        TLotteryDropStyle style;
+    };
+    const Step steps[] = {
+        {Range(1, 10), ldsNormal},        {Balls({3, 5, 9}), ldsNormal},     {Balls({2, 4, 6}), ldsHighestFirst},
+        {Range(1, 49), ldsColumnsSnake},  {std::make_shared<TIntList>(), ldsNormal},
+        {Balls({7}), ldsNormal},          {Range(1, 49), ldsRandom},        {Range(1, 49), ldsNormal},
+    };
+    TBallServer kept;
+    for (const Step &step : steps) {
+        SCOPED_TRACE(::testing::Message() << step.available->Count() << " numbers, order " << step.style);
+        SetFixedRandomSeed(99);
+        kept.Configure(49, 5, *step.available, false, step.style);
+        kept.Rebuild();
+        SetFixedRandomSeed(99);
+        TBallServer fresh;
+        fresh.Configure(49, 5, *step.available, false, step.style);
+        fresh.Rebuild();
+        const TIntList &a = kept.Queue(), &b = fresh.Queue();
+        EXPECT_EQ(a.HasItems(), b.HasItems());
+        EXPECT_EQ(a.FirstIndex(), b.FirstIndex());
+        EXPECT_EQ(a.LastIndex(), b.LastIndex());
+        EXPECT_EQ(kept.Remaining(), fresh.Remaining());
+        EXPECT_EQ(Drain(kept), Drain(fresh));
+    }
+    ClearFixedRandomSeed();
+}
+
 TEST(BallsServer, ValuesOutOfRangeAreKeptInBounds)
 {
     // A list that is not quiet is read quietly: missing numbers are just

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -286,6 +288,93 @@ TEST(StorageIntList, CloneIsIndependent)
     TIntList loud;
     EXPECT_FALSE(loud.Clone()->Quiet);
     EXPECT_EQ(loud.Clone()->Count(), 0);
+}
+
+namespace {
+// Everything a reader can see of a list: its range and its cells.
+struct ListView {
+    bool HasItems;
+    int First, Last;
+    std::vector<std::pair<int, int>> Cells;
+    bool operator==(const ListView &o) const
+    {
+        return HasItems == o.HasItems && First == o.First && Last == o.Last && Cells == o.Cells;
+    }
+};
+
+ListView ViewOf(const TIntList &l)
+{
+    ListView v{l.HasItems(), l.FirstIndex(), l.LastIndex(), {}};
+    l.ForEachItem([&](int i, TObject *item) { v.Cells.emplace_back(i, static_cast<TVariant *>(item)->Value[0]); });
+    return v;
+}
+
+// Writes (index, value) pairs; a value of -1 stores an empty slot (which
+// widens the range without making a cell).
+void Fill(TIntList &l, const std::vector<std::pair<int, int>> &cells)
+{
+    for (auto [i, v] : cells) {
+        if (v < 0)
+            l.Put(i, nullptr);
+        else
+            l.SetValue(i, v);
+    }
+}
+} // namespace
+
+TEST(StorageIntList, CopyFromGivesWhatACloneGives)
+{
+    using Cells = std::vector<std::pair<int, int>>;
+    struct Case {
+        const char *name;
+        Cells before, source;
+    };
+    const Case cases[] = {
+        {"into an empty list", {}, {{1, 1}, {2, 0}, {49, 1}}},
+        {"same cells, new values", {{1, 1}, {2, 0}, {49, 1}}, {{1, 0}, {2, 1}, {49, 7}}},
+        {"source shorter", {{0, 1}, {1, 1}, {2, 1}}, {{0, 1}, {1, 0}}},
+        {"source longer", {{0, 1}, {1, 1}}, {{0, 1}, {1, 0}, {2, 1}}},
+        {"same range, a gap moved", {{0, 1}, {1, 1}, {3, 1}}, {{0, 1}, {2, 1}, {3, 1}}},
+        {"same range, one cell fewer", {{0, 1}, {1, 1}, {3, 1}}, {{0, 1}, {3, 1}}},
+        {"source range widened by empty slots", {{5, 1}}, {{2, -1}, {5, 1}, {9, -1}}},
+        {"source with only empty slots", {{5, 1}}, {{2, -1}, {9, -1}}},
+        {"empty source", {{5, 1}, {6, 1}}, {}},
+        {"across pages", {{199, 1}, {200, 1}, {65535, 3}}, {{199, 2}, {200, 0}, {65535, 4}}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TIntList source, target;
+        Fill(source, c.source);
+        Fill(target, c.before);
+        target.Quiet = true;
+        target.CopyFrom(source);
+        EXPECT_EQ(ViewOf(target), ViewOf(*source.Clone()));
+        EXPECT_TRUE(target.Quiet) << "CopyFrom keeps the list's own Quiet";
+        // Independent afterwards.
+        target.SetValue(3, 77);
+        EXPECT_NE(source.HasValue(3) ? source.GetValue(3) : -1, 77);
+    }
+}
+
+TEST(StorageIntList, CopyFromTheSameShapeKeepsTheCells)
+{
+    TIntList source, target;
+    for (int n = 0; n <= 200; ++n)
+        source.SetValue(n, n % 2);
+    target.CopyFrom(source);
+    std::vector<TObject *> cells;
+    for (int n = 0; n <= 200; ++n)
+        cells.push_back(target.Get(n));
+    for (int n = 0; n <= 200; ++n)
+        source.SetValue(n, 1 - n % 2);
+    target.CopyFrom(source);
+    for (int n = 0; n <= 200; ++n) {
+        EXPECT_EQ(target.Get(n), cells[std::size_t(n)]) << n;
+        EXPECT_EQ(target.GetValue(n), 1 - n % 2) << n;
+    }
+    // Copying a list onto itself changes nothing.
+    target.CopyFrom(target);
+    EXPECT_EQ(ViewOf(target), ViewOf(source));
 }
 
 TEST(StorageIntStack, PushRemoveUnique)
