@@ -446,13 +446,16 @@ void TLotteryMachine::MoveBalls()
 {
     // This runs for every ball in every frame: the free flight is done here
     // in line, and only tubes and bounces leave the loop.
-    const double wallSq = WallRadiusSq, gravity = Gravity;
+    double wallSq = WallRadiusSq, gravity = Gravity;
     for (int i = 0; i <= MaxNumbers; ++i) {
         TMachineBall &b = Balls[i];
         if (!b.Active || b.Picked)
             continue;
         if (b.InTube) {
             TubeStep(b);
+            // The drop events run outside code, which may change either.
+            wallSq = WallRadiusSq;
+            gravity = Gravity;
         } else if (!b.Held) {
             if (!FlyInside(b, wallSq, gravity))
                 Bounce(b);
