@@ -420,17 +420,17 @@ namespace {
 // One frame of free flight for a ball whose next position stays inside the
 // wall (squared radius wallSq): moves it and lets gravity act, and returns
 // true. Leaves the ball alone and returns false when it would reach the wall.
-// The vector sums are written out component by component; the arithmetic is
-// that of Add and LengthSquared, term for term.
+// The machine keeps every z at 0 (balls enter with z 0 and a bounce gives
+// z speed 0), so the z terms add exactly nothing and are left out here: the
+// sums are those of Add and LengthSquared, term for term, without them.
 inline bool FlyInside(TMachineBall &ball, double wallSq, double gravity)
 {
     TVector &p = ball.Position, &v = ball.Velocity;
-    const double nx = p.x + v.x, ny = p.y + v.y, nz = p.z + v.z;
-    if (!(nx * nx + ny * ny + nz * nz < wallSq))
+    const double nx = p.x + v.x, ny = p.y + v.y;
+    if (!(nx * nx + ny * ny < wallSq))
         return false;
     p.x = nx;
     p.y = ny;
-    p.z = nz;
     v.y += gravity;
     return true;
 }
@@ -438,7 +438,7 @@ inline bool FlyInside(TMachineBall &ball, double wallSq, double gravity)
 inline void StoreSpeed(TMachineBall &ball)
 {
     const TVector &v = ball.Velocity;
-    ball.SpeedSquared = v.x * v.x + v.y * v.y + v.z * v.z;
+    ball.SpeedSquared = v.x * v.x + v.y * v.y;
 }
 } // namespace
 

@@ -56,8 +56,8 @@ struct TMachineBall
     std::uint8_t Tube = 0;       // tube (1 to 10) it last entered through
     TColor Colour = 0;           // plain colour of the ball
     std::uint8_t ColourIndex = 0; // colour group: selects the ball's image
-    TVector Position{};          // centre, relative to the drum centre
-    TVector Velocity{};          // pixels per frame
+    TVector Position{};          // centre, relative to the drum centre; z stays 0
+    TVector Velocity{};          // pixels per frame; z stays 0
     double SpeedSquared = 0;     // squared speed after the last move
     bool InTube = false;         // still travelling down its input tube
     bool Held = false;           // a paddle carries it

@@ -590,6 +590,39 @@ TEST_F(MachineTest, SeededPicksRepeat)
     EXPECT_EQ(runs[0], runs[1]);
 }
 
+// The ball loop leaves the z terms out because nothing in the machine ever
+// gives a ball a z other than +0: whole picks in every drop order, with
+// randomness and random tube kicks, checked whenever a ball is picked and at
+// the end.
+TEST_F(MachineTest, BallsStayInThePlane)
+{
+    auto prefs = DefaultPrefs();
+    prefs->Randomness = true;
+    prefs->RandomKick = true;
+    int checks = 0;
+    auto flat = [&] {
+        ++checks;
+        for (int n = 0; n <= TLotteryMachine::MaxBall; ++n) {
+            const TMachineBall &b = m->BallRef(n);
+            for (double z : {b.Position.z, b.Velocity.z})
+                if (z != 0 || std::signbit(z))
+                    return ::testing::AssertionFailure() << "ball " << n << " has z " << z;
+        }
+        return ::testing::AssertionSuccess();
+    };
+    for (int style = 0; style <= 4; ++style) {
+        SCOPED_TRACE(::testing::Message() << "drop style " << style);
+        prefs->DropStyle = style;
+        SetFixedRandomSeed(77 + std::uint64_t(style));
+        m->ApplyPrefs(*prefs);
+        m->OnSelectBall = [&](int) { EXPECT_TRUE(flat()); };
+        m->RunPick(20000);
+        EXPECT_TRUE(flat());
+    }
+    ClearFixedRandomSeed();
+    EXPECT_EQ(checks, 5 * 7);
+}
+
 TEST_F(MachineTest, SequencesOfThreeAndThreeForSix)
 {
     auto prefs = DefaultPrefs();
