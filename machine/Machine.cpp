@@ -526,13 +526,13 @@ void TLotteryMachine::PickUpWithPaddles()
         PaddleAtBottom = true;
         if (set->Held[k] != -1)
             continue;
-        const double tx = set->Tip[k].X, ty = set->Tip[k].Y;
+        const double tx = set->Tip[k].X, ty = set->Tip[k].Y, reach = PickupDistSq;
         for (int i = 0; i <= MaxNumbers; ++i) {
             TMachineBall &b = Balls[i];
             if (!b.Active || b.Held)
                 continue;
             const double dx = b.Position.x - tx, dy = b.Position.y - ty;
-            if (dx * dx + dy * dy <= PickupDistSq) {
+            if (dx * dx + dy * dy <= reach) {
                 set->Held[k] = i;
                 b.Held = true;
                 break;

@@ -4,10 +4,14 @@
 #include <random>
 
 namespace {
+// A plain object rather than a function's static: the machine draws several
+// numbers in every frame, and each draw would test the static's guard. Nothing
+// draws before main (every caller is program code that runs after start-up).
+std::mt19937_64 g_engine(std::uint64_t(std::chrono::steady_clock::now().time_since_epoch().count()));
+
 std::mt19937_64 &engine()
 {
-    static std::mt19937_64 e(std::uint64_t(std::chrono::steady_clock::now().time_since_epoch().count()));
-    return e;
+    return g_engine;
 }
 bool g_fixed = false;
 std::uint64_t g_fixedSeed = 0;
