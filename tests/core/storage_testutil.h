@@ -1,6 +1,6 @@
 #pragma once
-// Helpers for the storage tests: a private temporary folder and whole-file
-// reads and writes.
+// Test helpers: a private temporary folder and whole-file reads and writes
+// (the storage tests, and the window tests that compare settings files).
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>

@@ -13,6 +13,7 @@
 #include "platform/core/ProgramFolder.h"
 #include "storage/Intlist.h"
 #include "storage/Lottpref.h"
+#include "tests/core/storage_testutil.h"
 
 #include <QApplication>
 #include <QDir>
@@ -32,14 +33,6 @@
 #include <vector>
 
 namespace {
-
-std::string ReadFile(const std::string &path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
 
 class MainWindowTest : public ::testing::Test {
 protected:
@@ -307,13 +300,13 @@ TEST_F(MainWindowTest, QuitSavesTheProfileAndTheCloseBoxDoesNot)
 {
     WriteProfile();
     const std::string path = folder_ + "lotoraprefs.ini";
-    const std::string before = ReadFile(path);
+    const std::string before = ReadFileBytes(path);
 
     Open();
     window_->LotteryMachine1->SetReleaseAngle(90);
     window_->LotteryMachine1ReleaseAngleChanged();
     window_->close();
-    EXPECT_EQ(ReadFile(path), before);
+    EXPECT_EQ(ReadFileBytes(path), before);
 
     ClearTerminating();
     window_.reset();
@@ -322,7 +315,7 @@ TEST_F(MainWindowTest, QuitSavesTheProfileAndTheCloseBoxDoesNot)
     window_->LotteryMachine1ReleaseAngleChanged();
     window_->MTranBtn1Click();
     EXPECT_TRUE(Terminating());
-    const std::string after = ReadFile(path);
+    const std::string after = ReadFileBytes(path);
     EXPECT_NE(after, before);
     EXPECT_NE(after.find("release angle=90"), std::string::npos);
 }

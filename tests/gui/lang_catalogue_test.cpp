@@ -18,6 +18,7 @@
 #include "platform/core/ProgramFolder.h"
 #include "storage/Inifile.h"
 #include "storage/Lottpref.h"
+#include "tests/core/storage_testutil.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -39,14 +40,6 @@
 
 namespace {
 
-std::string ReadAll(const std::string &path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream all;
-    all << in.rdbuf();
-    return all.str();
-}
-
 int Marks(const std::string &s) { return int(std::count(s.begin(), s.end(), '#')); }
 
 class LangCatalogueTest : public ::testing::Test {
@@ -60,7 +53,7 @@ protected:
         for (const char *name : {"lottColours.ini", "gray.jpg", "flash.bmp", "black.bmp"})
             QFile::copy(QString::fromStdString(real + name), QString::fromStdString(folder_ + name));
         // The shipped file, switched to collecting.
-        std::string text = ReadAll(LOTORA_SOURCE_DIR "/data/Lang.ini");
+        std::string text = ReadFileBytes(LOTORA_SOURCE_DIR "/data/Lang.ini");
         const std::string key = "language=DEFAULT";
         const size_t at = text.find(key);
         ASSERT_NE(at, std::string::npos);
@@ -211,7 +204,7 @@ TEST_F(LangCatalogueTest, EveryShownTextIsCataloguedAndTranslated)
         }
     }
     // Collecting in the default language writes no other section.
-    EXPECT_EQ(ReadAll(file).find("[Config]\r\ncollect=1\r\nlanguage=DEFAULT\r\n"), 0u);
+    EXPECT_EQ(ReadFileBytes(file).find("[Config]\r\ncollect=1\r\nlanguage=DEFAULT\r\n"), 0u);
 }
 
 } // namespace

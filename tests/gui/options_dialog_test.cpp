@@ -12,6 +12,7 @@
 #include "storage/Intlist.h"
 #include "storage/Lotseq.h"
 #include "storage/Lottpref.h"
+#include "tests/core/storage_testutil.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -31,14 +32,6 @@
 #include <vector>
 
 namespace {
-
-std::string ReadAll(const std::string &path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 void WriteAll(const std::string &path, const std::string &text)
 {
@@ -316,12 +309,12 @@ TEST_F(OptionsDialogTest, CancelAfterChoosingAnotherProfileKeepsTheCurrentOne)
     d->lst_profiles->setCurrentIndex(d->lst_profiles->findText(QStringLiteral("club")));
     d->lst_profilesSelect();
     EXPECT_EQ(d->track_upto->Position(), 35);
-    const std::string before = ReadAll(SettingsPath());
+    const std::string before = ReadFileBytes(SettingsPath());
     d->btn_cancelClick();
     EXPECT_FALSE(d->isVisible());
     EXPECT_FALSE(d->Populated);
     EXPECT_EQ(TLotteryPrefs().GetCurrentProfileName(), "uk");
-    EXPECT_EQ(ReadAll(SettingsPath()), before);
+    EXPECT_EQ(ReadFileBytes(SettingsPath()), before);
 }
 
 TEST_F(OptionsDialogTest, OkSavesAndCloses)
@@ -358,7 +351,7 @@ TEST_F(OptionsDialogTest, RefusedProfileNamesLeaveTheFileUntouched)
         p.Load("uk");
         p.Save("uk");
     }
-    const std::string before = ReadAll(SettingsPath());
+    const std::string before = ReadFileBytes(SettingsPath());
     const std::vector<std::string> bad = {"",     "   ",   "a=b",  "[x",   "x]",  "a\nb",
                                           "a\rb", ";note", "/x",   "!x",   " x",  "x ",
                                           "\tx",  "a\tb"};
@@ -375,7 +368,7 @@ TEST_F(OptionsDialogTest, RefusedProfileNamesLeaveTheFileUntouched)
         EXPECT_NE(boxes.Requests[0].Text.find("profile name"), std::string::npos);
         EXPECT_TRUE(d->isVisible()) << "OK must not close";
         EXPECT_FALSE(d->Prefs->PickSorted) << "nothing applied";
-        EXPECT_EQ(ReadAll(SettingsPath()), before);
+        EXPECT_EQ(ReadFileBytes(SettingsPath()), before);
     }
     for (const char *name : {"uk", "my profile", "a;b", "x/y", "#1", "é"})
         EXPECT_TRUE(Tfrm_options::IsValidProfileName(name)) << name;
@@ -649,7 +642,7 @@ TEST_F(OptionsDialogTest, ChoosingALanguageIsRememberedForTheNextStart)
     // The choice reaches the file when the translator is released at the end.
     d.reset();
     ReleaseTranslator();
-    const std::string file = ReadAll(folder_ + "Lang.ini");
+    const std::string file = ReadFileBytes(folder_ + "Lang.ini");
     EXPECT_NE(file.find("[Config]\r\nlanguage=Deutsch\r\n"), std::string::npos) << file;
     EXPECT_EQ(GetTranslator().Language(), "Deutsch");
 }
