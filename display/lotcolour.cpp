@@ -118,7 +118,7 @@ void TLotteryBallColours::SetDefaultColours()
 
 void TLotteryBallColours::LoadColours()
 {
-    LoadColoursFromFile(ProgramFolder() + FileName);
+    LoadColoursFromFile(DataFilePath(FileName));
 }
 
 namespace {

@@ -218,7 +218,7 @@ std::unique_ptr<TBitmap> LoadGreyBall(const std::string &path)
 void CreateBallGlobals()
 {
     FreeBallGlobals();
-    const std::string folder = ProgramFolder();
+    const std::string folder = DataFolder();
     GGreyBall = LoadGreyBall(folder + "gray.jpg");
     GBallColours = std::make_unique<TLotteryBallColours>(*GGreyBall);
     GBallSourceImages = std::make_unique<TRenderedBallsDetails>();

@@ -3,6 +3,7 @@
 #include "lang/resizer.h"
 #include "platform/Application.h"
 #include "platform/Dialogs.h"
+#include "platform/core/ProgramFolder.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -100,14 +101,14 @@ QSoundEffect *SoundEffect()
     return g_sound;
 }
 
-// The sound file to play: as written, else in the program's folder; "" when
+// The sound file to play: as written, else in the data folder; "" when
 // neither exists.
 QString SoundPath(const std::string &fileName)
 {
     if (TMiscIO::FileExists(fileName))
         return QFileInfo(QString::fromStdString(fileName)).absoluteFilePath();
     if (!fileName.empty() && fileName.front() != '/') {
-        const std::string inProgram = TMiscCore::GetProgramFolder() + fileName;
+        const std::string inProgram = DataFilePath(fileName);
         if (TMiscIO::FileExists(inProgram))
             return QString::fromStdString(inProgram);
     }
@@ -221,9 +222,9 @@ void TMisclib::OpenInBrowser(const std::string &target, bool isFile)
     std::string address = target;
     if (isFile) {
         if (!FileExists(address)) {
-            // An absolute path cannot lie in the program's folder.
+            // An absolute path cannot lie in the data folder.
             if (address.empty() || address.front() != '/')
-                address = GetProgramFolder() + address;
+                address = DataFolder() + address;
             if (!FileExists(address))
                 throw std::runtime_error("unable to find file " + address);
         }

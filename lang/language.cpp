@@ -1,5 +1,7 @@
 #include "lang/language.h"
 
+#include "platform/core/ProgramFolder.h"
+
 #include <memory>
 
 namespace {
@@ -16,7 +18,7 @@ TTranslator &GetTranslator()
 {
     auto &instance = Instance();
     if (!instance)
-        instance = std::make_unique<TTranslator>("Lang.ini");
+        instance = std::make_unique<TTranslator>(UserLanguageFilePath("Lang.ini"));
     return *instance;
 }
 

@@ -67,7 +67,7 @@ Tinifile::Tinifile(const std::string &fileName)
     if (fileName.find('/') != std::string::npos)
         FFileName = fileName;
     else
-        FFileName = ProgramFolder() + fileName;
+        FFileName = WritableFilePath(fileName);
 }
 
 Tinifile::~Tinifile()

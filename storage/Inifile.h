@@ -5,7 +5,8 @@
 // earlier by UpdateFile) if anything was changed.
 //
 // Names: a file name containing "/" is used as the path unchanged; any other
-// name is placed in the program's folder (ProgramFolder()).
+// name is placed in the folder the program writes to (WritableFilePath: the
+// program's folder, or the user's configuration folder).
 //
 // Reading: lines end at LF; every CR is dropped. Each line is trimmed of
 // leading and trailing blanks and control characters, then
