@@ -9,13 +9,20 @@
 //
 // A THtmlHelp placed on the main window at start-up (InstallHtmlHelp) routes
 // those requests to the one process-wide THtmlHelpEngine, which looks the
-// context up in "help.ini" in the program's folder:
+// context up in "help.ini" in the data folder:
 //
 //   [info]
 //   location=<folder ending in "/", optional>   the pages and the real index
 //   contents=<page>                             default "index.htm"
 //   [<help section, "lotora">]
 //   <context number>=<page>
+//   [info <language>]                           the same for one language
+//   contents=<page>                             (the translator's running
+//   [<help section> <language>]                 language, "Deutsch"...)
+//   <context number>=<page>
+//
+// A page of the running language is opened when the index names one and
+// the file is there; otherwise the plain section's (English) page.
 //
 // and opens the page in the browser as a file. When that fails, an
 // information box says so.
@@ -87,6 +94,9 @@ public:
 private:
     friend class THtmlHelp;
     std::string ReadIndex(const std::string &section, const std::string &key, const std::string &def);
+    // The page the index gives for key in section when that page exists;
+    // "" otherwise.
+    std::string LocalPage(const std::string &section, const std::string &key);
     std::unique_ptr<Tinifile> FIndex;
 };
 

@@ -1,9 +1,11 @@
 // F1 help: the help index, the pages it names, and the stand-in browser that
 // receives them.
 #include "help/Helper.h"
+#include "lang/language.h"
 #include "platform/Dialogs.h"
 #include "platform/Guard.h"
 #include "platform/core/ProgramFolder.h"
+#include "storage/Inifile.h"
 
 #include <QDialog>
 #include <QLineEdit>
@@ -15,6 +17,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "tests/core/storage_testutil.h"
 #include "tests/gui/helpers_testutil.h"
 
 namespace fs = std::filesystem;
@@ -48,6 +51,7 @@ protected:
         options_.reset();
         main_.reset();
         THtmlHelpEngine::Release();
+        ReleaseTranslator(); // a test may have made one on this folder's Lang.ini
         fs::current_path(oldCwd_);
         SetProgramFolderOverride("");
         browser_.reset();
@@ -163,6 +167,39 @@ TEST_F(HtmlHelpTest, KeywordAndPopupRequestsDoNothing)
     EXPECT_FALSE(HelpContentsRequest());
 }
 
+TEST_F(HtmlHelpTest, F1OpensThePageInTheRunningLanguage)
+{
+    Write(prog_ + "help.ini", "[info]\ncontents=index.htm\n[info Deutsch]\ncontents=index_de.htm\n"
+                              "[lotora]\n1=main.htm\n100=options.htm\n"
+                              "[lotora Deutsch]\n100=options_de.htm\n"
+                              "[lotora Fran\xc3\xa7" "ais]\n100=options_fr.htm\n");
+    for (const char *page : {"index.htm", "index_de.htm", "main.htm", "options.htm", "options_de.htm"})
+        Write(prog_ + page, "x");
+    // options_fr.htm is listed but missing: French falls back to English.
+    struct Case {
+        const char *language;
+        QWidget *focus;
+        const char *page;
+    } cases[] = {
+        {"Deutsch", optionsEdit_, "options_de.htm"},
+        {"Deutsch", mainEdit_, "main.htm"}, // no German page of the main window
+        {"Fran\xc3\xa7" "ais", optionsEdit_, "options.htm"},
+        {"DEFAULT", optionsEdit_, "options.htm"},
+    };
+    for (const Case &c : cases) {
+        Write(prog_ + "Lang.ini", std::string("[Config]\r\nlanguage=") + c.language + "\r\n");
+        ReleaseTranslator();
+        ASSERT_EQ(GetTranslator().Language(), c.language);
+        EXPECT_EQ(PressF1(c.focus), std::vector<std::string>{"file://" + prog_ + c.page}) << c.language;
+    }
+    // The contents in German.
+    Write(prog_ + "Lang.ini", "[Config]\r\nlanguage=Deutsch\r\n");
+    ReleaseTranslator();
+    browser_->Clear();
+    EXPECT_TRUE(HelpContentsRequest());
+    EXPECT_EQ(browser_->WaitForArgs(), std::vector<std::string>{"file://" + prog_ + "index_de.htm"});
+}
+
 TEST(HtmlHelpShipped, EveryContextOfTheShippedIndexOpensAPageBesideTheProgram)
 {
     // The help index and pages installed beside this program.
@@ -185,4 +222,27 @@ TEST(HtmlHelpShipped, EveryContextOfTheShippedIndexOpensAPageBesideTheProgram)
         EXPECT_EQ(browser.WaitForArgs(), std::vector<std::string>{"file://" + prog + page});
     }
     THtmlHelpEngine::Release();
+}
+
+TEST(HtmlHelpShipped, EveryPageInEveryLanguageIsListedAndLinksToTheOthers)
+{
+    Tinifile index(ProgramFolder() + "help.ini");
+    for (const char *base : {"index", "main", "options"}) {
+        const std::string en = std::string(base) + ".htm", de = std::string(base) + "_de.htm",
+                          fr = std::string(base) + "_fr.htm";
+        for (const std::string &page : {en, de, fr}) {
+            const std::string text = ReadFileBytes(ProgramFolder() + page);
+            ASSERT_FALSE(text.empty()) << page;
+            for (const std::string &other : {en, de, fr})
+                EXPECT_NE(text.find("href=\"" + other + "\""), std::string::npos) << page << " -> " << other;
+        }
+    }
+    for (auto [section, language] : {std::pair{"Deutsch", "de"}, std::pair{"Fran\xc3\xa7" "ais", "fr"}}) {
+        EXPECT_EQ(index.ReadString(std::string("info ") + section, "contents", ""),
+                  std::string("index_") + language + ".htm");
+        EXPECT_EQ(index.ReadString(std::string("lotora ") + section, "1", ""),
+                  std::string("main_") + language + ".htm");
+        EXPECT_EQ(index.ReadString(std::string("lotora ") + section, "100", ""),
+                  std::string("options_") + language + ".htm");
+    }
 }
