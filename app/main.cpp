@@ -18,6 +18,7 @@
 #include "storage/Inifile.h"
 
 #include <QApplication>
+#include <QTimer>
 
 int main(int argc, char **argv)
 {
@@ -40,6 +41,10 @@ int main(int argc, char **argv)
         TfrmPicked picked;
         mainWindow.SetWindows(&options, &about, &picked);
         mainWindow.show();
+        // For tests of an installed copy only: LOTORA_TEST_QUIT_MS=n ends the
+        // program after n ms the way the Quit button does (settings saved).
+        if (int ms = qEnvironmentVariableIntValue("LOTORA_TEST_QUIT_MS"); ms > 0)
+            QTimer::singleShot(ms, &mainWindow, [&mainWindow] { Guarded([&] { mainWindow.MTranBtn1Click(); }); });
         rc = app.exec();
         picked.close();
     }
