@@ -8,6 +8,8 @@
 // The program runs on copies of the shipped data files in a private folder,
 // with the default profile at fast timings (the look does not depend on them).
 #include "app/Main.h"
+#include "controls/Tranbtn.h"
+#include "display/Ballrack.h"
 #include "display/Ticket.h"
 #include "display/lottrender.h"
 #include "images/jpegwrite.h"
@@ -21,13 +23,17 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QPainter>
 #include <QTemporaryDir>
 #include <QTimer>
 
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <initializer_list>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -43,6 +49,28 @@ void Wait(int ms)
     QEventLoop loop;
     QTimer::singleShot(ms, &loop, &QEventLoop::quit);
     loop.exec();
+}
+
+// The window as it is on screen. Grabbing repaints the animated controls
+// from their still pictures, so their current frames are taken first and
+// put back over the grabbed window.
+QImage GrabWindow(QWidget *w, std::initializer_list<TControlBase *> animated)
+{
+    std::vector<std::pair<QPoint, QImage>> frames;
+    for (TControlBase *c : animated)
+        frames.emplace_back(c->mapTo(w, QPoint(0, 0)), c->CanvasImage().copy());
+    QImage out = w->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QPainter p(&out);
+    for (const auto &[at, frame] : frames)
+        p.drawImage(at, frame);
+    return out;
+}
+
+bool SaveImage(const QImage &image, const QString &file)
+{
+    const bool ok = image.save(file, "PNG", 9);
+    std::printf("%s %s\n", ok ? "wrote" : "FAILED", qPrintable(file));
+    return ok;
 }
 
 bool RunUntil(const std::function<bool()> &done, int ms = 60000)
@@ -101,7 +129,8 @@ int main(int argc, char **argv)
         main.FormActivate();
         main.btn_goClick();
         ok &= RunUntil([&] { return main.ticket_receiving->HighlightCount() >= 3; });
-        ok &= Save(&main, dir + QStringLiteral("/main_window_pick_%1.png").arg(tag));
+        ok &= SaveImage(GrabWindow(&main, {main.LotteryMachine1, main.BallRack1}),
+                        dir + QStringLiteral("/main_window_pick_%1.png").arg(tag));
         ok &= RunUntil([&] { return main.btn_go->Caption() == main.GoCaption; });
         QApplication::processEvents();
         ok &= Save(main.ticket_receiving, dir + QStringLiteral("/receiving_ticket_%1.png").arg(tag));
