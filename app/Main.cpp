@@ -221,7 +221,7 @@ void Tfrm_lotora::SetWindows(Tfrm_options *options, TAboutBox *about, TfrmPicked
 
 void Tfrm_lotora::FormCreate()
 {
-    SetAppInfo(2, "3.2", "lotora Free", kAppCopyright, kAppWebAddress);
+    SetAppInfo(2, "3.2", "Number Lotora", kAppCopyright, kAppWebAddress);
     FlashOn = false;
     Prefs = std::make_unique<TLotteryPrefs>();
     GoCaption = Tr("&Go");

@@ -255,6 +255,26 @@ void TTernexTrackBar::Paint()
 
     if (FShowValue) {
         c.Brush.Style = bsClear;
-        TMiscGraphics::DrawValueText(*this, c, std::to_string(FPosition));
+        const std::string text = std::to_string(FPosition);
+        const TPoint at = ValueTextPosition(c, text);
+        c.TextOut(at.X, at.Y, text);
     }
+}
+
+TPoint TTernexTrackBar::ValueTextPosition(TCanvas &c, const std::string &text) const
+{
+    // In the middle of the bar, unless the thumb lies there: then in the
+    // middle of the longer stretch of track beside the thumb.
+    const int tw = c.TextWidth(text), th = c.TextHeight(text);
+    int x = (Width() - tw) / 2;
+    int y = (c.Font.Height() + Height()) / 2;
+    const auto overlaps = [&](int from, int size, int lo, int hi) { return from < hi && from + size > lo; };
+    if (!FVertical && overlaps(x, tw, FThumbRect.Left, FThumbRect.Right)) {
+        const int before = FThumbRect.Left, after = Width() - FThumbRect.Right;
+        x = before >= after ? (before - tw) / 2 : FThumbRect.Right + (after - tw) / 2;
+    } else if (FVertical && overlaps(y, th, FThumbRect.Top, FThumbRect.Bottom)) {
+        const int before = FThumbRect.Top, after = Height() - FThumbRect.Bottom;
+        y = before >= after ? (before - th) / 2 : FThumbRect.Bottom + (after - th) / 2;
+    }
+    return TPoint(x, y);
 }

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 
 enum TTickStyle { tsNone, tsAuto, tsManual };
 enum TTickMark { tmBottomRight, tmTopLeft, tmBoth };
@@ -64,6 +65,8 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    // Where the value text goes: never under the thumb.
+    TPoint ValueTextPosition(TCanvas &c, const std::string &text) const;
     void BoundsChanged();
     void UpdateThumb();
     void HitThumb(int x, int y);

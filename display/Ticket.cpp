@@ -547,7 +547,12 @@ void TLotteryTicket::DrawCanvas()
             case LtsColouredBalls:
             case LtsRendered:
             case LtsMarkedRendered:
-                DrawCellBall(number, cell);
+                // A hidden number (on the serving ticket: a ball that has
+                // dropped) leaves an empty ring where its ball was.
+                if (FHideStyle == LthsHide && !IsAvailable(number))
+                    DrawEmptiedBall(number, cell);
+                else
+                    DrawCellBall(number, cell);
                 break;
             case LtsCamelot:
                 DrawCamelotCell(cell);
@@ -617,6 +622,24 @@ void TLotteryTicket::DrawCellBall(int Number, const TRect &Cell)
     FRenderedBalls->DrawBall(Number, OffscreenCanvas(), BallColourIndex(Number), TRect(l, t, l + s, t + s));
 }
 
+void TLotteryTicket::DrawEmptiedBall(int Number, const TRect &Cell)
+{
+    const int s = std::min(Cell.Width(), Cell.Height());
+    const int l = (Cell.Left + Cell.Right - s) / 2;
+    const int t = (Cell.Top + Cell.Bottom - s) / 2;
+    // The ring takes the ball's colour at two thirds of its brightness, so a
+    // white ball's ring is a light grey and every ring shows on white.
+    const int rgb = ColorToRGB(Enabled() ? BallColour(Number) : DisabledGrey);
+    const auto dim = [&](int shift) { return (((rgb >> shift) & 0xFF) * 2 / 3) << shift; };
+    TCanvas &c = OffscreenCanvas();
+    c.Pen.Style = psSolid;
+    c.Pen.Width = 1;
+    c.Pen.Color = TColor(dim(0) | dim(8) | dim(16));
+    c.Brush.Style = bsSolid;
+    c.Brush.Color = Color();
+    c.Ellipse(l, t, l + s, t + s);
+}
+
 void TLotteryTicket::DrawMarkedBall(int Number, const TRect &Cell)
 {
     const int s = std::min(Cell.Width(), Cell.Height());
@@ -672,9 +695,11 @@ void TLotteryTicket::DrawCellText(int Number, const TRect &Cell)
         colour = FBonusTextColour;
 
     if (highlighted) {
-        c.Font.SetColor(colour);
-        c.TextOut(tx + 1, ty + 1, text);
+        // The digits lie on the black ball of a picked number: the light
+        // colour goes on top, its dark shadow one pixel down-right.
         c.Font.SetColor(shadow);
+        c.TextOut(tx + 1, ty + 1, text);
+        c.Font.SetColor(colour);
         c.TextOut(tx, ty, text);
     } else {
         if (FStyle == LtsRendered) {

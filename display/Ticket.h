@@ -142,6 +142,7 @@ private:
     void RecountAvailable();
     void SetCellColours(int Number);
     void DrawCellBall(int Number, const TRect &Cell);
+    void DrawEmptiedBall(int Number, const TRect &Cell);
     void DrawMarkedBall(int Number, const TRect &Cell);
     void DrawCamelotCell(const TRect &Cell);
     void DrawCellText(int Number, const TRect &Cell);

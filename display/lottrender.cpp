@@ -73,6 +73,13 @@ TCanvas *StartMaskedSquare(TBitmap &bmp, int side, TColor transparent)
 
 } // namespace
 
+bool IsNearWhite(TColor Colour)
+{
+    const int rgb = ColorToRGB(Colour);
+    const int r = rgb & 0xFF, g = (rgb >> 8) & 0xFF, b = (rgb >> 16) & 0xFF;
+    return 299 * r + 587 * g + 114 * b >= 245 * 1000;
+}
+
 void TRenderedBalls::BuildOverlay()
 {
     // White disc on the mask colour, white drawn transparently: drawing the
@@ -92,9 +99,28 @@ void TRenderedBalls::BuildBallImage(TBitmap &Target, const TBitmap &Source, TCol
         if (!Source.Empty())
             c->StretchDraw(FBallRect, Source);
         c->Draw(0, 0, FOverlay);
+        if (IsNearWhite(Colour)) {
+            // The highlight of a white ball reaches its edge: a rim keeps
+            // the edge visible on white.
+            c->Pen.Style = psSolid;
+            c->Pen.Width = 1;
+            c->Pen.Color = NearWhiteRim;
+            c->Brush.Style = bsClear;
+            c->Ellipse(FBallRect);
+            c->Pen.Style = psClear;
+            c->Brush.Style = bsSolid;
+        }
     } else {
         c->Brush.Color = Colour;
+        // A near-white disc gets a grey rim, or it would vanish on the
+        // white tickets; every other colour stands out without one.
+        if (IsNearWhite(Colour)) {
+            c->Pen.Style = psSolid;
+            c->Pen.Width = 1;
+            c->Pen.Color = NearWhiteRim;
+        }
         c->Ellipse(FBallRect);
+        c->Pen.Style = psClear;
     }
 }
 

@@ -25,6 +25,11 @@
 
 // Colour of the pixels outside a ball; drawn transparently.
 constexpr TColor MaskColour = 0xABCDEF;
+// The rim of a plain ball whose colour is near white (see IsNearWhite).
+constexpr TColor NearWhiteRim = 0x808080;
+// True for colours too light to show on white without a rim (the low
+// numbers' white balls).
+bool IsNearWhite(TColor Colour);
 
 // One image in a TRenderedBallsDetails.
 class TBallImage : public TObject {

@@ -1146,8 +1146,42 @@ void TLotteryMachine::DrawMachineBall(int number, int x, int y, int kind, TCanva
 {
     const int r = BallRadius;
     RenderedBalls->DrawBall(number, canvas, kind, TRect(x - r, y - r, x + r, y + r));
-    if (DisplayNumbers)
-        TMiscGraphics::DrawCentredText(canvas, std::to_string(number), x, y, clBlack, true, 5);
+    if (DisplayNumbers) {
+        const std::string text = std::to_string(number);
+        if (const int size = NumberFontSize(canvas, int(text.size())); size > 0)
+            TMiscGraphics::DrawCentredText(canvas, text, x, y, clBlack, true, size);
+    }
+}
+
+int TLotteryMachine::NumberFontSize(TCanvas &canvas, int digits)
+{
+    // The largest size at which the widest number of that many digits, with
+    // its white outline, fits inside the ball's square; 0 when even the
+    // smallest readable size (6 points, 8 pixels high) does not fit: the
+    // balls then show no numbers.
+    constexpr int Smallest = 6, Largest = 36;
+    if (digits < 1 || digits > 3)
+        return 0;
+    int &size = NumberFontSizes[digits - 1];
+    if (NumberFontRadius != BallRadius) {
+        NumberFontRadius = BallRadius;
+        NumberFontSizes = {-1, -1, -1};
+    }
+    if (size >= 0)
+        return size;
+    const int inside = 2 * BallRadius - 2; // the outline takes a pixel each side
+    const int saved = canvas.Font.Size();
+    const std::string widest(std::size_t(digits), '8');
+    size = 0;
+    for (int s = Largest; s >= Smallest; --s) {
+        canvas.Font.SetSize(s);
+        if (canvas.TextWidth(widest) <= inside && canvas.TextHeight(widest) <= inside + 2) {
+            size = s;
+            break;
+        }
+    }
+    canvas.Font.SetSize(saved);
+    return size;
 }
 
 void TLotteryMachine::PaintPlainBackground()
@@ -1182,6 +1216,15 @@ void TLotteryMachine::RefreshBackground()
 }
 
 void TLotteryMachine::BackgroundLoaded(const QImage &picture)
+{
+    ShowBackground(picture);
+    // A running machine shows the new background with its next frame; an
+    // idle one is redrawn now, so a picture switched on shows at once.
+    if (!Running())
+        Redraw();
+}
+
+void TLotteryMachine::ShowBackground(const QImage &picture)
 {
     PaintPlainBackground();
     // A file that gave no picture leaves the plain disc.

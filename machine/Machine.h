@@ -237,6 +237,10 @@ public:
     void UpdatePaddleTips();
     // Called on the GUI thread with a loaded background picture.
     void BackgroundLoaded(const QImage &picture);
+    // Builds the drum background from a picture (the plain disc for none).
+    void ShowBackground(const QImage &picture);
+    // The font size of numbers of that many digits on the balls (0: none fits).
+    int NumberFontSize(TCanvas &canvas, int digits);
 
     // Event dispatch.
     virtual void DoBallReactivated(int ball_num);
@@ -323,6 +327,10 @@ private:
     // The numbers the current stage lets into the drum (0 to MaxBall).
     std::unique_ptr<TIntList> StageAvailable;
     std::unique_ptr<TRenderedBalls> RenderedBalls;
+    // Font sizes of 1- to 3-digit numbers on the balls, for NumberFontRadius
+    // (-1: not measured yet).
+    std::array<int, 3> NumberFontSizes{-1, -1, -1};
+    int NumberFontRadius = -1;
     bool Ejecting = false, EjectBlink = false;
     int EjectBall = 0, EjectOffset = 0;
     std::unique_ptr<TTimer> SelectionTimer;

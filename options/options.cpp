@@ -28,6 +28,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -60,6 +61,7 @@ QCheckBox *MakeBar(QWidget *parent, const char *name, const char *caption, const
 {
     auto *c = Place(new QCheckBox(QString::fromUtf8(caption), parent), name, 8, y, 518, 22);
     c->setToolTip(QString::fromUtf8(hint));
+    c->setProperty("fullWidth", true);
     c->setAutoFillBackground(true);
     QPalette p = c->palette();
     p.setColor(QPalette::Window, colour);
@@ -178,6 +180,22 @@ Tfrm_options::Tfrm_options(QWidget *parent) : QDialog(parent)
     WireEvents();
 
     // Translates every caption and hint of the form, widening what grew.
+    struct TRightEdge {
+        QWidget *Widget;
+        int Margin;
+        bool Stretch;
+    };
+    std::vector<TRightEdge> rightEdge;
+    const auto atRightEdge = [&](QWidget *w, bool stretch) {
+        rightEdge.push_back({w, width() - w->x() - w->width(), stretch});
+    };
+    for (QWidget *w : tab_options->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        if (w->property("fullWidth").toBool())
+            atRightEdge(w, true);
+    atRightEdge(txt_bg_folder, true);
+    atRightEdge(btn_img_folder, false);
+    atRightEdge(lstRulez, true);
+    atRightEdge(btnDelete, false);
     Localiser1 = new TLocaliser(this);
     // Longer captions push the controls beside them right by different
     // amounts: the controls of one column are lined up again under the one
@@ -200,6 +218,16 @@ Tfrm_options::Tfrm_options(QWidget *parent) : QDialog(parent)
         Localiser1->Resizer().GrowToFit(tab_selection);
     }
     lineUp(tab_options, {lst_language, track_image_speed, lst_dropstyle});
+    // The rows that reach the pages' right edge keep their margin there when
+    // the localiser widened the dialog: the bars and edits widen, the
+    // buttons at their ends move.
+    for (const auto &[w, margin, stretch] : rightEdge) {
+        const int right = width() - margin;
+        if (stretch)
+            w->resize(std::max(w->width(), right - w->x()), w->height());
+        else if (w->x() + w->width() < right)
+            w->move(right - w->width(), w->y());
+    }
     // A fixed border: the user cannot resize the dialog (the localiser may
     // have widened it for longer texts).
     setFixedSize(size());
@@ -786,14 +814,16 @@ void Tfrm_options::FillLanguages()
 {
     lst_language->clear();
     TTranslator &tr = GetTranslator();
+    // Each entry keeps its section name as its data; the built-in language,
+    // whose section is "DEFAULT", is named for what it is.
     for (const std::string &lang : tr.GetLanguages())
-        lst_language->addItem(Q(lang));
-    TMisclib::SelectComboItem(lst_language, tr.Language());
+        lst_language->addItem(lang == "DEFAULT" ? QStringLiteral("English") : Q(lang), Q(lang));
+    lst_language->setCurrentIndex(lst_language->findData(Q(tr.Language()), Qt::UserRole, Qt::MatchFixedString));
 }
 
 void Tfrm_options::lst_languageSelect()
 {
-    GetTranslator().SetLanguage(S(lst_language->currentText()));
+    GetTranslator().SetLanguage(S(lst_language->currentData().toString()));
     Info(Tr("please restart the application for the language choice to take effect"));
 }
 

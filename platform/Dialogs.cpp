@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QScreen>
@@ -24,6 +26,23 @@ bool Show(TDialogKind kind, const std::string &text, const std::string &caption)
     if (!QApplication::instance())
         return false;
     QMessageBox box;
+    PrepareMessageBox(box, kind, title, text);
+    return box.exec() == QMessageBox::Yes;
+}
+
+} // namespace
+
+int MessageBoxTitleWidth(const std::string &title)
+{
+    // Title bars use a bold font; their icon, the close button and the
+    // margins take about 100 pixels besides the text.
+    QFont font = QApplication::font("QMdiSubWindowTitleBar");
+    font.setBold(true);
+    return QFontMetrics(font).horizontalAdvance(QString::fromStdString(title)) + 100;
+}
+
+void PrepareMessageBox(QMessageBox &box, TDialogKind kind, const std::string &title, const std::string &text)
+{
     box.setWindowTitle(QString::fromStdString(title));
     box.setText(QString::fromStdString(text));
     switch (kind) {
@@ -45,10 +64,13 @@ bool Show(TDialogKind kind, const std::string &text, const std::string &caption)
         box.setDefaultButton(QMessageBox::Yes);
         break;
     }
-    return box.exec() == QMessageBox::Yes;
+    // A box sizes itself to its text, so a short text ("Saved") would leave
+    // the window manager only room for a few letters of the title: a spacer
+    // across the bottom row keeps the box as wide as the whole title needs.
+    if (auto *grid = qobject_cast<QGridLayout *>(box.layout()))
+        grid->addItem(new QSpacerItem(MessageBoxTitleWidth(title), 0, QSizePolicy::Minimum, QSizePolicy::Minimum),
+                      grid->rowCount(), 0, 1, grid->columnCount());
 }
-
-} // namespace
 
 std::string DefaultDialogCaption()
 {

@@ -23,6 +23,13 @@ void ShowErrorBox(const std::string &text, const std::string &caption = "");
 // The caption used when none is given (the application's name).
 std::string DefaultDialogCaption();
 
+class QMessageBox;
+// Sets up a box as the functions above show it (icon, buttons, title, text),
+// at least MessageBoxTitleWidth(title) wide, so its title bar is never cut.
+void PrepareMessageBox(QMessageBox &box, TDialogKind kind, const std::string &title, const std::string &text);
+// The width a box needs to show the whole title on its title bar.
+int MessageBoxTitleWidth(const std::string &title);
+
 struct TDialogRequest {
     TDialogKind Kind;
     std::string Caption;

@@ -188,7 +188,8 @@ TEST(BallsRendered, PlainBallsPickTheNearestBandAndKeepCornersTransparent)
         balls.DrawBall(c.number, target->Canvas(), c.kind, TRect(10, 10, 40, 40));
         const std::string what = std::to_string(c.number) + " kind " + std::to_string(c.kind);
         EXPECT_EQ(At(*target, 20, 20), c.centre) << what;
-        EXPECT_EQ(At(*target, 10, 20), c.centre) << what << " left edge";
+        // A white ball's edge is its grey rim; every other ball is flat to its edge.
+        EXPECT_EQ(At(*target, 10, 20), c.centre == clWhite ? NearWhiteRim : c.centre) << what << " left edge";
         // Corners of the ball square and everything outside it untouched.
         for (auto [x, y] : {std::pair {10, 10}, {29, 10}, {10, 29}, {29, 29}, {9, 20}, {30, 20}})
             EXPECT_EQ(At(*target, x, y), Background) << what << " at " << x << "," << y;

@@ -15,7 +15,7 @@
 
 class AboutBoxTest : public ::testing::Test {
 protected:
-    void SetUp() override { SetAppInfo(2, "3.2", "lotora Free", kAppCopyright, kAppWebAddress); }
+    void SetUp() override { SetAppInfo(2, "3.2", "Number Lotora", kAppCopyright, kAppWebAddress); }
     void ClickIcon() { QTest::mouseClick(box_.ProgramIcon, Qt::LeftButton); }
     bool ControlsVisible() const { return box_.Panel1->isVisible() && box_.pnl_info->isVisible(); }
     int Credits(const TDialogCapture &c) const
@@ -46,7 +46,7 @@ TEST_F(AboutBoxTest, LabelsFilledOnFirstActivationOnly)
     EXPECT_FALSE(box_.LabelsFilled);
     box_.show();
     EXPECT_TRUE(box_.LabelsFilled);
-    EXPECT_EQ(box_.lbl_ProductName->text(), "lotora Free");
+    EXPECT_EQ(box_.lbl_ProductName->text(), "Number Lotora");
     EXPECT_EQ(box_.Version->text(), "Version 2.3.2");
     // The maker's name keeps its place but loses its marks.
     std::string copyright = kAppCopyright;

@@ -824,8 +824,9 @@ TEST_F(MachineTest, DisplayNumbersWritesTheNumberOnTheBall)
     b.Position = TVector{-40, -40, 0};
     b.SpeedSquared = 10;
     TBitmap bmp(281, 281);
-    // Ball 7 is white; centre at (100, 100).
-    const TRect inner(100 - 6, 100 - 6, 100 + 6, 100 + 6);
+    // Ball 7 is white; centre at (100, 100). Its grey rim (radius 8) lies
+    // outside this square.
+    const TRect inner(100 - 5, 100 - 5, 100 + 5, 100 + 5);
     // Text may be smoothed: ink is anything clearly darker than the white ball.
     auto dark = [](TColor c) {
         const TColor rgb = ColorToRGB(c);

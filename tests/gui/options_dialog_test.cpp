@@ -629,9 +629,13 @@ TEST_F(OptionsDialogTest, ChoosingALanguageIsRememberedForTheNextStart)
     std::vector<std::string> offered;
     for (int i = 0; i < d->lst_language->count(); ++i)
         offered.push_back(d->lst_language->itemText(i).toStdString());
-    // A language switched off in the list is not offered.
-    EXPECT_EQ(offered, (std::vector<std::string>{"DEFAULT", "Deutsch"}));
-    EXPECT_EQ(d->lst_language->currentText(), "DEFAULT");
+    // A language switched off in the list is not offered; the built-in one
+    // is named "English" and still stored as "DEFAULT".
+    EXPECT_EQ(offered, (std::vector<std::string>{"English", "Deutsch"}));
+    EXPECT_EQ(d->lst_language->currentText(), "English");
+    emit d->lst_language->activated(0);
+    EXPECT_EQ(GetTranslator().Language(), "DEFAULT");
+    strayBoxes_->Requests.clear();
 
     d->lst_language->setCurrentIndex(1);
     emit d->lst_language->activated(1);

@@ -16,6 +16,9 @@
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
 #include <QPixmap>
 #include <QTabBar>
 #include <QTabWidget>
@@ -94,6 +97,31 @@ TEST_P(OptionsLayoutTest, NothingIsClippedOrOverlapping)
                                                    .arg(page->objectName().mid(4), QLatin1String(c.Code)));
             EXPECT_TRUE(d.grab().save(file)) << file.toStdString();
         }
+    }
+}
+
+// The rows that reach the right edge of their page in the design still do
+// when a translation widened the dialog.
+TEST_P(OptionsLayoutTest, FullWidthRowsReachThePageEdge)
+{
+    Tfrm_options d;
+    d.show();
+    d.FormActivate();
+    d.chk_sequences->setChecked(true);
+    std::vector<QWidget *> rows = {d.btn_img_folder, d.lstRulez, d.btnDelete};
+    // The folder's edit ends just before its button.
+    EXPECT_LE(d.btn_img_folder->x() - (d.txt_bg_folder->x() + d.txt_bg_folder->width()), 10);
+    for (QCheckBox *bar : {d.chk_sorted, d.chk_random_kick, d.chk_randomness, d.chk_rendered,
+                           d.chk_keep_picking, d.chk_mute, d.chk_remove_picked_balls, d.chk_show_numbers,
+                           d.chk_backdrop})
+        rows.push_back(bar);
+    for (QWidget *w : rows) {
+        SCOPED_TRACE(w->objectName().toStdString());
+        d.PageControl1->setCurrentWidget(w->parentWidget());
+        QApplication::processEvents();
+        const int margin = w->parentWidget()->width() - (w->x() + w->width());
+        EXPECT_GE(margin, 4);
+        EXPECT_LE(margin, 16);
     }
 }
 

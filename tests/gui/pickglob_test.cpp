@@ -13,11 +13,11 @@ TEST(Application, RunsOnTheOffscreenPlatformWithVersion)
 
 TEST(Application, AppInfoRecordKeepsWhatWasSet)
 {
-    SetAppInfo(2, "3.2", "lotora Free", kAppCopyright, kAppWebAddress);
+    SetAppInfo(2, "3.2", "Number Lotora", kAppCopyright, kAppWebAddress);
     const TAppInfo &info = GetAppInfo();
     EXPECT_EQ(info.AppMajorVersion, 2);
     EXPECT_EQ(info.AppVersion, "3.2");
-    EXPECT_EQ(info.AppProductName, "lotora Free");
+    EXPECT_EQ(info.AppProductName, "Number Lotora");
     EXPECT_NE(info.AppCopyright.find('#'), std::string::npos);
     EXPECT_EQ(info.AppWebAddress, kAppWebAddress);
 }

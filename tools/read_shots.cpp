@@ -1,0 +1,158 @@
+// Takes the pictures that show how readable the main window is: the main
+// window in the middle of a pick, the receiving ticket after a pick, and the
+// idle drum with a background picture switched on. Each file name ends in the
+// given tag, so pictures of two versions of the program can lie side by side.
+//
+//   read_shots <folder> <tag>      (run from the build folder, offscreen is fine)
+//
+// The program runs on copies of the shipped data files in a private folder,
+// with the default profile at fast timings (the look does not depend on them).
+#include "app/Main.h"
+#include "controls/Tranbtn.h"
+#include "display/Ballrack.h"
+#include "display/Ticket.h"
+#include "display/lottrender.h"
+#include "images/jpegwrite.h"
+#include "machine/Machine.h"
+#include "platform/Dialogs.h"
+#include "platform/core/ProgramFolder.h"
+#include "storage/Lottpref.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <cmath>
+#include <cstdio>
+#include <functional>
+#include <initializer_list>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+bool Save(QWidget *w, const QString &file)
+{
+    const bool ok = w->grab().toImage().convertToFormat(QImage::Format_RGB32).save(file, "PNG", 9);
+    std::printf("%s %s\n", ok ? "wrote" : "FAILED", qPrintable(file));
+    return ok;
+}
+
+void Wait(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+// The window as it is on screen. Grabbing repaints the animated controls
+// from their still pictures, so their current frames are taken first and
+// put back over the grabbed window.
+QImage GrabWindow(QWidget *w, std::initializer_list<TControlBase *> animated)
+{
+    std::vector<std::pair<QPoint, QImage>> frames;
+    for (TControlBase *c : animated)
+        frames.emplace_back(c->mapTo(w, QPoint(0, 0)), c->CanvasImage().copy());
+    QImage out = w->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QPainter p(&out);
+    for (const auto &[at, frame] : frames)
+        p.drawImage(at, frame);
+    return out;
+}
+
+bool SaveImage(const QImage &image, const QString &file)
+{
+    const bool ok = image.save(file, "PNG", 9);
+    std::printf("%s %s\n", ok ? "wrote" : "FAILED", qPrintable(file));
+    return ok;
+}
+
+bool RunUntil(const std::function<bool()> &done, int ms = 60000)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!done()) {
+        if (t.elapsed() > ms)
+            return false;
+        Wait(2);
+    }
+    return true;
+}
+
+void WriteProfile(bool background, const std::string &pictures)
+{
+    TLotteryPrefs p;
+    p.Load("uk"); // no file yet: the defaults
+    p.AnimationInterval = 1;
+    p.MinSelectionTime = 20;
+    p.MaxSelectionTime = 30;
+    p.BackgroundImage = background;
+    p.BackgroundFolder = pictures;
+    p.Save("uk");
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const QStringList args = QApplication::arguments();
+    const QString dir = args.size() > 1 ? args.at(1) : QStringLiteral(".");
+    const QString tag = args.size() > 2 ? args.at(2) : QStringLiteral("now");
+    if (!QDir().mkpath(dir))
+        return 1;
+    SetDialogHook([](const TDialogRequest &) { return false; });
+
+    const std::string real = ProgramFolder();
+    QTemporaryDir tmp;
+    const std::string folder = tmp.path().toStdString() + "/";
+    for (const char *name : {"Lang.ini", "lottColours.ini", "gray.jpg", "flash.bmp", "black.bmp"})
+        QFile::copy(QString::fromStdString(real + name), QString::fromStdString(folder + name));
+    SetProgramFolderOverride(folder);
+    CreateBallGlobals();
+    bool ok = true;
+
+    {
+        // A pick: the window when three balls lie in the rack, then the
+        // receiving ticket when the pick is over.
+        WriteProfile(false, folder);
+        Tfrm_lotora main;
+        main.show();
+        main.FormActivate();
+        main.btn_goClick();
+        ok &= RunUntil([&] { return main.ticket_receiving->HighlightCount() >= 3; });
+        ok &= SaveImage(GrabWindow(&main, {main.LotteryMachine1, main.BallRack1}),
+                        dir + QStringLiteral("/main_window_pick_%1.png").arg(tag));
+        ok &= RunUntil([&] { return main.btn_go->Caption() == main.GoCaption; });
+        QApplication::processEvents();
+        ok &= Save(main.ticket_receiving, dir + QStringLiteral("/receiving_ticket_%1.png").arg(tag));
+    }
+    {
+        // The idle drum with background pictures switched on: one picture
+        // of colour bands in a folder of its own.
+        const std::string pictures = folder + "pictures/";
+        QDir().mkpath(QString::fromStdString(pictures));
+        ok &= WriteJpegFile(pictures + "bands.jpg", 240, 240, JCS_RGB, 3, JCS_YCbCr, [](int x, int y) {
+            const double a = std::atan2(y - 120.0, x - 120.0);
+            return std::vector<int>{int(127 + 120 * std::cos(a)), int(127 + 120 * std::sin(a)),
+                                    (x + y) / 2};
+        });
+        WriteProfile(true, pictures);
+        Tfrm_lotora main;
+        main.show();
+        main.FormActivate();
+        Wait(1500); // the picture is decoded on a worker thread
+        ok &= Save(main.LotteryMachine1, dir + QStringLiteral("/idle_drum_picture_%1.png").arg(tag));
+    }
+    FreeBallGlobals();
+    SetProgramFolderOverride("");
+    return ok ? 0 : 1;
+}
