@@ -26,6 +26,7 @@
 
 #include <QApplication>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
@@ -78,6 +79,11 @@ int main(int argc, char **argv)
 
     instance.OnAnotherStart = nullptr;
     FreeBallGlobals();
+    // The translator's own save must not call back into the translator.
+    Tinifile::SetSaveFailureHandler([](std::string message) {
+        message.erase(std::remove(message.begin(), message.end(), '#'), message.end());
+        ShowErrorBox(message);
+    });
     ReleaseTranslator();
     return rc;
 }
