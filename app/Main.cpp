@@ -18,12 +18,16 @@
 #include "platform/Dialogs.h"
 #include "platform/Graphics.h"
 #include "platform/Guard.h"
+#include "platform/core/ProgramFolder.h"
 #include "storage/Lotseq.h"
 #include "storage/Lottpref.h"
 
 #include <QCloseEvent>
 #include <QEvent>
 #include <QLabel>
+
+#include <algorithm>
+#include <utility>
 
 namespace {
 // Every text goes through the translator as std::string.
@@ -217,6 +221,8 @@ void Tfrm_lotora::SetWindows(Tfrm_options *options, TAboutBox *about, TfrmPicked
     options_ = options;
     about_ = about;
     picked_ = picked;
+    if (options_)
+        options_->DrumWidth = LotteryMachine1->Width();
 }
 
 void Tfrm_lotora::FormCreate()
@@ -233,12 +239,38 @@ void Tfrm_lotora::FormCreate()
 
 void Tfrm_lotora::FormActivate()
 {
+    // Set first: a box shown from here activates the window again when it
+    // closes, and a failed step must not be tried again on every activation.
     if (Activated)
         return;
+    Activated = true;
     Prefs->Load(Prefs->ProfileName);
+    ReportDamage();
     LotteryMachine1->SetReleaseAngle(Prefs->ReleaseAngle);
     ApplyPrefs();
-    Activated = true;
+}
+
+void Tfrm_lotora::ReportDamage()
+{
+    const TPrefsDamage &d = Prefs->Damage;
+    if (d.Empty())
+        return;
+    // The same damage is met by every load until the file is saved again.
+    const std::string key = d.Detail + "\n" + std::to_string(d.Line);
+    if (key == reportedDamage_)
+        return;
+    reportedDamage_ = key;
+    const std::string file = Prefs->FileName().find('/') != std::string::npos
+                                 ? Prefs->FileName()
+                                 : ProgramFolder() + Prefs->FileName();
+    std::string text = d.Line > 0 ? Tr("The settings file #" + file + "# is damaged at line #" +
+                                       std::to_string(d.Line) + "#: #" + d.Detail + "#")
+                                  : Tr("The settings file #" + file + "# is damaged: #" + d.Detail + "#");
+    text += "\n\n" + Tr("The program goes on with the settings it could read and the defaults for the rest.");
+    text += "\n\n" + (d.KeptAs.empty()
+                           ? Tr("No copy of the damaged file could be made, so it will not be replaced.")
+                           : Tr("The damaged file was kept as #" + d.KeptAs + "#"));
+    ShowErrorBox(text);
 }
 
 void Tfrm_lotora::FormDestroy()
@@ -276,7 +308,21 @@ void Tfrm_lotora::ApplyPrefs()
         ticket_receiving->SetStyle(LtsMarkedRendered);
     ticket_serving->ApplyPrefs(*Prefs);
     BallRack1->ApplyPrefs(*Prefs);
-    LotteryMachine1->ApplyPrefs(*Prefs);
+    try {
+        LotteryMachine1->ApplyPrefs(*Prefs);
+    } catch (const LotteryError &) {
+        // Input tubes that do not fit across the drum with this ball size
+        // (an edited file): as many as fit are used, and that is said once.
+        const int tubes = Prefs->InputTubes;
+        const int radius = std::max<int>(LotteryMachine1->GetBallRadius(), 1);
+        Prefs->InputTubes = InputTubesThatFit(LotteryMachine1->Width(), radius);
+        LotteryMachine1->ApplyPrefs(*Prefs);
+        if (std::make_pair(tubes, radius) != reportedTubes_) {
+            reportedTubes_ = {tubes, radius};
+            ShowErrorBox(TubesWontFitText(tubes, radius) + " " +
+                         Tr("#" + std::to_string(Prefs->InputTubes) + "# input tubes are used instead."));
+        }
+    }
 
     // Fit the window to the receiving ticket: the gap below it is never
     // smaller than the gap above it. The window never shrinks here.
@@ -310,7 +356,10 @@ void Tfrm_lotora::SetStatus(const std::string &text)
 
 void Tfrm_lotora::MTranBtn1Click()
 {
-    Prefs->Save(Prefs->ProfileName);
+    // Quit always ends the program: a save that fails (a full disk, a name
+    // the file cannot hold) is reported once, then the program ends.
+    if (!Terminating())
+        Guarded([this] { Prefs->Save(Prefs->ProfileName); });
     Terminate();
     TMisclib::ProcessPendingMessages();
 }
@@ -329,9 +378,21 @@ void Tfrm_lotora::btn_optionsClick()
 {
     btn_options->SetEnabled(false);
     timer_flasher.SetEnabled(false);
-    if (options_)
+    // The angle dragged in the drum is the profile's angle now.
+    const std::uint16_t angle = std::uint16_t(LotteryMachine1->GetReleaseAngle());
+    if (options_) {
+        if (options_->Prefs->ProfileName == Prefs->ProfileName)
+            options_->Prefs->ReleaseAngle = angle;
         options_->Execute();
-    Prefs->Load(Prefs->GetCurrentProfileName());
+    }
+    if (options_ && options_->SaveFailed) {
+        // The file holds the old values: the session keeps the user's.
+        Prefs->Assign(*options_->Prefs);
+    } else {
+        Prefs->Load(Prefs->GetCurrentProfileName());
+        ReportDamage();
+    }
+    Prefs->ReleaseAngle = angle;
     ApplyPrefs();
     timer_flasher.SetEnabled(true);
     btn_options->SetEnabled(true);

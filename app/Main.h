@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 class QLabel;
@@ -71,6 +72,8 @@ public:
     void RemovePickedBalls();
     std::string StatusText() const;
     void SetStatus(const std::string &text);
+    // Shows the damage the last load of Prefs met, once per damage.
+    void ReportDamage();
 
     // Handlers.
     void FormCreate();
@@ -109,4 +112,6 @@ private:
     TAboutBox *about_ = nullptr;
     TfrmPicked *picked_ = nullptr;
     bool destroyed_ = false;
+    std::string reportedDamage_;
+    std::pair<int, int> reportedTubes_{0, 0};
 };

@@ -5,7 +5,12 @@
 // their fixed order (main window, options dialog, about box, picked-numbers
 // window), then the message loop. Shut-down runs the other way round; the
 // translator writes "Lang.ini" back if it changed.
+//
+// Before all that: without a display the program says so in one line and
+// ends with status 1; a second copy on the same settings file brings the
+// first one's window to the front and ends.
 #include "app/Main.h"
+#include "app/Startup.h"
 #include "display/lottrender.h"
 #include "display/picked.h"
 #include "help/About.h"
@@ -15,18 +20,39 @@
 #include "options/options.h"
 #include "platform/Dialogs.h"
 #include "platform/Guard.h"
+#include "platform/core/ProgramFolder.h"
 #include "storage/Inifile.h"
+#include "storage/Lottpref.h"
 
 #include <QApplication>
 #include <QTimer>
 
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+
 int main(int argc, char **argv)
 {
-    QApplication app(argc, argv);
+    if (const std::string why = NoDisplayReason(argc, argv); !why.empty()) {
+        std::fprintf(stderr, "%s\n", why.c_str());
+        return 1;
+    }
+    std::unique_ptr<QApplication> application;
+    GuardPlatformStart([&] { application = std::make_unique<QApplication>(argc, argv); });
+    QApplication &app = *application;
     QApplication::setApplicationName("Number Lotora");
 
-    // A settings file that cannot be written is reported, never silently lost.
-    Tinifile::SetSaveFailureHandler([](const std::string &message) { ShowErrorBox(message); });
+    const std::string settings = ProgramFolder() + TLotteryPrefs::DefaultFileName;
+    TSingleInstance instance(QString::fromStdString(settings));
+    if (!instance.Claim()) {
+        std::fprintf(stderr, "lotora: already running with %s; its window was brought to the front\n",
+                     settings.c_str());
+        return 0;
+    }
+
+    // A settings file that cannot be written is reported once, never
+    // silently lost.
+    Tinifile::SetSaveFailureHandler([](const std::string &message) { ShowErrorBox(Translate(message)); });
 
     // Process-wide objects, before any window exists.
     Guarded([] { GetTranslator(); });
@@ -40,6 +66,13 @@ int main(int argc, char **argv)
         TAboutBox about(&mainWindow);
         TfrmPicked picked;
         mainWindow.SetWindows(&options, &about, &picked);
+        instance.OnAnotherStart = [&mainWindow] {
+            Guarded([&] {
+                mainWindow.showNormal();
+                mainWindow.raise();
+                mainWindow.activateWindow();
+            });
+        };
         mainWindow.show();
         // For tests of an installed copy only: LOTORA_TEST_QUIT_MS=n ends the
         // program after n ms the way the Quit button does (settings saved).
@@ -49,7 +82,13 @@ int main(int argc, char **argv)
         picked.close();
     }
 
+    instance.OnAnotherStart = nullptr;
     FreeBallGlobals();
+    // The translator's own save must not call back into the translator.
+    Tinifile::SetSaveFailureHandler([](std::string message) {
+        message.erase(std::remove(message.begin(), message.end(), '#'), message.end());
+        ShowErrorBox(message);
+    });
     ReleaseTranslator();
     return rc;
 }

@@ -119,6 +119,7 @@ TTranslator::TTranslator(const std::string &fileName)
         FLanguage = Ini->ReadString(ConfigSection, "language", DefaultSection);
     }
     FCollect = Ini->ReadBool(ConfigSection, "collect", false);
+    FRunLanguage = FLanguage;
 }
 
 TTranslator::~TTranslator() = default;
@@ -185,11 +186,11 @@ std::string TTranslator::Translate(const std::string &text)
     std::string id = FindTextId(key);
     std::string translation;
     if (!id.empty())
-        translation = Ini->ReadString(FLanguage, id, "");
+        translation = Ini->ReadString(FRunLanguage, id, "");
     if (translation.empty()) {
         translation = key;
         if (FCollect && !id.empty())
-            Ini->WriteString(FLanguage, id, key);
+            Ini->WriteString(FRunLanguage, id, key);
     }
     translation = TrimBlanks(MiscEncode.Unescape(translation));
     std::unique_ptr<TTranslatorTokeniseResults> target = Tokenise(translation);

@@ -88,7 +88,10 @@ public:
     // Chooses a language for the next start and stores it.
     void SetLanguage(const std::string &name);
 
+    // The language chosen (for the next start, once SetLanguage was called).
     const std::string &Language() const { return FLanguage; }
+    // The language of this run's texts: fixed when the translator is made.
+    const std::string &RunLanguage() const { return FRunLanguage; }
     bool Collect() const { return FCollect; }
     // The message of a malformed line met when the file was read ("" when
     // none). The translator then works with the lines before it and never
@@ -98,6 +101,7 @@ public:
 private:
     std::unique_ptr<Tinifile> Ini;
     std::string FLanguage;
+    std::string FRunLanguage;
     bool FCollect = false;
     std::string FLoadError;
 };

@@ -510,8 +510,21 @@ void Tfrm_options::WireEvents()
 // ---------------------------------------------------------------------------
 // Life cycle
 
+std::string TubesWontFitText(int tubes, int ballRadius)
+{
+    return Translate("#" + std::to_string(tubes) + "# input tubes do not fit across the drum with ball size #" +
+                     std::to_string(ballRadius) + "#") +
+           ".";
+}
+
+int InputTubesThatFit(int drumWidth, int ballRadius)
+{
+    return std::max(1, (drumWidth - 1) / (2 * std::max(ballRadius, 1)));
+}
+
 int Tfrm_options::Execute()
 {
+    SaveFailed = false;
     if (QScreen *screen = QGuiApplication::primaryScreen()) {
         const QRect area = screen->availableGeometry();
         move(area.center() - rect().center());
@@ -568,7 +581,7 @@ void Tfrm_options::btn_resetClick() { FillControls(); }
 
 void Tfrm_options::btn_save_prefsClick()
 {
-    if (ApplyControls())
+    if (ApplyControls() && !SaveFailed)
         Info(Tr("Saved"));
 }
 
@@ -634,6 +647,10 @@ void Tfrm_options::FillControls()
     txt_bg_folder->setText(Q(P.BackgroundFolder));
     track_image_speed->SetPosition(P.BackgroundSpeed);
     track_ball_size->SetPosition(P.BallRadius);
+    // Tubes that do not fit with the ball size (an edited file) show as
+    // many as fit, as the main window uses them.
+    if (const int fit = InputTubesThatFit(DrumWidth, track_ball_size->Position()); track_machine_columns->Position() > fit)
+        track_machine_columns->SetPosition(fit);
     track_gravity->SetPosition(WholePart(P.Gravity * 10.0));
     Check(chk_randomness, P.Randomness);
 
@@ -671,6 +688,13 @@ bool Tfrm_options::ApplyControls()
                 "begin with ; or / or !"));
         return false;
     }
+    // The machine refuses tubes that do not fit across its drum.
+    const int tubes = track_machine_columns->Position();
+    const int ballSize = track_ball_size->Position();
+    if (tubes > InputTubesThatFit(DrumWidth, ballSize)) {
+        Info(TubesWontFitText(tubes, ballSize) + " " + Tr("Choose fewer input tubes or a smaller ball size."));
+        return false;
+    }
     TLotteryPrefs &P = *Prefs;
     P.PickCount = track_select->Position();
     P.MaxNumbers = ticket_selection->MaxNumbers();
@@ -697,7 +721,7 @@ bool Tfrm_options::ApplyControls()
     P.BackgroundFolder = S(txt_bg_folder->text());
     P.BackgroundSpeed = track_image_speed->Position();
     P.Randomness = chk_randomness->isChecked();
-    P.Save(profile);
+    SaveFailed = !P.Save(profile);
     return true;
 }
 

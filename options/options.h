@@ -7,7 +7,8 @@
 // through the settings file. The main window shows the dialog with Execute()
 // and, once it returns, loads the file's current profile again (always: the
 // "Profile" button may have saved and made another profile current even when
-// the dialog is then cancelled).
+// the dialog is then cancelled), unless the dialog's save failed (SaveFailed):
+// then it takes the dialog's Prefs, so the user's values stay in the session.
 //
 // Every control carries its component name as its objectName, so the form
 // localiser pairs labels with their controls and tests find them by name.
@@ -30,6 +31,13 @@ class TLotteryPrefs;
 class TLotteryTicket;
 class TMTranBtn;
 class TTernexTrackBar;
+
+// "#tubes# input tubes do not fit across the drum with ball size #radius#",
+// translated (the dialog and the main window say it the same way).
+std::string TubesWontFitText(int tubes, int ballRadius);
+// The most input tubes of balls of the radius that fit across a drum of the
+// width (tubes x 2 x radius below the width), at least 1.
+int InputTubesThatFit(int drumWidth, int ballRadius);
 
 class Tfrm_options : public QDialog {
 public:
@@ -132,6 +140,13 @@ public:
     // The dialog's own preferences.
     std::unique_ptr<TLotteryPrefs> Prefs;
 
+    // The width of the main window's drum: the input tubes of one ball
+    // size each (tubes x 2 x ball size) must fit across it.
+    int DrumWidth = 281;
+    // The last save of this showing failed (it was reported): the settings
+    // file holds older values than the dialog's Prefs.
+    bool SaveFailed = false;
+
     // The colour depth of the display, in bits per pixel; the platform's by
     // default. Tests put a display of another depth in its place.
     std::function<int()> ColourDepth;
@@ -139,8 +154,10 @@ public:
     // Preferences into the controls, and back (the latter also saves).
     void FillControls();
     // Copies the controls into Prefs and saves them under the profile name in
-    // lst_profiles. A name the settings file cannot hold is refused with a
-    // message and nothing is changed; returns false then.
+    // lst_profiles. A name the settings file cannot hold, or more input tubes
+    // than fit across the drum with the chosen ball size, is refused with a
+    // message and nothing is changed; returns false then. A save that fails
+    // is reported (once) and sets SaveFailed; the values stay in Prefs.
     bool ApplyControls();
 
     // A profile name the settings file can hold as a key and inside section

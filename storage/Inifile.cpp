@@ -1,9 +1,14 @@
 #include "storage/Inifile.h"
 
 #include "platform/core/ProgramFolder.h"
+#include "storage/filestream2.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <csignal>
+#include <ctime>
+#include <dirent.h>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -32,6 +37,43 @@ std::string_view Trimmed(std::string_view s)
         s.remove_suffix(1);
     return s;
 }
+
+// A line quoted in a message: at most 200 characters, then "...".
+std::string Quoted(std::string_view line)
+{
+    constexpr size_t Limit = 200;
+    if (line.size() <= Limit)
+        return std::string(line);
+    size_t cut = Limit;
+    // Not in the middle of a UTF-8 sequence.
+    while (cut > 0 && (static_cast<unsigned char>(line[cut]) & 0xC0) == 0x80)
+        --cut;
+    return std::string(line.substr(0, cut)) + "...";
+}
+
+TIniSaveFailure CauseOf(int err)
+{
+    switch (err) {
+    case EROFS:
+    case EACCES:
+    case EPERM:
+        return TIniSaveFailure::ReadOnly;
+    case ENOSPC:
+    case EDQUOT:
+        return TIniSaveFailure::Full;
+    case ENOENT:
+    case ENOTDIR:
+        return TIniSaveFailure::NoFolder;
+    default:
+        return TIniSaveFailure::IoError;
+    }
+}
+
+// The cause of a stream error: the system's error number is kept in errno
+// by the stream's last failing call.
+TIniSaveFailure CauseOfLastError() { return CauseOf(errno); }
+
+constexpr std::string_view Bom = "\xEF\xBB\xBF";
 
 enum class ReadResult { Absent, Read, Unreadable };
 
@@ -70,14 +112,32 @@ Tinifile::Tinifile(const std::string &fileName)
         FFileName = WritableFilePath(fileName);
 }
 
+std::string Tinifile::SaveFailureText(TIniSaveFailure cause, const std::string &path)
+{
+    switch (cause) {
+    case TIniSaveFailure::ReadOnly:
+        return "The file #" + path + "# could not be saved: it or its folder is read only";
+    case TIniSaveFailure::Damaged:
+        return "The file #" + path + "# was not saved: it is damaged and no copy of it could be kept";
+    case TIniSaveFailure::Full:
+        return "The file #" + path + "# could not be saved: the disk is full";
+    case TIniSaveFailure::NoFolder:
+        return "The file #" + path + "# could not be saved: its folder does not exist";
+    default:
+        return "The file #" + path + "# could not be saved: input/output error";
+    }
+}
+
 Tinifile::~Tinifile()
 {
+    if (FSaveFailureReported)
+        return;
     try {
         UpdateFile();
     } catch (const std::exception &e) {
         std::fprintf(stderr, "%s\n", e.what());
     } catch (...) {
-        std::fprintf(stderr, "fatal error: read only ini file %s\n", FFileName.c_str());
+        std::fprintf(stderr, "The file %s could not be saved\n", FFileName.c_str());
     }
 }
 
@@ -94,7 +154,17 @@ void Tinifile::EnsureLoaded()
         FUnreadable = true;
         break;
     case ReadResult::Read:
-        ParseText(text); // a malformed line raises and leaves Loading set
+        try {
+            FParsing = true;
+            ParseText(text);
+            FParsing = false;
+        } catch (const EBadIniData &e) {
+            FParsing = false;
+            // Loading stays set: later reads answer from what was read.
+            FLoadError = e.what();
+            FLoadErrorLine = e.Line;
+            throw;
+        }
         break;
     }
     FLoading = false;
@@ -106,8 +176,10 @@ void Tinifile::ParseText(const std::string &text)
     std::string sectionName;
     TIniFileSection *section = nullptr; // made when its first key arrives
     std::string filtered;
-    size_t pos = 0;
+    size_t pos = std::string_view(text).substr(0, Bom.size()) == Bom ? Bom.size() : 0;
+    int lineNumber = 0;
     while (pos < text.size()) {
+        ++lineNumber;
         size_t end = text.find('\n', pos);
         if (end == std::string::npos)
             end = text.size();
@@ -127,14 +199,14 @@ void Tinifile::ParseText(const std::string &text)
             continue;
         if (t[0] == '[') {
             if (t.size() < 2 || t.back() != ']')
-                throw EBadIniData("bad section identifier: " + std::string(t));
+                throw EBadIniData("bad section identifier: " + Quoted(t), lineNumber);
             sectionName = std::string(t.substr(1, t.size() - 2));
             section = nullptr;
             continue;
         }
         const size_t eq = t.find('=');
         if (eq == std::string_view::npos)
-            throw EBadIniData("bad key value: " + std::string(t));
+            throw EBadIniData("bad key value: " + Quoted(t), lineNumber);
         if (section == nullptr)
             section = SectionForWrite(sectionName);
         StoreValue(section, t.substr(0, eq), t.substr(eq + 1));
@@ -154,7 +226,7 @@ TIniFileSection *Tinifile::SectionForWrite(std::string_view name)
 void Tinifile::StoreValue(TIniFileSection *section, std::string_view key, std::string_view value)
 {
     section->WriteValue(key, value);
-    FModified = !FLoading;
+    FModified = !FParsing;
 }
 
 std::vector<std::string> Tinifile::Keys()
@@ -211,7 +283,7 @@ void Tinifile::WriteString(std::string_view section, std::string_view key, std::
                         value.find_first_of("\r\n") != std::string_view::npos ||
                         section.find_first_of("\r\n") != std::string_view::npos;
     if (badKey || breaks)
-        throw EBadIniData("bad key value: " + std::string(key) + "=" + std::string(value));
+        throw EBadIniData("bad key value: " + Quoted(std::string(key) + "=" + std::string(value)));
     StoreValue(SectionForWrite(section), key, value);
 }
 
@@ -236,15 +308,113 @@ std::string Tinifile::FindKeyByValue(std::string_view section, std::string_view 
     return s != nullptr ? s->FindKeyByValue(value) : std::string();
 }
 
+std::string Tinifile::LoadError()
+{
+    try {
+        EnsureLoaded();
+    } catch (const EBadIniData &) {
+    }
+    return FLoadError;
+}
+
+int Tinifile::LoadErrorLine()
+{
+    LoadError();
+    return FLoadErrorLine;
+}
+
+std::string Tinifile::KeepDamagedCopy()
+{
+    LoadError(); // the file is read first
+    std::string bytes;
+    if (ReadWholeFile(FFileName, bytes) != ReadResult::Read)
+        return "";
+    char date[16] = "";
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    if (localtime_r(&now, &local) != nullptr)
+        std::strftime(date, sizeof date, "%Y%m%d", &local);
+    const std::string base = FFileName + ".damaged-" + date;
+    for (int n = 1; n < 1000; ++n) {
+        const std::string name = n == 1 ? base : base + "-" + std::to_string(n);
+        std::string existing;
+        switch (ReadWholeFile(name, existing)) {
+        case ReadResult::Read:
+            if (existing != bytes)
+                continue;
+            break; // the same damaged file was kept before
+        case ReadResult::Unreadable:
+            continue;
+        case ReadResult::Absent: {
+            const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            if (fd < 0)
+                return "";
+            try {
+                TFilestream2 stream(fd, name);
+                stream.WriteText(bytes);
+                stream.Sync();
+                stream.Close();
+            } catch (const std::exception &) {
+                ::unlink(name.c_str());
+                return "";
+            }
+            break;
+        }
+        }
+        // The copy is safe: what was read may now be written in its place.
+        FLoading = false;
+        FLoaded = true;
+        return name;
+    }
+    return "";
+}
+
+int Tinifile::LineOf(std::string_view section, std::string_view key) const
+{
+    std::string text;
+    if (ReadWholeFile(FFileName, text) != ReadResult::Read)
+        return 0;
+    // The reader's rules, without storing anything: the last line that sets
+    // the key in the section wins.
+    bool inSection = section.empty();
+    int found = 0;
+    size_t pos = std::string_view(text).substr(0, Bom.size()) == Bom ? Bom.size() : 0;
+    for (int lineNumber = 1; pos < text.size(); ++lineNumber) {
+        size_t end = text.find('\n', pos);
+        if (end == std::string::npos)
+            end = text.size();
+        std::string line(Trimmed(std::string_view(text).substr(pos, end - pos)));
+        pos = end + 1;
+        line.erase(std::remove(line.begin(), line.end(), '\r'), line.end());
+        const std::string_view t = Trimmed(line);
+        if (t.empty() || t[0] == ';' || t[0] == '/' || t[0] == '!')
+            continue;
+        if (t[0] == '[') {
+            if (t.size() < 2 || t.back() != ']')
+                break;
+            inSection = t.substr(1, t.size() - 2) == section;
+            continue;
+        }
+        const size_t eq = t.find('=');
+        if (eq == std::string_view::npos)
+            break;
+        if (inSection && t.substr(0, eq) == key)
+            found = lineNumber;
+    }
+    return found;
+}
+
 bool Tinifile::UpdateFile()
 {
     if (!FModified)
         return true;
-    if (WriteWholeFile()) {
+    const TIniSaveFailure cause = WriteWholeFile();
+    if (cause == TIniSaveFailure::None) {
         FModified = false;
         return true;
     }
-    const std::string message = "fatal error: read only ini file " + FFileName;
+    FSaveFailureReported = true;
+    const std::string message = SaveFailureText(cause, FFileName);
     if (SaveFailureHandler handler = CurrentHandler()) {
         handler(message);
         return false;
@@ -252,10 +422,40 @@ bool Tinifile::UpdateFile()
     throw EIniSaveError(message);
 }
 
-bool Tinifile::WriteWholeFile()
+void Tinifile::RemoveStaleTemporaries(const std::string &target) const
+{
+    const size_t slash = target.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : target.substr(0, slash);
+    const std::string prefix = (slash == std::string::npos ? target : target.substr(slash + 1)) + ".tmp";
+    DIR *dir = ::opendir(folder.c_str());
+    if (dir == nullptr)
+        return;
+    while (const dirent *entry = ::readdir(dir)) {
+        const std::string_view name = entry->d_name;
+        if (name.substr(0, prefix.size()) != prefix)
+            continue;
+        // <pid>-<counter>, digits only.
+        const std::string_view rest = name.substr(prefix.size());
+        const size_t dash = rest.find('-');
+        if (dash == 0 || dash == std::string_view::npos || dash + 1 == rest.size() ||
+            rest.find_first_not_of("0123456789-") != std::string_view::npos ||
+            rest.find('-', dash + 1) != std::string_view::npos || dash > 9)
+            continue;
+        const pid_t pid = static_cast<pid_t>(std::stol(std::string(rest.substr(0, dash))));
+        // A save of a running process (another copy, or this one) is left alone.
+        if (pid <= 0 || pid == ::getpid() || ::kill(pid, 0) == 0 || errno != ESRCH)
+            continue;
+        ::unlink((folder + "/" + std::string(name)).c_str());
+    }
+    ::closedir(dir);
+}
+
+TIniSaveFailure Tinifile::WriteWholeFile()
 {
     if (FUnreadable)
-        return false;
+        return TIniSaveFailure::ReadOnly;
+    if (FLoading)
+        return TIniSaveFailure::Damaged;
     // Write through a symbolic link to the file it names, and keep the
     // permissions of the file being replaced.
     std::string target = FFileName;
@@ -264,7 +464,7 @@ bool Tinifile::WriteWholeFile()
     struct stat st;
     if (::stat(FFileName.c_str(), &st) == 0) {
         if (!S_ISREG(st.st_mode) || (st.st_mode & 0222) == 0 || ::access(FFileName.c_str(), W_OK) != 0)
-            return false;
+            return TIniSaveFailure::ReadOnly;
         if (char *real = ::realpath(FFileName.c_str(), nullptr)) {
             target = real;
             std::free(real);
@@ -281,14 +481,15 @@ bool Tinifile::WriteWholeFile()
         temp = target + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
         fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0 && errno != EEXIST)
-            return false;
+            return CauseOfLastError();
     }
     if (fd < 0)
-        return false;
+        return TIniSaveFailure::IoError;
     if (keepMode && ::fchmod(fd, mode) != 0) {
+        const TIniSaveFailure cause = CauseOfLastError();
         ::close(fd);
         ::unlink(temp.c_str());
-        return false;
+        return cause;
     }
     try {
         TFilestream2 stream(fd, temp);
@@ -297,14 +498,19 @@ bool Tinifile::WriteWholeFile()
                 section->SaveToStream(stream);
         stream.Sync();
         stream.Close();
+    } catch (const EFileWriteError &e) {
+        ::unlink(temp.c_str());
+        return CauseOf(e.Error);
     } catch (const std::exception &) {
         ::unlink(temp.c_str());
-        return false;
+        return TIniSaveFailure::IoError;
     }
     if (::rename(temp.c_str(), target.c_str()) != 0) {
+        const TIniSaveFailure cause = CauseOfLastError();
         ::unlink(temp.c_str());
-        return false;
+        return cause;
     }
+    RemoveStaleTemporaries(target);
     // Make the rename itself durable.
     const size_t slash = target.rfind('/');
     const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : target.substr(0, slash);
@@ -313,5 +519,5 @@ bool Tinifile::WriteWholeFile()
         ::fsync(dirFd);
         ::close(dirFd);
     }
-    return true;
+    return TIniSaveFailure::None;
 }

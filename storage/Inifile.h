@@ -20,8 +20,11 @@
 //                           it, neither trimmed again. A line without "="
 //                           raises EBadIniData "bad key value: <line>".
 // Key lines before any header belong to the section with the empty name.
+// A UTF-8 byte-order mark at the start of the file is skipped.
 // After a malformed line the object answers from what was read before it,
-// never reads the file again and never writes it back.
+// never reads the file again and never writes it back, unless a copy of the
+// damaged file was kept first (KeepDamagedCopy). A line quoted in a message
+// is cut to 200 characters followed by "...".
 // Section names and keys are case-sensitive.
 //
 // Values: everything is text; an empty value reads as absent. Integers are
@@ -44,16 +47,21 @@
 // A file that exists but has no write permission, or that could not be read
 // when it was loaded, is never replaced.
 //
+// Temporary files of earlier saves that were killed before their rename
+// (named <file>.tmp<pid>-<n>, of a process that no longer runs) are removed
+// by the next save of the file.
+//
 // Save failures. The core has no windows, so a failed save is reported
 // through a process-wide handler that the application installs
-// (SetSaveFailureHandler): it is called with the message
-// "fatal error: read only ini file " + path (the application shows it and
-// asks to terminate), UpdateFile returns false and Modified stays set.
-// Without a handler, UpdateFile raises EIniSaveError with that message.
-// The destructor calls UpdateFile but must not throw: an error raised there
-// (no handler installed, or a handler that throws) is written to stderr.
-// Callers that need to see a failure call UpdateFile themselves before
-// releasing the object.
+// (SetSaveFailureHandler): it is called with SaveFailureText for the cause
+// (read only, disk full, missing folder, input/output error, damaged file; the path in "#" marks, ready
+// for Translate), UpdateFile returns false and Modified stays set.
+// Without a handler, UpdateFile raises EIniSaveError with that text.
+// A failure is reported once per object: the destructor calls UpdateFile
+// only if no failure was reported before, and must not throw: an error
+// raised there (no handler installed, or a handler that throws) is written
+// to stderr. Callers that need to see a failure call UpdateFile themselves
+// before releasing the object.
 #include "storage/inisection.h"
 #include "storage/textconv.h"
 
@@ -61,10 +69,16 @@
 #include <stdexcept>
 #include <string>
 
+// A malformed line, or a key or value the file cannot hold. Line is the
+// number (from 1) of the malformed line in the file, 0 for a refused write.
 class EBadIniData : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    explicit EBadIniData(const std::string &message, int line = 0) : std::runtime_error(message), Line(line) {}
+    int Line;
 };
+
+// What made a save fail.
+enum class TIniSaveFailure { None, ReadOnly, Full, NoFolder, IoError, Damaged };
 
 class EIniSaveError : public std::runtime_error {
 public:
@@ -102,6 +116,31 @@ public:
     // failed and the handler was told (see above).
     bool UpdateFile();
 
+    // The text of a save failure for the file at path: the source text of
+    // the message, with the path as its variable part in "#" marks.
+    static std::string SaveFailureText(TIniSaveFailure cause, const std::string &path);
+
+    // The file could not be read to its end (a malformed line): the message,
+    // with the line cut to a readable length, and the line's number; "" and
+    // 0 when the file was read whole (reads the file first if needed).
+    std::string LoadError();
+    int LoadErrorLine();
+    // Keeps a byte-for-byte copy of the file (a damaged one, or one holding a
+    // value that is not understood) beside it, named
+    // <file>.damaged-<yyyymmdd> (with "-2", "-3"... when a copy of other
+    // content already has that name; an existing copy of the same content is
+    // used again). Afterwards the object may write the file again, holding
+    // what it could read. Returns the copy's path, "" when the file is not
+    // there or no copy could be made (a file with a malformed line is then
+    // never replaced).
+    std::string KeepDamagedCopy();
+    // The number of the line that gives key its value in section, 0 when
+    // not found (reads the file again; for messages about a bad value).
+    int LineOf(std::string_view section, std::string_view key) const;
+
+    // Forgets every change since the last save: nothing is written for them.
+    void Discard() { FModified = false; }
+
     const std::string &FileName() const { return FFileName; }
     bool Loaded() const { return FLoaded; }
     bool Modified() const { return FModified; }
@@ -116,12 +155,18 @@ private:
     void ParseText(const std::string &text);
     TIniFileSection *SectionForWrite(std::string_view name);
     void StoreValue(TIniFileSection *section, std::string_view key, std::string_view value);
-    bool WriteWholeFile();
+    TIniSaveFailure WriteWholeFile();
+    void RemoveStaleTemporaries(const std::string &target) const;
 
     std::string FFileName;
     bool FLoaded = false;
     bool FModified = false;
     bool FLoading = false;
+    bool FParsing = false;
     // The file existed but could not be read: saving must not replace it.
     bool FUnreadable = false;
+    // A failed save was reported: the destructor does not try again.
+    bool FSaveFailureReported = false;
+    std::string FLoadError;
+    int FLoadErrorLine = 0;
 };

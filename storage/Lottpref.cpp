@@ -1,6 +1,7 @@
 #include "storage/Lottpref.h"
 
 #include "storage/Inifile.h"
+#include "storage/textconv.h"
 
 namespace {
 const std::string ConfigSection = "config";
@@ -14,33 +15,45 @@ TLotteryPrefs::TLotteryPrefs(std::string fileName)
 {
     InPlay->Quiet = true;
     Available->Quiet = true;
-    // A damaged settings file must not stop the program from starting: the
-    // error is raised again by the first Load or Save, where the caller
-    // reports it.
-    try {
-        ProfileName = GetCurrentProfileName();
-    } catch (const EBadIniData &) {
-        ProfileName = DefaultProfile;
-    }
+    // A damaged settings file does not stop the program from starting: the
+    // name is read from what stands before the bad line; Load reports it.
+    ProfileName = GetCurrentProfileName();
 }
 
 std::string TLotteryPrefs::GetCurrentProfileName() const
 {
     Tinifile ini(FFileName);
+    ini.LoadError(); // a damaged file: what stands before the bad line
     return ini.ReadString(ConfigSection, "profile", DefaultProfile);
 }
 
 std::vector<std::string> TLotteryPrefs::ListProfiles() const
 {
     Tinifile ini(FFileName);
+    ini.LoadError();
     if (TIniFileSection *section = ini.GetSection(ProfilesSection))
         return section->Keys();
     return {DefaultProfile};
 }
 
+namespace {
+// A damaged file: note it (once per load) and keep a copy of it.
+void NoteDamage(TPrefsDamage &damage, Tinifile &ini, const std::string &detail, int line)
+{
+    if (!damage.Empty())
+        return;
+    damage.Detail = detail;
+    damage.Line = line;
+    damage.KeptAs = ini.KeepDamagedCopy();
+}
+} // namespace
+
 void TLotteryPrefs::Load(const std::string &profile)
 {
     Tinifile ini(FFileName);
+    Damage = {};
+    if (const std::string error = ini.LoadError(); !error.empty())
+        NoteDamage(Damage, ini, error, ini.LoadErrorLine());
     const std::string p = profile + "Preferences";
     MaxNumbers = ini.ReadInteger(p, "from", 49);
     PickCount = ini.ReadInteger(p, "Select these many", 6);
@@ -65,7 +78,12 @@ void TLotteryPrefs::Load(const std::string &profile)
     MaxSelectionTime = std::uint16_t(ini.ReadInteger(p, "max_selection_time", 5000));
     SelectWhenDropped = ini.ReadBool(p, "pick_when_balls_dropped", false);
     BallRadius = std::uint16_t(ini.ReadInteger(p, "hairy_ball_size", 5));
-    Gravity = ini.ReadFloat(p, "By_Jupiter", 1.0);
+    try {
+        Gravity = ini.ReadFloat(p, "By_Jupiter", 1.0);
+    } catch (const EConvertError &e) {
+        Gravity = 1.0;
+        NoteDamage(Damage, ini, std::string("By_Jupiter: ") + e.what(), ini.LineOf(p, "By_Jupiter"));
+    }
     Randomness = ini.ReadBool(p, "chaos", true);
 
     // One character per ball 0..200. A text cut short (hand-edited) leaves
@@ -79,16 +97,40 @@ void TLotteryPrefs::Load(const std::string &profile)
             InPlay->SetValue(n, size_t(n) < inPlay.size() && inPlay[size_t(n)] != '0' && n <= MaxNumbers ? 1 : 0);
     }
     ResetAvailable();
-    Sequences->LoadFromIni(ini, profile + "Sequences");
+    try {
+        Sequences->LoadFromIni(ini, profile + "Sequences");
+    } catch (const EConvertError &e) {
+        NoteDamage(Damage, ini, profile + "Sequences: " + e.what(), 0);
+    }
     ProfileName = profile;
 }
 
-void TLotteryPrefs::Save(const std::string &profile)
+bool TLotteryPrefs::Save(const std::string &profile)
 {
     Tinifile ini(FFileName);
+    // A damaged file is kept before anything replaces it.
+    if (const std::string error = ini.LoadError(); !error.empty()) {
+        TPrefsDamage found;
+        NoteDamage(found, ini, error, ini.LoadErrorLine());
+        if (Damage.Empty())
+            Damage = found;
+    }
+    try {
+        WriteTo(ini, profile);
+    } catch (...) {
+        // A name or value the file cannot hold: nothing of this save is written.
+        ini.Discard();
+        throw;
+    }
+    ProfileName = profile;
+    // Save here rather than in the destructor so a failure reaches the caller.
+    return ini.UpdateFile();
+}
+
+void TLotteryPrefs::WriteTo(Tinifile &ini, const std::string &profile) const
+{
     ini.WriteString(ProfilesSection, profile, "1");
     ini.WriteString(ConfigSection, "profile", profile);
-    ProfileName = profile;
 
     std::string inPlay;
     inPlay.reserve(HighestBall + 1);
@@ -124,8 +166,41 @@ void TLotteryPrefs::Save(const std::string &profile)
     ini.WriteBool(p, "chaos", Randomness);
     ini.WriteString(p, InPlayKey, inPlay);
     Sequences->SaveToIni(ini, profile + "Sequences", "--DEFAULT--");
-    // Save here rather than in the destructor so a failure reaches the caller.
-    ini.UpdateFile();
+}
+
+void TLotteryPrefs::Assign(const TLotteryPrefs &other)
+{
+    if (&other == this)
+        return;
+    InPlay = other.InPlay->Clone();
+    Available = other.Available->Clone();
+    Sequences = other.Sequences->Clone();
+    ProfileName = other.ProfileName;
+    MaxNumbers = other.MaxNumbers;
+    PickCount = other.PickCount;
+    TicketColumns = other.TicketColumns;
+    InputTubes = other.InputTubes;
+    PickSorted = other.PickSorted;
+    Rendered = other.Rendered;
+    RandomKick = other.RandomKick;
+    DisplayNumbers = other.DisplayNumbers;
+    UseSequences = other.UseSequences;
+    StartAtZero = other.StartAtZero;
+    KeepPicking = other.KeepPicking;
+    RemovePicked = other.RemovePicked;
+    Mute = other.Mute;
+    DropStyle = other.DropStyle;
+    ReleaseAngle = other.ReleaseAngle;
+    AnimationInterval = other.AnimationInterval;
+    MinSelectionTime = other.MinSelectionTime;
+    MaxSelectionTime = other.MaxSelectionTime;
+    BallRadius = other.BallRadius;
+    SelectWhenDropped = other.SelectWhenDropped;
+    Gravity = other.Gravity;
+    Randomness = other.Randomness;
+    BackgroundImage = other.BackgroundImage;
+    BackgroundFolder = other.BackgroundFolder;
+    BackgroundSpeed = other.BackgroundSpeed;
 }
 
 void TLotteryPrefs::SetInPlay(const TIntList &list)

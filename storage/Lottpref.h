@@ -11,12 +11,16 @@
 // per saved profile; "Version"/"lottpref" = "2"; <name>"Preferences" with the
 // keys below; <name>"Sequences" (see TLotterySequenceList).
 //
-// Errors: a malformed line in the file raises EBadIniData from Load or Save
-// (Load then changes nothing); a "By_Jupiter" value that is not a number
-// raises EConvertError and Load stops there (fields read before keep their
-// new values); a sequence number that is not a number raises EConvertError
-// at the sequences step. A failed save goes to Tinifile's save failure
-// handler, or raises EIniSaveError when none is installed.
+// Damaged files: Load never stops half way. A malformed line ends what can
+// be read of the file (the fields it did not reach take their defaults); a
+// "By_Jupiter" value that is not a number reads as the default; a sequence
+// number that is not a number keeps the rules read before it. The first such
+// problem is described in Damage, and a byte-for-byte copy of the file is
+// kept beside it (Tinifile::KeepDamagedCopy) before any save can replace it.
+// Save keeps such a copy too when it meets a damaged file first. A name or
+// value the file cannot hold raises EBadIniData from Save, which then writes
+// nothing. A failed save goes to Tinifile's save failure handler (Save
+// returns false), or raises EIniSaveError when none is installed.
 #include "storage/Intlist.h"
 #include "storage/Lotseq.h"
 #include "storage/Lottype.h"
@@ -26,6 +30,16 @@
 #include <string>
 #include <vector>
 
+class Tinifile;
+
+// A problem met while reading the settings file.
+struct TPrefsDamage {
+    std::string Detail; // what was wrong, e.g. "bad key value: <line>"
+    int Line = 0;       // the line in the file (from 1), 0 when unknown
+    std::string KeptAs; // the path of the kept copy, "" when none could be made
+    bool Empty() const { return Detail.empty(); }
+};
+
 class TLotteryPrefs {
 public:
     static constexpr const char *DefaultFileName = "lotoraprefs.ini";
@@ -33,8 +47,8 @@ public:
     static constexpr int HighestBall = 200;
 
     // fileName: the settings file; a name without "/" lies in the program's
-    // folder. Reads the current profile name ("uk" when the file is
-    // malformed); loads nothing.
+    // folder. Reads the current profile name (from what stands before a
+    // malformed line, if any); loads nothing.
     explicit TLotteryPrefs(std::string fileName = DefaultFileName);
     TLotteryPrefs(const TLotteryPrefs &) = delete;
     TLotteryPrefs &operator=(const TLotteryPrefs &) = delete;
@@ -42,7 +56,10 @@ public:
     // Reads the named profile; a profile never saved gives the defaults.
     void Load(const std::string &profile);
     // Writes every field under the named profile and makes it current.
-    void Save(const std::string &profile);
+    // False when the file could not be written (the failure was reported).
+    bool Save(const std::string &profile);
+    // Takes every field of other (lists copied), not its file name.
+    void Assign(const TLotteryPrefs &other);
     // "config"/"profile", "uk" when absent.
     std::string GetCurrentProfileName() const;
     // The saved profile names, sorted without regard to case; {"uk"} when
@@ -56,6 +73,9 @@ public:
     int AvailableCount() const;
 
     const std::string &FileName() const { return FFileName; }
+    // The first problem met by the last Load (or by a Save that found the
+    // file damaged); empty when the file read cleanly.
+    TPrefsDamage Damage;
 
     std::unique_ptr<TIntList> InPlay;    // "in_play_v2"; value 1 at n: ball n in play
     std::unique_ptr<TIntList> Available; // not stored
@@ -88,5 +108,7 @@ public:
     std::int32_t BackgroundSpeed = 0;    // "background_speed", 6
 
 private:
+    void WriteTo(Tinifile &ini, const std::string &profile) const;
+
     std::string FFileName;
 };

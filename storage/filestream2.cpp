@@ -49,7 +49,7 @@ void TFilestream2::Flush()
                 continue;
             const int err = errno;
             FBuffer.erase(0, done);
-            throw EFileWriteError("cannot write file \"" + FPath + "\": " + std::strerror(err));
+            throw EFileWriteError("cannot write file \"" + FPath + "\": " + std::strerror(err), err);
         }
         done += size_t(n);
     }
@@ -59,8 +59,10 @@ void TFilestream2::Flush()
 void TFilestream2::Sync()
 {
     Flush();
-    if (::fsync(FFd) != 0)
-        throw EFileWriteError("cannot write file \"" + FPath + "\": " + std::strerror(errno));
+    if (::fsync(FFd) != 0) {
+        const int err = errno;
+        throw EFileWriteError("cannot write file \"" + FPath + "\": " + std::strerror(err), err);
+    }
 }
 
 void TFilestream2::Close()
@@ -70,6 +72,8 @@ void TFilestream2::Close()
     Flush();
     const int fd = FFd;
     FFd = -1;
-    if (::close(fd) != 0)
-        throw EFileWriteError("cannot write file \"" + FPath + "\": " + std::strerror(errno));
+    if (::close(fd) != 0) {
+        const int err = errno;
+        throw EFileWriteError("cannot write file \"" + FPath + "\": " + std::strerror(err), err);
+    }
 }

@@ -13,9 +13,11 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// Error: the system's error number (errno) of the failing call, 0 if none.
 class EFileWriteError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    explicit EFileWriteError(const std::string &message, int error = 0) : std::runtime_error(message), Error(error) {}
+    int Error;
 };
 
 class TFilestream2 {

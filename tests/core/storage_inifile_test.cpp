@@ -9,6 +9,8 @@
 
 #include <cmath>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -182,20 +184,32 @@ TEST_F(StorageIni, HeaderWithoutKeysMakesNoSection)
 
 TEST_F(StorageIni, MalformedLines)
 {
+    const std::string longLine = std::string(250, 'x');
     struct Case {
-        const char *text, *error;
+        std::string text, error;
+        int line;
     } cases[] = {
-        {"a=1\n[broken\nb=2\n", "bad section identifier: [broken"},
-        {"a=1\n  [head] tail \nb=2\n", "bad section identifier: [head] tail"},
-        {"a=1\n[\nb=2\n", "bad section identifier: ["},
-        {"a=1\n# hash line\nb=2\n", "bad key value: # hash line"},
-        {"a=1\n  no equals  \r\nb=2\n", "bad key value: no equals"},
+        {"a=1\n[broken\nb=2\n", "bad section identifier: [broken", 2},
+        {"a=1\n  [head] tail \nb=2\n", "bad section identifier: [head] tail", 2},
+        {"a=1\n[\nb=2\n", "bad section identifier: [", 2},
+        {"a=1\n# hash line\nb=2\n", "bad key value: # hash line", 2},
+        {"a=1\n\n  no equals  \r\nb=2\n", "bad key value: no equals", 3},
+        // A line of any length is quoted cut to 200 characters.
+        {"a=1\n" + longLine + "\nb=2\n", "bad key value: " + std::string(200, 'x') + "...", 2},
     };
     for (const auto &c : cases) {
         WriteFileBytes(Path, c.text);
         {
             Tinifile ini(Path);
-            EXPECT_EQ(ErrorText([&] { ini.ReadString("", "a", ""); }), c.error);
+            try {
+                ini.ReadString("", "a", "");
+                ADD_FAILURE() << "nothing raised for " << c.text;
+            } catch (const EBadIniData &e) {
+                EXPECT_EQ(e.what(), c.error);
+                EXPECT_EQ(e.Line, c.line);
+            }
+            EXPECT_EQ(ini.LoadError(), c.error);
+            EXPECT_EQ(ini.LoadErrorLine(), c.line);
             EXPECT_FALSE(ini.Loaded());
             EXPECT_TRUE(ini.Loading());
             // Later reads answer from the lines before the bad one, quietly.
@@ -203,13 +217,82 @@ TEST_F(StorageIni, MalformedLines)
             EXPECT_EQ(ini.ReadString("", "b", "d"), "d");
             ini.WriteString("", "new", "value");
             EXPECT_EQ(ini.ReadString("", "new", ""), "value");
-            EXPECT_FALSE(ini.Modified());
+            // The change is kept, but the damaged file is never replaced:
+            // the save fails (once) instead.
+            EXPECT_TRUE(ini.Modified());
+            std::vector<std::string> reports;
+            Tinifile::SetSaveFailureHandler([&](const std::string &m) { reports.push_back(m); });
+            EXPECT_FALSE(ini.UpdateFile());
+            EXPECT_EQ(reports, std::vector<std::string>{Tinifile::SaveFailureText(TIniSaveFailure::Damaged, Path)});
         }
+        Tinifile::SetSaveFailureHandler(nullptr);
         EXPECT_EQ(ReadFileBytes(Path), c.text) << "never rewritten";
         // A write can be the first use as well.
         Tinifile ini(Path);
         EXPECT_THROW(ini.WriteInteger("x", "y", 1), EBadIniData);
     }
+}
+
+TEST_F(StorageIni, DamagedFileIsKeptBeforeItIsReplaced)
+{
+    const std::string bad = "[s]\nk=1\nbroken\n[t]\nm=2\n";
+    WriteFileBytes(Path, bad);
+    std::string kept;
+    {
+        Tinifile ini(Path);
+        EXPECT_EQ(ini.LineOf("s", "k"), 2);
+        EXPECT_EQ(ini.LineOf("t", "m"), 0); // after the bad line: never read
+        kept = ini.KeepDamagedCopy();
+        ASSERT_FALSE(kept.empty());
+        EXPECT_EQ(kept.rfind(Path + ".damaged-", 0), 0u) << kept;
+        EXPECT_EQ(ReadFileBytes(kept), bad);
+        ini.WriteString("s", "k", "3");
+        EXPECT_TRUE(ini.UpdateFile());
+    }
+    EXPECT_EQ(ReadFileBytes(Path), "[s]\r\nk=3\r\n\r\n");
+    EXPECT_EQ(ReadFileBytes(kept), bad);
+    // The same damage again uses the same copy; other damage gets its own.
+    WriteFileBytes(Path, bad);
+    EXPECT_EQ(Tinifile(Path).KeepDamagedCopy(), kept);
+    WriteFileBytes(Path, "other damage\n");
+    const std::string second = Tinifile(Path).KeepDamagedCopy();
+    EXPECT_EQ(second, kept + "-2");
+    EXPECT_EQ(ReadFileBytes(second), "other damage\n");
+    EXPECT_EQ(ReadFileBytes(kept), bad);
+}
+
+TEST_F(StorageIni, ByteOrderMarkIsSkipped)
+{
+    WriteFileBytes(Path, "\xEF\xBB\xBF[s]\r\nk=v\r\n");
+    Tinifile ini(Path);
+    EXPECT_EQ(ini.ReadString("s", "k", ""), "v");
+    EXPECT_EQ(ini.LoadError(), "");
+    // Only at the very start: elsewhere it is part of the line.
+    WriteFileBytes(Path, "[s]\n\xEF\xBB\xBFk=v\n");
+    EXPECT_EQ(Tinifile(Path).ReadString("s", "\xEF\xBB\xBFk", ""), "v");
+}
+
+TEST_F(StorageIni, SaveRemovesTemporariesOfDeadSaves)
+{
+    WriteFileBytes(Path, "[s]\nk=1\n");
+    // A process that has ended: a child that exits at once.
+    const pid_t child = ::fork();
+    if (child == 0)
+        ::_exit(0);
+    ASSERT_GT(child, 0);
+    ::waitpid(child, nullptr, 0);
+    const std::string dead = Path + ".tmp" + std::to_string(child) + "-0";
+    const std::string alive = Path + ".tmp" + std::to_string(::getppid()) + "-3"; // a running process
+    const std::string other = Path + ".tmpnotes";
+    for (const std::string &f : {dead, alive, other})
+        WriteFileBytes(f, "half a save");
+    {
+        Tinifile ini(Path);
+        ini.WriteString("s", "k", "2");
+    }
+    EXPECT_FALSE(std::filesystem::exists(dead));
+    EXPECT_TRUE(std::filesystem::exists(alive));
+    EXPECT_TRUE(std::filesystem::exists(other));
 }
 
 TEST_F(StorageIni, TypedReads)
@@ -358,9 +441,10 @@ TEST_F(StorageIni, FailedSaveKeepsOldFileAndReports)
         ini.WriteString("s", "k", "new");
         EXPECT_FALSE(ini.UpdateFile());
         EXPECT_TRUE(ini.Modified());
-    } // the destructor tries once more
-    ASSERT_EQ(reports.size(), 2u);
-    EXPECT_EQ(reports[0], "fatal error: read only ini file " + Path);
+    } // reported once: the destructor does not try again
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports[0], Tinifile::SaveFailureText(TIniSaveFailure::ReadOnly, Path));
+    EXPECT_EQ(reports[0], "The file #" + Path + "# could not be saved: it or its folder is read only");
     EXPECT_EQ(ReadFileBytes(Path), text);
     ::chmod(Path.c_str(), 0644);
 
@@ -370,10 +454,10 @@ TEST_F(StorageIni, FailedSaveKeepsOldFileAndReports)
     {
         Tinifile ini(lost);
         ini.WriteString("s", "k", "v");
-        EXPECT_EQ(ErrorText([&] { ini.UpdateFile(); }), "fatal error: read only ini file " + lost);
+        EXPECT_EQ(ErrorText([&] { ini.UpdateFile(); }), Tinifile::SaveFailureText(TIniSaveFailure::NoFolder, lost));
         testing::internal::CaptureStderr();
-    } // the destructor must not throw
-    EXPECT_NE(testing::internal::GetCapturedStderr().find("read only ini file"), std::string::npos);
+    } // the destructor must not throw, and does not try again
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
     // No temporary file is left behind.
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Dir.Path), {}), 1);
 }

@@ -361,16 +361,28 @@ TEST_F(StoragePrefs, InPlayTextAgainstMaxNumbers)
 
 TEST_F(StoragePrefs, DamagedFiles)
 {
-    // A malformed line: Load raises and changes nothing; Save raises too.
-    const std::string bad = "[ukPreferences]\nfrom=12\nbroken line\n";
+    // A malformed line: Load takes what stands before it and the defaults
+    // for the rest, notes the line and keeps a copy of the file; a Save then
+    // writes a whole profile in its place.
+    const std::string bad = "[ukPreferences]\nfrom=12\nbroken line\nchaos=0\n";
     WriteFileBytes(Path, bad);
     TLotteryPrefs prefs(Path);
     EXPECT_EQ(prefs.ProfileName, "uk"); // creation survives the damage
     prefs.MaxNumbers = 33;
-    EXPECT_EQ(ErrorText([&] { prefs.Load("uk"); }), "bad key value: broken line");
-    EXPECT_EQ(prefs.MaxNumbers, 33);
-    EXPECT_EQ(ErrorText([&] { prefs.Save("uk"); }), "bad key value: broken line");
-    EXPECT_EQ(ReadFileBytes(Path), bad);
+    prefs.Load("uk");
+    EXPECT_EQ(prefs.MaxNumbers, 12);
+    EXPECT_TRUE(prefs.Randomness); // the default: the line after the bad one is never read
+    EXPECT_EQ(prefs.Damage.Detail, "bad key value: broken line");
+    EXPECT_EQ(prefs.Damage.Line, 3);
+    ASSERT_FALSE(prefs.Damage.KeptAs.empty());
+    EXPECT_EQ(ReadFileBytes(prefs.Damage.KeptAs), bad);
+    EXPECT_EQ(ReadFileBytes(Path), bad) << "a load writes nothing";
+    EXPECT_TRUE(prefs.Save("uk"));
+    EXPECT_EQ(ReadFileBytes(prefs.Damage.KeptAs), bad);
+    prefs.Load("uk");
+    EXPECT_TRUE(prefs.Damage.Empty());
+    EXPECT_EQ(prefs.MaxNumbers, 12);
+    EXPECT_TRUE(prefs.Randomness);
 
     // Out-of-range numbers are kept as read (16-bit fields take the low bits).
     WriteFileBytes(Path, "[ukPreferences]\nrelease angle=65537\nhairy_ball_size=-1\nfrom=-5\n"
@@ -382,13 +394,34 @@ TEST_F(StoragePrefs, DamagedFiles)
     EXPECT_EQ(prefs.PickCount, 99999);
     EXPECT_EQ(prefs.Gravity, 1.5);
     EXPECT_EQ(prefs.AvailableCount(), 201); // no in_play_v2: all in play whatever "from" says
+    EXPECT_TRUE(prefs.Damage.Empty());
 
-    // Gravity that is not a number stops the load at that field.
-    WriteFileBytes(Path, "[ukPreferences]\nfrom=20\nBy_Jupiter=heavy\nchaos=0\n");
+    // Gravity that is not a number reads as the default; the load goes on,
+    // so a save writes no half-loaded profile.
+    const std::string heavy = "[ukPreferences]\nfrom=20\nBy_Jupiter=heavy\nchaos=0\n";
+    WriteFileBytes(Path, heavy);
     prefs.Randomness = true;
-    EXPECT_EQ(ErrorText([&] { prefs.Load("uk"); }), "'heavy' is not a valid floating point value");
+    prefs.Gravity = 3;
+    prefs.Load("uk");
     EXPECT_EQ(prefs.MaxNumbers, 20);
-    EXPECT_TRUE(prefs.Randomness);
+    EXPECT_EQ(prefs.Gravity, 1.0);
+    EXPECT_FALSE(prefs.Randomness);
+    EXPECT_EQ(prefs.Damage.Detail, "By_Jupiter: 'heavy' is not a valid floating point value");
+    EXPECT_EQ(prefs.Damage.Line, 3);
+    ASSERT_FALSE(prefs.Damage.KeptAs.empty());
+    EXPECT_EQ(ReadFileBytes(prefs.Damage.KeptAs), heavy);
+    EXPECT_TRUE(prefs.Save("uk"));
+    TLotteryPrefs again(Path);
+    again.Load("uk");
+    EXPECT_FALSE(again.Randomness);
+    EXPECT_EQ(again.MaxNumbers, 20);
+
+    // A profile name the file cannot hold: Save raises and writes nothing.
+    const std::string before = ReadFileBytes(Path);
+    for (const char *name : {"a=b", ";x"}) {
+        EXPECT_THROW(prefs.Save(name), EBadIniData) << name;
+        EXPECT_EQ(ReadFileBytes(Path), before) << name;
+    }
 }
 
 TEST_F(StoragePrefs, AvailableFollowsInPlay)
