@@ -42,7 +42,7 @@ int main(int argc, char **argv)
     QApplication &app = *application;
     QApplication::setApplicationName("Number Lotora");
 
-    const std::string settings = ProgramFolder() + TLotteryPrefs::DefaultFileName;
+    const std::string settings = ConfigFolder() + TLotteryPrefs::DefaultFileName;
     TSingleInstance instance(QString::fromStdString(settings));
     if (!instance.Claim()) {
         std::fprintf(stderr, "lotora: already running with %s; its window was brought to the front\n",
