@@ -148,6 +148,11 @@ TEXTS = [
     ("how to drop balls", "ordre de lâcher", "Reihenfolge des Einwurfs"),
     ("control how the balls are released", "choisir comment les boules sont lâchées",
      "festlegen, wie die Kugeln eingeworfen werden"),
+    ("balls drop in a new random order while randomness is on, so that every number has the same chance",
+     "les boules tombent dans un nouvel ordre au hasard tant que le hasard est activé, "
+     "pour que chaque numéro ait la même chance",
+     "solange der Zufall eingeschaltet ist, fallen die Kugeln jedes Mal in neuer zufälliger Reihenfolge, "
+     "damit jede Zahl die gleiche Chance hat"),
     # options dialog, sequences page
     ("balls", "boules", "Kugeln"),
     ("number of balls", "nombre de boules", "Anzahl der Kugeln"),

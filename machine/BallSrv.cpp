@@ -72,10 +72,18 @@ void TBallServer::SetTicketColumns(int value)
     FDirty = true;
 }
 
+void TBallServer::SetShuffled(bool on)
+{
+    if (on == FShuffled)
+        return;
+    FShuffled = on;
+    FDirty = true;
+}
+
 int TBallServer::NextBall()
 {
     if (FDirty) {
-        Rebuild();
+        Build();
         FDirty = false;
     }
     if (FRemaining == 0)
@@ -102,9 +110,25 @@ void TBallServer::Append(int n)
 
 void TBallServer::Rebuild()
 {
+    // A shuffled order is drawn when the first ball is asked for: however
+    // many times the set-up of a pick rebuilds, the order then takes the
+    // same draws from the generator, and a seeded pick repeats.
+    if (FShuffled) {
+        FRemaining = 0;
+        FDirty = true;
+        return;
+    }
+    Build();
+}
+
+void TBallServer::Build()
+{
     FRemaining = 0;
     const int first = First();
-    switch (FDropStyle) {
+    // The shuffled order draws on from the generator as it stands: the
+    // machine seeded it, and reseeding from the clock for every pick would
+    // add nothing.
+    switch (FShuffled ? ldsRandom : FDropStyle) {
     case ldsNormal:
         for (int n = first; n <= FMaxNumber; ++n)
             if (IsAvailable(*FAvailable, n))
@@ -116,7 +140,7 @@ void TBallServer::Rebuild()
                 Append(n);
         break;
     case ldsRandom:
-        BuildRandom();
+        BuildRandom(!FShuffled);
         break;
     case ldsColumns:
         BuildColumns(false);
@@ -136,9 +160,10 @@ void TBallServer::Rebuild()
     FNextIndex = 0;
 }
 
-void TBallServer::BuildRandom()
+void TBallServer::BuildRandom(bool reseed)
 {
-    Randomize();
+    if (reseed)
+        Randomize();
     const int first = First();
     // The numbers not yet queued.
     bool left[MaxBallNumber + 1] = {};

@@ -45,10 +45,18 @@ public:
     int TicketColumns() const { return FTicketColumns; }
     // As SetDropStyle. Values below 1 count as 1.
     void SetTicketColumns(int value);
+    // On: every rebuild serves the balls in a new random order, whatever
+    // DropStyle says (DropStyle itself is kept). The machine turns it on with
+    // its Randomness, so that no number enters the drum in a better place or
+    // at a better time than another pick after pick. A change marks the
+    // queue dirty.
+    bool Shuffled() const { return FShuffled; }
+    void SetShuffled(bool on);
 
     // The next ball number, or -1 when none is left.
     int NextBall();
-    // Builds the queue now (leaves the dirty mark as it was).
+    // Builds the queue now (leaves the dirty mark as it was). A shuffled
+    // queue is only marked dirty: it is drawn when the next ball is asked for.
     void Rebuild();
 
     int MaxNumber() const { return FMaxNumber; }
@@ -63,7 +71,11 @@ private:
     int First() const { return FStartAtZero ? 0 : 1; }
     bool IsAvailable(TIntList &list, int n) const;
     void Append(int n);
-    void BuildRandom();
+    // Fills the queue in the current order.
+    void Build();
+    // A uniformly random order of the available numbers; reseeds the
+    // generator from the clock first when reseed is set.
+    void BuildRandom(bool reseed);
     void BuildColumns(bool snake);
 
     std::unique_ptr<TIntList> FQueue;
@@ -74,6 +86,7 @@ private:
     bool FDirty = true;
     std::uint8_t FNextIndex = 0;
     TLotteryDropStyle FDropStyle = ldsNormal;
+    bool FShuffled = false;
     bool FStartAtZero = false;
     std::uint8_t FTicketColumns = 5;
     std::uint8_t FMaxNumber = 49;

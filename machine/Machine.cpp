@@ -277,6 +277,10 @@ void TLotteryMachine::Reset()
 {
     ComputeReleaseGeometry();
     SequenceIndex = 0;
+    // With randomness on the balls drop in a new random order every pick,
+    // whatever drop order is set: a fixed order would give the same numbers
+    // the best places in the drum pick after pick.
+    BallServer->SetShuffled(Randomness);
     BallServer->Rebuild();
     PickedTotal = 0;
     for (int i = 0; i <= MaxBall; ++i) {
@@ -290,6 +294,7 @@ void TLotteryMachine::Reset()
     }
     for (int t = 1; t <= InputTubes; ++t)
         Tubes[t].Busy = false;
+    TubesEmptied = 0;
     for (TPaddleSet *set : {&ClockwisePaddles, &AnticlockwisePaddles}) {
         set->Angle = 30;
         int a = 30;
@@ -462,6 +467,21 @@ void TLotteryMachine::MoveBalls()
             StoreSpeed(b);
         }
     }
+    RefillEmptiedTubes();
+}
+
+void TLotteryMachine::RefillEmptiedTubes()
+{
+    // After every ball has moved, in tube order: a ball loaded during the
+    // loop would move in this frame too only if its number came after the
+    // one that left, a small head start for high numbers.
+    for (int t = 1; t <= MaxTubes && TubesEmptied != 0; ++t) {
+        const unsigned bit = 1u << t;
+        if (TubesEmptied & bit) {
+            TubesEmptied &= ~bit;
+            LoadTube(t);
+        }
+    }
 }
 
 void TLotteryMachine::FreeStep(TMachineBall &ball)
@@ -526,18 +546,27 @@ void TLotteryMachine::PickUpWithPaddles()
         PaddleAtBottom = true;
         if (set->Held[k] != -1)
             continue;
+        // Every ball within reach has the same chance to be caught (without
+        // randomness the lowest number is).
         const double tx = set->Tip[k].X, ty = set->Tip[k].Y, reach = PickupDistSq;
+        int within[MaxBall + 1];
+        int count = 0;
         for (int i = 0; i <= MaxNumbers; ++i) {
-            TMachineBall &b = Balls[i];
+            const TMachineBall &b = Balls[i];
             if (!b.Active || b.Held)
                 continue;
             const double dx = b.Position.x - tx, dy = b.Position.y - ty;
             if (dx * dx + dy * dy <= reach) {
-                set->Held[k] = i;
-                b.Held = true;
-                break;
+                within[count++] = i;
+                if (!Randomness)
+                    break;
             }
         }
+        if (count == 0)
+            continue;
+        const int caught = within[count > 1 ? RandomBelow(count) : 0];
+        set->Held[k] = caught;
+        Balls[caught].Held = true;
     }
 }
 
@@ -680,10 +709,12 @@ void TLotteryMachine::TubeStep(TMachineBall &ball)
         ball.Velocity.y += s * TubeAccelY;
         ball.SpeedSquared = VectorFunctions.LengthSquared(ball.Velocity);
         ball.InTube = false;
-        if (t >= 1 && t <= MaxTubes)
+        if (t >= 1 && t <= MaxTubes) {
             Tubes[t].Busy = false;
+            // Loaded again when every ball has moved (RefillEmptiedTubes).
+            TubesEmptied |= 1u << t;
+        }
         DoBallDropped(ball.Number);
-        LoadTube(t);
     }
 }
 
@@ -791,6 +822,7 @@ void TLotteryMachine::StartStage(int type, int count, TIntList *list, bool reuse
     }
     for (int n = 0; n <= MaxBall; ++n)
         StageAvailable->SetValue(n, in[n] ? 1 : 0);
+    BallServer->SetShuffled(Randomness);
     BallServer->SetAvailable(*StageAvailable);
     for (int t = 1; t <= InputTubes; ++t)
         LoadTube(t);
@@ -829,6 +861,7 @@ int TLotteryMachine::SelectionTimerInterval() const
 int TLotteryMachine::FindBallNearBottom() const
 {
     int best = -1;
+    int tied = 1; // balls found at exactly the best distance so far
     double bestSq = EjectReachSq;
     const double R = DrumRadius;
     for (int i = 0; i <= MaxNumbers; ++i) {
@@ -840,6 +873,14 @@ int TLotteryMachine::FindBallNearBottom() const
         if (d < bestSq) {
             bestSq = d;
             best = i;
+            tied = 1;
+        } else if (d == bestSq && best >= 0 && Randomness) {
+            // An exact tie goes to each of the tied balls with the same
+            // chance: the k-th of them replaces the one kept with chance 1/k
+            // (without randomness the lowest number keeps it).
+            ++tied;
+            if (RandomInt(tied) == 0)
+                best = i;
         }
     }
     return best;

@@ -221,14 +221,24 @@ public:
     void FreeStep(TMachineBall &ball);
     void Bounce(TMachineBall &ball);
     void ReleaseFromPaddles();
+    // An empty paddle at the bottom catches a random one of the balls within
+    // reach (the lowest number without randomness).
     void PickUpWithPaddles();
     int KickRestingBalls();
     void ComputeReleaseGeometry();
     void LoadTube(int t);
+    // Moves a ball down its tube; a ball that leaves marks its tube for
+    // RefillEmptiedTubes.
     void TubeStep(TMachineBall &ball);
+    // Loads every tube emptied since the last call, in tube order (MoveBalls
+    // calls it after the ball loop).
+    void RefillEmptiedTubes();
     void StartSequence(int index);
     void StartStage(int type, int count, TIntList *list, bool reuse);
     void ArmSelectionTimer();
+    // The ball nearest the bottom point within reach, or -1. An exact tie
+    // goes to a random one of the tied balls (the lowest number without
+    // randomness).
     int FindBallNearBottom() const;
     void Eject(int b);
     void AdvanceEjection();
@@ -283,6 +293,8 @@ private:
     int ReleaseAngle = 0;
     double ReleaseCos = 1, ReleaseSin = 0;
     TInputTube Tubes[MaxTubes + 1]; // [1..10]
+    // Bit t: tube t was emptied and waits to be loaded again.
+    unsigned TubesEmptied = 0;
     double TubeAccelX = 0, TubeAccelY = 0.5;
     int TubeExitSq = 0;
     double ExitFactor = 0;

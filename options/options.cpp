@@ -34,6 +34,12 @@ namespace {
 
 constexpr int kBottomBarHeight = 31;
 
+// The drop order's hint, and the one it shows while randomness decides the
+// order.
+constexpr const char *DropOrderHint = "control how the balls are released";
+constexpr const char *DropOrderRandomHint =
+    "balls drop in a new random order while randomness is on, so that every number has the same chance";
+
 QString Q(const std::string &s) { return QString::fromStdString(s); }
 std::string S(const QString &s) { return s.toStdString(); }
 
@@ -390,7 +396,7 @@ void Tfrm_options::BuildOptionsPage()
 
     Label1 = MakeLabel(p, "Label1", "how to drop balls", 8, y + 4);
     lst_dropstyle = Place(new QComboBox(p), "lst_dropstyle", 160, y, 180, 23);
-    lst_dropstyle->setToolTip(QStringLiteral("control how the balls are released"));
+    lst_dropstyle->setToolTip(QString::fromUtf8(DropOrderHint));
     lst_dropstyle->addItems({QStringLiteral("Normal"), QStringLiteral("Random"),
                              QStringLiteral("Highest First"), QStringLiteral("Columns"),
                              QStringLiteral("Columns2")});
@@ -498,6 +504,7 @@ void Tfrm_options::WireEvents()
     connect(chk_include_zero, &QCheckBox::toggled, this,
             guard([this] { chk_include_zeroClick(); }));
     connect(chk_rendered, &QCheckBox::toggled, this, guard([this] { chk_renderedClick(); }));
+    connect(chk_randomness, &QCheckBox::toggled, this, guard([this] { chk_randomnessClick(); }));
     connect(lst_profiles, &QComboBox::activated, this, guard([this] { lst_profilesSelect(); }));
     connect(lst_language, &QComboBox::activated, this, guard([this] { lst_languageSelect(); }));
     connect(lstType, &QComboBox::activated, this, guard([this] { lstTypeChange(); }));
@@ -596,6 +603,16 @@ void Tfrm_options::chk_sequencesClick()
     PageControl1->setTabEnabled(PageControl1->indexOf(tab_sequences), chk_sequences->isChecked());
 }
 
+// With randomness on the machine drops the balls in a new random order every
+// pick, whatever order is chosen here: the choice is kept (and used again
+// when randomness is off) but cannot be changed, and its hint says why.
+void Tfrm_options::chk_randomnessClick()
+{
+    const bool random = chk_randomness->isChecked();
+    lst_dropstyle->setEnabled(!random);
+    lst_dropstyle->setToolTip(Q(Tr(random ? DropOrderRandomHint : DropOrderHint)));
+}
+
 void Tfrm_options::Info(const std::string &text) { TMisclib::ShowInfo(text); }
 
 // ---------------------------------------------------------------------------
@@ -653,6 +670,7 @@ void Tfrm_options::FillControls()
         track_machine_columns->SetPosition(fit);
     track_gravity->SetPosition(WholePart(P.Gravity * 10.0));
     Check(chk_randomness, P.Randomness);
+    chk_randomnessClick();
 
     FillRules();
     FillLanguages();

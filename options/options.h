@@ -173,6 +173,7 @@ public:
     void btn_save_prefsClick();
     void lst_profilesSelect();
     void chk_sequencesClick();
+    void chk_randomnessClick();
     void ticket_selectionClick(int number, bool bonus);
     void btn_evensClick();
     void btn_oddsClick();

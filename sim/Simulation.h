@@ -4,11 +4,15 @@
 #include "machine/Machine.h"
 #include "storage/Lottpref.h"
 
+#include "platform/core/Random.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QWidget>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <exception>
@@ -118,6 +122,50 @@ inline TChiSquare ChiSquareUniform(const std::vector<long long> &counts, const s
     return r;
 }
 
+// A trend of count against number: the least-squares slope of the counts
+// over the numbers in play, and its z score against a uniform pick.
+struct TTrend {
+    // The fitted count at the highest number against the one at the lowest,
+    // as a fraction of the mean count (+0.01: the highest comes out 1 % more).
+    double RelativeChange = 0;
+    double Z = 0;
+};
+
+// With x = n - mean(n) over the k numbers in play, T = sum of x * count(n).
+// One pick of m different numbers adds the sum of m of the x drawn without
+// replacement: mean 0, variance m * s2 * (k - m) / (k - 1) with s2 = sum of
+// x^2 / k. Picks are independent, so over the run T has variance
+// total * s2 * (k - m) / (k - 1), total being all counts added; z = T / sd.
+// A smooth lean toward high or low numbers too small for the chi-square to
+// see (it spreads over k - 1 degrees of freedom) shows up here.
+inline TTrend CountTrend(const std::vector<long long> &counts, const std::vector<int> &inPlay, double picks)
+{
+    TTrend r;
+    const int k = int(inPlay.size());
+    if (k < 2 || picks <= 0)
+        return r;
+    double meanN = 0, total = 0;
+    for (int n : inPlay) {
+        meanN += n;
+        total += double(counts.at(std::size_t(n)));
+    }
+    meanN /= k;
+    if (total <= 0)
+        return r;
+    double sxx = 0, sxc = 0;
+    for (int n : inPlay) {
+        const double x = n - meanN;
+        sxx += x * x;
+        sxc += x * double(counts[std::size_t(n)]);
+    }
+    const double perPick = total / picks;
+    const double slope = sxc / sxx;
+    r.RelativeChange = slope * (inPlay.back() - inPlay.front()) / (total / k);
+    const double variance = total * (sxx / k) * std::max(0.0, k - std::max(perPick, 1.0)) / (k - 1);
+    r.Z = variance > 0 ? sxc / std::sqrt(variance) : 0;
+    return r;
+}
+
 // ---------------------------------------------------------------------------
 // The machine as the main window holds it
 
@@ -211,4 +259,64 @@ inline bool LoadSimProfile(const std::string &settings, const std::string &profi
         return false;
     }
     return true;
+}
+
+// ---------------------------------------------------------------------------
+// Runs
+
+// A well-mixed seed for pick i of a run seeded with s.
+inline std::uint64_t PickSeed(std::uint64_t s, std::uint64_t i)
+{
+    std::uint64_t z = s + 0x9E3779B97F4A7C15ull * (i + 1);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return z ^ (z >> 31);
+}
+
+struct TSimRun {
+    std::vector<long long> Counts = std::vector<long long>(TLotteryMachine::MaxBall + 1, 0); // by number
+    long long Picks = 0;
+    long long Unfinished = 0; // stopped after MaxFramesPerPick frames
+    long long ShortPicks = 0; // finished with fewer balls than wanted
+    long long Frames = 0;
+    double Seconds = 0;
+};
+
+// Runs whole picks of a machine set up like the main window's, taking the
+// preferences before every pick as pressing Go does. When seeded, pick i
+// starts from PickSeed(seed, i), so the run repeats exactly.
+inline TSimRun RunSimPicks(TLotteryPrefs &prefs, long long picks, bool seeded, std::uint64_t seed)
+{
+    TSimRun run;
+    QWidget host;
+    TLotteryMachine machine(&host);
+    SetUpLikeMainWindow(machine, prefs);
+    int pickedThisPick = 0;
+    bool finished = false;
+    machine.OnSelectBall = [&](int n) {
+        if (n >= 0 && n <= TLotteryMachine::MaxBall)
+            ++run.Counts[std::size_t(n)];
+        ++pickedThisPick;
+    };
+    machine.OnSelectFinish = [&] { finished = true; };
+    const auto t0 = std::chrono::steady_clock::now();
+    for (long long p = 0; p < picks; ++p) {
+        if (seeded)
+            SetFixedRandomSeed(PickSeed(seed, std::uint64_t(p)));
+        pickedThisPick = 0;
+        finished = false;
+        machine.ApplyPrefs(prefs);
+        run.Frames += machine.RunPick(MaxFramesPerPick);
+        if (!finished) {
+            ++run.Unfinished;
+            machine.SetRunning(false);
+        } else if (pickedThisPick < machine.GetToSelectTotal()) {
+            ++run.ShortPicks;
+        }
+    }
+    run.Seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    run.Picks = picks;
+    if (seeded)
+        ClearFixedRandomSeed();
+    return run;
 }

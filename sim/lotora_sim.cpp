@@ -3,7 +3,13 @@
 // statistic of those counts against a uniform pick, its p-value and the picks
 // per second.
 //
-//   lotora-sim --picks N [--settings FILE] [--profile NAME] [--seed S]
+//   lotora-sim --picks N [--settings FILE] [--profile NAME] [--seed S]...
+//              [--seeds A-B]
+//
+// With more than one seed it runs the picks once per seed, prints each run's
+// line, then the counts pooled over all runs with their chi-square and a
+// trend test of count against number (a z score), which finds a small
+// smooth lean toward high or low numbers that one run cannot show.
 //
 // The machine is set up as the main window sets it up (281 pixels, paddles
 // turning 9 degrees a frame, tube exit speed 35, the profile's release angle)
@@ -17,10 +23,9 @@
 #include "storage/Lottpref.h"
 
 #include <QApplication>
-#include <QWidget>
 
+#include <algorithm>
 #include <cerrno>
-#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -34,13 +39,17 @@ namespace {
 void Usage(FILE *to)
 {
     std::fprintf(to,
-                 "usage: lotora-sim --picks N [--settings FILE] [--profile NAME] [--seed S]\n"
+                 "usage: lotora-sim --picks N [--settings FILE] [--profile NAME] [--seed S]...\n"
+                 "                  [--seeds A-B]\n"
                  "  --picks N        whole picks to run (1 or more)\n"
                  "  --settings FILE  settings file to read the profile from (default: the\n"
                  "                   built-in defaults)\n"
                  "  --profile NAME   profile to use (default: the file's current profile)\n"
                  "  --seed S         make the run repeatable (pick i uses a seed derived\n"
-                 "                   from S and i)\n");
+                 "                   from S and i); may be given more than once\n"
+                 "  --seeds A-B      one run for each seed A to B; with more than one\n"
+                 "                   seed the counts are also pooled over all runs and\n"
+                 "                   tested for a trend against the number\n");
 }
 
 bool ParseCount(const char *text, long long &out)
@@ -67,13 +76,45 @@ bool ParseSeed(const char *text, std::uint64_t &out)
     return true;
 }
 
-// A well-mixed seed for pick i of a run seeded with s.
-std::uint64_t PickSeed(std::uint64_t s, std::uint64_t i)
+// "A-B" with A <= B, at most MaxSeeds seeds.
+constexpr std::uint64_t MaxSeeds = 10000;
+bool ParseSeedRange(const char *text, std::vector<std::uint64_t> &out)
 {
-    std::uint64_t z = s + 0x9E3779B97F4A7C15ull * (i + 1);
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-    return z ^ (z >> 31);
+    const char *dash = std::strchr(text, '-');
+    if (!dash)
+        return false;
+    const std::string a(text, dash);
+    std::uint64_t lo = 0, hi = 0;
+    if (!ParseSeed(a.c_str(), lo) || !ParseSeed(dash + 1, hi) || hi < lo || hi - lo >= MaxSeeds)
+        return false;
+    for (std::uint64_t s = lo;; ++s) {
+        out.push_back(s);
+        if (s == hi)
+            break;
+    }
+    return true;
+}
+
+// The counts, frames and statistics of a run (or of runs pooled), as the
+// lines of a single run have always read, without its last line.
+void PrintCounts(const TSimRun &run, const std::vector<int> &inPlay, const TChiSquare &cs)
+{
+    std::printf("number  count\n");
+    for (int n : inPlay)
+        std::printf("%6d  %lld\n", n, run.Counts[std::size_t(n)]);
+    if (run.Unfinished > 0)
+        std::printf("unfinished picks (stopped after %ld frames): %lld\n", MaxFramesPerPick, run.Unfinished);
+    if (run.ShortPicks > 0)
+        std::printf("picks that ran out of balls: %lld\n", run.ShortPicks);
+    std::printf("frames per pick: %.1f\n", double(run.Frames) / double(run.Picks));
+    std::printf("pearson chi2 (as if the draws were independent): %.3f\n", cs.Pearson);
+}
+
+void PrintRunLine(const TSimRun &run, const TChiSquare &cs)
+{
+    const double rate = run.Seconds > 0 ? double(run.Picks) / run.Seconds : 0.0;
+    std::printf("picks: %lld  picks/s: %.0f  chi2: %.3f  df: %d  p: %.4f\n", run.Picks, rate, cs.Statistic,
+                cs.DegreesOfFreedom, cs.PValue);
 }
 
 } // namespace
@@ -82,8 +123,7 @@ int main(int argc, char **argv)
 {
     long long picks = -1;
     std::string settings, profile;
-    bool seeded = false;
-    std::uint64_t seed = 0;
+    std::vector<std::uint64_t> seeds;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--help" || a == "-h") {
@@ -106,11 +146,20 @@ int main(int argc, char **argv)
         } else if (a == "--profile") {
             profile = v;
         } else if (a == "--seed") {
+            std::uint64_t seed = 0;
             if (!ParseSeed(v, seed)) {
                 std::fprintf(stderr, "lotora-sim: --seed wants a whole number of 0 or more, not \"%s\"\n", v);
                 return 2;
             }
-            seeded = true;
+            seeds.push_back(seed);
+        } else if (a == "--seeds") {
+            if (!ParseSeedRange(v, seeds)) {
+                std::fprintf(stderr,
+                             "lotora-sim: --seeds wants a range A-B of whole numbers with A <= B and at most "
+                             "%llu seeds, not \"%s\"\n",
+                             static_cast<unsigned long long>(MaxSeeds), v);
+                return 2;
+            }
         } else {
             std::fprintf(stderr, "lotora-sim: unknown option %s\n", a.c_str());
             Usage(stderr);
@@ -121,6 +170,16 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "lotora-sim: --picks is required\n");
         Usage(stderr);
         return 2;
+    }
+    // Pooling a run with itself would only count it twice.
+    {
+        std::vector<std::uint64_t> sorted = seeds;
+        std::sort(sorted.begin(), sorted.end());
+        if (const auto dup = std::adjacent_find(sorted.begin(), sorted.end()); dup != sorted.end()) {
+            std::fprintf(stderr, "lotora-sim: seed %llu is given more than once\n",
+                         static_cast<unsigned long long>(*dup));
+            return 2;
+        }
     }
 
     // Headless: no display is needed or used.
@@ -136,56 +195,41 @@ int main(int argc, char **argv)
             return 1;
         }
         TLotteryPrefs &prefs = *sp.Prefs;
-
-        QWidget host;
-        TLotteryMachine machine(&host);
-        SetUpLikeMainWindow(machine, prefs);
-
-        std::vector<long long> counts(TLotteryMachine::MaxBall + 1, 0);
-        long long unfinished = 0, shortPicks = 0, frames = 0;
-        int pickedThisPick = 0;
-        bool finished = false;
-        machine.OnSelectBall = [&](int n) {
-            if (n >= 0 && n <= TLotteryMachine::MaxBall)
-                ++counts[n];
-            ++pickedThisPick;
-        };
-        machine.OnSelectFinish = [&] { finished = true; };
-
-        const auto t0 = std::chrono::steady_clock::now();
-        for (long long p = 0; p < picks; ++p) {
-            if (seeded)
-                SetFixedRandomSeed(PickSeed(seed, std::uint64_t(p)));
-            pickedThisPick = 0;
-            finished = false;
-            machine.ApplyPrefs(prefs);
-            frames += machine.RunPick(MaxFramesPerPick);
-            if (!finished) {
-                ++unfinished;
-                machine.SetRunning(false);
-            } else if (pickedThisPick < machine.GetToSelectTotal()) {
-                ++shortPicks;
-            }
-        }
-        const double seconds =
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-
         const std::vector<int> inPlay = NumbersInPlay(prefs);
-        const TChiSquare cs = ChiSquareUniform(counts, inPlay, double(picks - unfinished));
+
+        if (seeds.size() <= 1) {
+            const TSimRun run = RunSimPicks(prefs, picks, !seeds.empty(), seeds.empty() ? 0 : seeds[0]);
+            const TChiSquare cs = ChiSquareUniform(run.Counts, inPlay, double(run.Picks - run.Unfinished));
+            std::printf("profile: %s\n", sp.ProfileName.c_str());
+            PrintCounts(run, inPlay, cs);
+            PrintRunLine(run, cs);
+            return 0;
+        }
 
         std::printf("profile: %s\n", sp.ProfileName.c_str());
-        std::printf("number  count\n");
-        for (int n : inPlay)
-            std::printf("%6d  %lld\n", n, counts[n]);
-        if (unfinished > 0)
-            std::printf("unfinished picks (stopped after %ld frames): %lld\n", MaxFramesPerPick, unfinished);
-        if (shortPicks > 0)
-            std::printf("picks that ran out of balls: %lld\n", shortPicks);
-        std::printf("frames per pick: %.1f\n", double(frames) / double(picks));
-        std::printf("pearson chi2 (as if the draws were independent): %.3f\n", cs.Pearson);
-        const double rate = seconds > 0 ? double(picks) / seconds : 0.0;
-        std::printf("picks: %lld  picks/s: %.0f  chi2: %.3f  df: %d  p: %.4f\n", picks, rate, cs.Statistic,
-                    cs.DegreesOfFreedom, cs.PValue);
+        TSimRun pooled;
+        for (std::uint64_t seed : seeds) {
+            const TSimRun run = RunSimPicks(prefs, picks, true, seed);
+            const TChiSquare cs = ChiSquareUniform(run.Counts, inPlay, double(run.Picks - run.Unfinished));
+            std::printf("seed %llu: ", static_cast<unsigned long long>(seed));
+            PrintRunLine(run, cs);
+            std::fflush(stdout);
+            for (std::size_t n = 0; n < pooled.Counts.size(); ++n)
+                pooled.Counts[n] += run.Counts[n];
+            pooled.Picks += run.Picks;
+            pooled.Unfinished += run.Unfinished;
+            pooled.ShortPicks += run.ShortPicks;
+            pooled.Frames += run.Frames;
+            pooled.Seconds += run.Seconds;
+        }
+        const double finished = double(pooled.Picks - pooled.Unfinished);
+        const TChiSquare cs = ChiSquareUniform(pooled.Counts, inPlay, finished);
+        const TTrend trend = CountTrend(pooled.Counts, inPlay, finished);
+        std::printf("pooled over %zu seeds:\n", seeds.size());
+        PrintCounts(pooled, inPlay, cs);
+        std::printf("trend: z: %.2f  highest number against lowest: %+.2f %%\n", trend.Z,
+                    100.0 * trend.RelativeChange);
+        PrintRunLine(pooled, cs);
     } catch (const std::exception &e) {
         std::fprintf(stderr, "lotora-sim: %s\n", e.what());
         return 1;

@@ -168,6 +168,69 @@ TEST(BallsServer, RandomOrderIsAUniformPermutation)
     EXPECT_EQ(a.size(), 49u);
 }
 
+// Shuffled (the machine's randomness) serves a new random order on every
+// rebuild whatever the drop style, keeps the style, and draws on from the
+// generator instead of reseeding it: under a fixed seed, the plain random
+// style repeats its order, the shuffled one does not.
+TEST(BallsServer, ShuffledServesANewRandomOrderAndKeepsTheStyle)
+{
+    TBallServer s;
+    s.Configure(10, 5, *Range(1, 10), false, ldsColumns);
+    EXPECT_EQ(s.NextBall(), 6);
+    EXPECT_FALSE(s.Dirty());
+    s.SetShuffled(true);
+    EXPECT_TRUE(s.Dirty());
+    EXPECT_EQ(s.DropStyle(), ldsColumns);
+
+    SetFixedRandomSeed(99);
+    std::set<std::vector<int>> orders;
+    std::map<int, int> firsts;
+    const int rounds = 4000;
+    for (int i = 0; i < rounds; ++i) {
+        s.Rebuild();
+        const std::vector<int> order = Drain(s);
+        ASSERT_EQ(std::set<int>(order.begin(), order.end()).size(), 10u);
+        ASSERT_EQ(order.size(), 10u);
+        orders.insert(order);
+        ++firsts[order.front()];
+    }
+    // 4000 draws of 10! orders: repeats are possible but rare.
+    EXPECT_GT(orders.size(), 3990u);
+    // Expected 400 each; the bounds are over five standard deviations wide.
+    for (int n = 1; n <= 10; ++n)
+        EXPECT_TRUE(firsts[n] > 300 && firsts[n] < 500) << n << " came first " << firsts[n];
+
+    // A rebuild only marks the shuffled queue dirty: it is drawn when the
+    // first ball is asked for, so a pick's set-up may rebuild any number of
+    // times without changing the draws.
+    s.Rebuild();
+    EXPECT_TRUE(s.Dirty());
+    EXPECT_EQ(s.Remaining(), 0);
+    SetFixedRandomSeed(5);
+    s.Rebuild();
+    s.Rebuild();
+    const std::vector<int> once = Drain(s);
+    SetFixedRandomSeed(5);
+    s.Rebuild();
+    EXPECT_EQ(Drain(s), once);
+
+    // An equal value changes nothing; off again serves the kept style.
+    EXPECT_FALSE(s.Dirty());
+    s.SetShuffled(true);
+    EXPECT_FALSE(s.Dirty());
+    s.SetShuffled(false);
+    EXPECT_TRUE(s.Dirty());
+    EXPECT_EQ(Drain(s), (std::vector<int> {6, 1, 7, 2, 8, 3, 9, 4, 10, 5}));
+
+    // The random style on its own still reseeds: under the fixed seed it
+    // repeats.
+    s.SetDropStyle(ldsRandom);
+    const std::vector<int> a = Drain(s);
+    s.Rebuild();
+    EXPECT_EQ(Drain(s), a);
+    ClearFixedRandomSeed();
+}
+
 TEST(BallsServer, ChangesRebuildLazily)
 {
     TBallServer s;

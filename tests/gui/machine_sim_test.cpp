@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <string>
+#include <utility>
 #include <vector>
 
 TEST(MachineSim, ChiSquareTailMatchesClosedForms)
@@ -58,4 +61,54 @@ TEST(MachineSim, CountsAgainstAUniformPick)
     TChiSquare full = ChiSquareUniform(all, inPlay, 10);
     EXPECT_EQ(full.Statistic, 0);
     EXPECT_EQ(full.PValue, 1);
+}
+
+TEST(MachineSim, TrendOfCountAgainstNumber)
+{
+    std::vector<long long> counts(201, 0);
+    const std::vector<int> inPlay = {1, 2, 3};
+    // x = -1, 0, 1 and T = 20; s2 = 2/3. One number a pick (300 picks):
+    // variance 300 * 2/3 = 200; two a pick (150 picks): 300 * 2/3 * 1/2 = 100.
+    counts[1] = 90;
+    counts[2] = 100;
+    counts[3] = 110;
+    const TTrend one = CountTrend(counts, inPlay, 300);
+    EXPECT_NEAR(one.Z, 20 / std::sqrt(200.0), 1e-12);
+    EXPECT_NEAR(one.RelativeChange, 0.2, 1e-12);
+    EXPECT_NEAR(CountTrend(counts, inPlay, 150).Z, 2.0, 1e-12);
+    // Falling counts give a negative z; level or symmetric ones none.
+    std::swap(counts[1], counts[3]);
+    EXPECT_NEAR(CountTrend(counts, inPlay, 300).Z, -20 / std::sqrt(200.0), 1e-12);
+    counts[1] = counts[3] = 110;
+    EXPECT_EQ(CountTrend(counts, inPlay, 300).Z, 0);
+    // Every number in every pick: nothing can vary.
+    counts[1] = counts[2] = counts[3] = 100;
+    EXPECT_EQ(CountTrend(counts, inPlay, 100).Z, 0);
+    EXPECT_EQ(CountTrend(counts, {2}, 100).Z, 0);
+}
+
+// A seeded run of the default profile (randomness on) through the real
+// machine: no number may come out clearly more often than another. Before
+// balls dropped in a new random order every pick and ties went to a random
+// ball, this run gave a chi-square of 289 (p = 0); a fair machine gives 48
+// on average with a standard deviation of about 10.
+TEST(MachineSim, SeededPicksFavourNoNumber)
+{
+    TSimProfile sp;
+    std::string error;
+    ASSERT_TRUE(LoadSimProfile("", "", sp, error)) << error;
+    ASSERT_TRUE(sp.Prefs->Randomness);
+    const long long picks = 3000;
+    const TSimRun run = RunSimPicks(*sp.Prefs, picks, true, 1);
+    EXPECT_EQ(run.Unfinished, 0);
+    EXPECT_EQ(run.ShortPicks, 0);
+    const std::vector<int> inPlay = NumbersInPlay(*sp.Prefs);
+    ASSERT_EQ(inPlay.size(), 49u);
+    long long total = 0;
+    for (int n : inPlay)
+        total += run.Counts[std::size_t(n)];
+    EXPECT_EQ(total, picks * 6);
+    const TChiSquare cs = ChiSquareUniform(run.Counts, inPlay, double(picks));
+    EXPECT_LT(cs.Statistic, 100) << "p " << cs.PValue;
+    EXPECT_LT(std::fabs(CountTrend(run.Counts, inPlay, double(picks)).Z), 4);
 }

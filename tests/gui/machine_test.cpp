@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -344,6 +345,41 @@ TEST_F(MachineTest, PaddleAtTheBottomCatchesAndNudges)
     EXPECT_TRUE(b3.Held);
     EXPECT_FALSE(b2.Held);
 
+    // Balls 2, 3 and 5 all within reach: without randomness the lowest
+    // number is caught, with it each of them with the same chance.
+    TMachineBall &b5 = m->BallRef(5);
+    b5.Active = true;
+    b5.Position = TVector{0, 140, 0};
+    b2.Position = TVector{16, 132, 0};
+    b3.Position = TVector{-16, 132, 0};
+    const auto catchOne = [&] {
+        for (int n : {2, 3, 5})
+            m->BallRef(n).Held = false;
+        m->ClockwisePaddlesRef().Held[1] = -1;
+        m->PickUpWithPaddles();
+        return m->GetClockwisePaddles().Held[1];
+    };
+    EXPECT_EQ(catchOne(), 2);
+    EXPECT_EQ(catchOne(), 2);
+    m->Randomness = true;
+    SetFixedRandomSeed(11);
+    std::map<int, int> caught;
+    for (int i = 0; i < 600; ++i) {
+        const int n = catchOne();
+        ++caught[n];
+        EXPECT_TRUE(m->Ball(n).Held);
+    }
+    ClearFixedRandomSeed();
+    m->Randomness = false;
+    // Expected 200 each; the bounds are over five standard deviations wide.
+    ASSERT_EQ(caught.size(), 3u);
+    for (int n : {2, 3, 5})
+        EXPECT_TRUE(caught[n] > 140 && caught[n] < 260) << n << " caught " << caught[n];
+    // Back to ball 3 carried, for the nudges below.
+    b2.Held = b5.Held = b5.Active = false;
+    b3.Held = true;
+    m->ClockwisePaddlesRef().Held[1] = 3;
+
     // A slow low ball is nudged by the factor 3 (no randomness) and counted;
     // a fast one and a high one are not.
     b2.Position = TVector{40, 100, 0};
@@ -456,6 +492,7 @@ TEST_F(MachineTest, EjectedBallRollsOutAndIsReportedInTheSeventhFrame)
 TEST_F(MachineTest, SelectionTickPicksTheBallNearestTheBottom)
 {
     Record();
+    m->Randomness = false;
     m->Reset();
     m->StartSelection();
     struct Ball {
@@ -471,6 +508,20 @@ TEST_F(MachineTest, SelectionTickPicksTheBallNearestTheBottom)
         ball.Position = TVector{b.x, b.y, 0};
     }
     EXPECT_EQ(m->FindBallNearBottom(), 5);
+    // With randomness the tie goes to either ball with the same chance.
+    {
+        m->Randomness = true;
+        SetFixedRandomSeed(3);
+        std::map<int, int> won;
+        for (int i = 0; i < 400; ++i)
+            ++won[m->FindBallNearBottom()];
+        ClearFixedRandomSeed();
+        m->Randomness = false;
+        EXPECT_EQ(won.size(), 2u);
+        // Expected 200 each; the bounds are six standard deviations wide.
+        EXPECT_TRUE(won[5] > 140 && won[5] < 260) << won[5];
+        EXPECT_EQ(won[5] + won[9], 400);
+    }
     m->BallRef(5).Held = true; // carried balls are never picked
     EXPECT_EQ(m->FindBallNearBottom(), 9);
     m->BallRef(9).Active = false;
@@ -532,13 +583,15 @@ TEST_F(MachineTest, PlainPickRaisesItsEventsInOrder)
     EXPECT_EQ(CountOf("react"), 0);
     EXPECT_EQ(CountOf("seq"), 0);
     EXPECT_EQ(CountOf("incomplete"), 0);
-    // Every ball 1 to 49 drops once; the server runs dry on the 45th drop's
-    // refill, and each later drop's refill finds it dry again.
+    // Every ball 1 to 49 drops once.
     std::vector<int> drops = Numbers(log, "drop ");
     std::sort(drops.begin(), drops.end());
     ASSERT_EQ(drops.size(), 49u);
     for (int i = 0; i < 49; ++i)
         EXPECT_EQ(drops[i], i + 1);
+    // The server runs dry on the refill after the 45th drop. Tubes are
+    // refilled after the frame's moves, so each "all" follows the drops of
+    // its frame (or another "all" of the same frame).
     EXPECT_EQ(CountOf("all"), 5);
     int seenDrops = 0;
     for (std::size_t i = 0; i < log.size(); ++i) {
@@ -546,7 +599,7 @@ TEST_F(MachineTest, PlainPickRaisesItsEventsInOrder)
             ++seenDrops;
         if (log[i] == "all") {
             EXPECT_GE(seenDrops, 45);
-            EXPECT_EQ(log[i - 1].rfind("drop ", 0), 0u);
+            EXPECT_TRUE(log[i - 1].rfind("drop ", 0) == 0 || log[i - 1] == "all") << log[i - 1];
         }
     }
     EXPECT_EQ(CountOf("start"), 1);
@@ -588,6 +641,85 @@ TEST_F(MachineTest, SeededPicksRepeat)
     ClearFixedRandomSeed();
     EXPECT_EQ(Numbers(runs[0], "ball ").size(), 6u);
     EXPECT_EQ(runs[0], runs[1]);
+}
+
+// Tubes emptied in a frame are loaded again once every ball has moved, in
+// tube order: a fresh ball waits at its tube's mouth until the next frame,
+// whatever its number. (Loaded during the ball loop, a ball numbered above
+// the one that left would already have moved a step: a head start for high
+// numbers.)
+TEST_F(MachineTest, EmptiedTubesAreRefilledAfterEveryBallHasMoved)
+{
+    auto prefs = DefaultPrefs();
+    m->ApplyPrefs(*prefs);
+    m->SetRunning(true);
+    int refills = 0;
+    for (int frame = 0; frame < 1000 && !m->GetAllDropped(); ++frame) {
+        int before[TLotteryMachine::MaxTubes + 1];
+        for (int t = 1; t <= m->GetInputTubes(); ++t)
+            before[t] = m->GetTube(t).Busy ? m->GetTube(t).Ball : -1;
+        m->StepFrame(false);
+        std::vector<int> fresh;
+        for (int t = 1; t <= m->GetInputTubes(); ++t) {
+            const TInputTube &tube = m->GetTube(t);
+            if (!tube.Busy || tube.Ball == before[t])
+                continue;
+            const TMachineBall &b = m->Ball(tube.Ball);
+            EXPECT_TRUE(b.InTube);
+            EXPECT_EQ(b.Position.x, tube.X) << "ball " << tube.Ball;
+            EXPECT_EQ(b.Position.y, tube.Y) << "ball " << tube.Ball;
+            EXPECT_EQ(b.Velocity.x, 0) << "ball " << tube.Ball;
+            EXPECT_EQ(b.Velocity.y, 0) << "ball " << tube.Ball;
+            fresh.push_back(tube.Ball);
+        }
+        // The normal order hands the balls out ascending, so tube order
+        // shows as ascending numbers.
+        EXPECT_TRUE(std::is_sorted(fresh.begin(), fresh.end()));
+        refills += int(fresh.size());
+    }
+    EXPECT_TRUE(m->GetAllDropped());
+    EXPECT_EQ(refills, 49 - 5);
+    m->SetRunning(false);
+}
+
+// With randomness the balls drop in a new random order every pick, whatever
+// the drop order says; the order is kept and used again without randomness.
+TEST_F(MachineTest, WithRandomnessBallsDropInANewRandomOrderEveryPick)
+{
+    auto prefs = DefaultPrefs();
+    prefs->DropStyle = ldsColumns;
+    // The balls in the five tubes when a pick starts.
+    const auto firstFive = [&] {
+        m->ApplyPrefs(*prefs);
+        m->SetRunning(true);
+        std::vector<int> tubes;
+        for (int t = 1; t <= 5; ++t)
+            tubes.push_back(m->GetTube(t).Ball);
+        m->SetRunning(false);
+        return tubes;
+    };
+    const std::vector<int> columns = {46, 41, 36, 31, 26};
+    EXPECT_EQ(firstFive(), columns);
+
+    prefs->Randomness = true;
+    SetFixedRandomSeed(21);
+    std::set<std::vector<int>> seen;
+    std::set<int> first;
+    for (int i = 0; i < 300; ++i) {
+        const std::vector<int> f = firstFive();
+        seen.insert(f);
+        first.insert(f[0]);
+        EXPECT_EQ(m->GetDropStyle(), ldsColumns);
+    }
+    ClearFixedRandomSeed();
+    EXPECT_EQ(seen.count(columns), 0u);
+    // About 2 * 10^8 ways to fill five tubes: no pick repeats another.
+    EXPECT_EQ(seen.size(), 300u);
+    // Some 6 picks for each of 49 numbers to go first: nearly all do.
+    EXPECT_GE(first.size(), 45u);
+
+    prefs->Randomness = false;
+    EXPECT_EQ(firstFive(), columns);
 }
 
 // The ball loop leaves the z terms out because nothing in the machine ever

@@ -317,6 +317,42 @@ TEST_F(OptionsDialogTest, CancelAfterChoosingAnotherProfileKeepsTheCurrentOne)
     EXPECT_EQ(ReadFileBytes(SettingsPath()), before);
 }
 
+// While randomness is on the machine ignores the drop order: the choice is
+// greyed out with a hint that says why, and the stored order is kept (saved
+// unchanged, and usable again once randomness is off).
+TEST_F(OptionsDialogTest, DropOrderIsDisabledWhileRandomnessIsOn)
+{
+    WriteAll(SettingsPath(), "[config]\r\nprofile=uk\r\n\r\n[Profiles]\r\nuk=1\r\n\r\n"
+                             "[ukPreferences]\r\ndrop style=2\r\nchaos=1\r\n\r\n");
+    auto d = Open();
+    const std::string why = "so that every number has the same chance";
+    EXPECT_TRUE(d->chk_randomness->isChecked());
+    EXPECT_FALSE(d->lst_dropstyle->isEnabled());
+    EXPECT_EQ(d->lst_dropstyle->currentIndex(), 2);
+    EXPECT_NE(d->lst_dropstyle->toolTip().toStdString().find(why), std::string::npos);
+
+    d->chk_randomness->setChecked(false);
+    EXPECT_TRUE(d->lst_dropstyle->isEnabled());
+    EXPECT_EQ(d->lst_dropstyle->toolTip().toStdString(), "control how the balls are released");
+    d->chk_randomness->setChecked(true);
+    EXPECT_FALSE(d->lst_dropstyle->isEnabled());
+    EXPECT_NE(d->lst_dropstyle->toolTip().toStdString().find(why), std::string::npos);
+
+    d->btn_okClick();
+    TLotteryPrefs p;
+    p.Load(p.ProfileName);
+    EXPECT_TRUE(p.Randomness);
+    EXPECT_EQ(p.DropStyle, 2);
+
+    // A profile without randomness opens with the choice free.
+    WriteAll(SettingsPath(), "[config]\r\nprofile=uk\r\n\r\n[Profiles]\r\nuk=1\r\n\r\n"
+                             "[ukPreferences]\r\ndrop style=4\r\nchaos=0\r\n\r\n");
+    auto e = Open();
+    EXPECT_FALSE(e->chk_randomness->isChecked());
+    EXPECT_TRUE(e->lst_dropstyle->isEnabled());
+    EXPECT_EQ(e->lst_dropstyle->currentIndex(), 4);
+}
+
 TEST_F(OptionsDialogTest, OkSavesAndCloses)
 {
     auto d = Open();

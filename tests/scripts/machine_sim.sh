@@ -31,6 +31,27 @@ awk -v last="$last" '
     if ((s - g[2]) ^ 2 > 1e-4) { print "chi2 " g[2] " vs " s; exit 1 }
   }' "$tmp/a.txt" || fail "chi2 does not match the counts"
 
+# Several seeds: a line for each run as a single run prints it, then the
+# counts pooled over the runs (the sums of the single runs' counts), the trend
+# and the pooled last line.
+"$sim" --picks 300 --seed 6 > "$tmp/s6.txt" || fail "seed 6 run failed"
+"$sim" --picks 300 --seeds 5-6 > "$tmp/m.txt" || fail "--seeds run failed"
+"$sim" --picks 300 --seed 6 --seed 5 > "$tmp/m2.txt" || fail "repeated --seed run failed"
+grep -q '^seed 5: picks: 300  picks/s: [0-9]*  chi2: [0-9.]*  df: 48  p: [01]\.[0-9]\{4\}$' "$tmp/m.txt" \
+  || fail "no line for seed 5"
+[ "$(grep '^seed 5: ' "$tmp/m.txt" | sed 's/picks\/s: [0-9]*//')" = \
+  "$(tail -n 1 "$tmp/a.txt" | sed 's/^/seed 5: /; s/picks\/s: [0-9]*//')" ] || fail "seed 5 line differs from its single run"
+grep -q '^pooled over 2 seeds:$' "$tmp/m.txt" || fail "no pooled heading"
+grep -q '^trend: z: -\?[0-9]*\.[0-9][0-9]  highest number against lowest: [-+][0-9]*\.[0-9][0-9] %$' "$tmp/m.txt" \
+  || fail "trend line: $(grep '^trend' "$tmp/m.txt")"
+tail -n 1 "$tmp/m.txt" | grep -q '^picks: 600  picks/s: [0-9]*  chi2: [0-9.]*  df: 48  p: ' || fail "pooled line"
+pooled=$(awk '$1 ~ /^[0-9]+$/ && NF == 2 { print $1, $2 }' "$tmp/m.txt")
+summed=$(awk '$1 ~ /^[0-9]+$/ && NF == 2 { c[$1] += $2 } END { for (n = 1; n <= 49; n++) print n, c[n] }' \
+  "$tmp/a.txt" "$tmp/s6.txt")
+[ "$pooled" = "$summed" ] || fail "pooled counts are not the sums of the runs"
+diff <(grep -v 'picks/s' "$tmp/m.txt" | sort) <(grep -v 'picks/s' "$tmp/m2.txt" | sort) \
+  || fail "--seed twice differs from --seeds"
+
 # A settings file with its own profile: 10 balls, pick 3, starting at zero.
 cat > "$tmp/prefs.ini" <<'INI'
 [config]
@@ -55,7 +76,9 @@ cmp -s "$tmp/prefs.ini" "$tmp/prefs.orig" || fail "the settings file was changed
   || fail "--profile"
 
 # Bad arguments: exit status 2 and a message.
-for args in "" "--picks" "--picks 0" "--picks x" "--picks 5 --seed -1" "--picks 5 --bogus 1"; do
+for args in "" "--picks" "--picks 0" "--picks x" "--picks 5 --seed -1" "--picks 5 --bogus 1" \
+  "--picks 5 --seeds 3-1" "--picks 5 --seeds 3" "--picks 5 --seeds x-4" "--picks 5 --seeds 1-20000" \
+  "--picks 5 --seed 2 --seeds 1-3"; do
   set +e
   # shellcheck disable=SC2086
   "$sim" $args > /dev/null 2> "$tmp/err.txt"
