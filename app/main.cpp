@@ -19,8 +19,10 @@
 
 #include <QApplication>
 
+#include <cstdio>
+
 int main(int argc, char **argv)
-{
+try {
     QApplication app(argc, argv);
     QApplication::setApplicationName("Number Lotora");
 
@@ -47,4 +49,12 @@ int main(int argc, char **argv)
     FreeBallGlobals();
     ReleaseTranslator();
     return rc;
+} catch (const std::exception &e) {
+    // Last resort: every handler is guarded, but nothing may end the
+    // process through an uncaught exception.
+    std::fprintf(stderr, "%s\n", e.what());
+    return 1;
+} catch (...) {
+    std::fprintf(stderr, "Unknown error\n");
+    return 1;
 }

@@ -4,7 +4,8 @@
 #include "lang/language.h"
 #include "platform/Dialogs.h"
 #include "platform/Guard.h"
-#include "storage/Inifile.h"
+#include "help/helpindex.h"
+#include "help/miscStrings.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -131,40 +132,20 @@ void THtmlHelpEngine::Release()
     g_engine.reset();
 }
 
-std::string THtmlHelpEngine::ReadIndex(const std::string &section, const std::string &key,
-                                       const std::string &def)
-{
-    try {
-        return FIndex->ReadString(section, key, def);
-    } catch (const EBadIniData &) {
-        // A damaged index: it answers from what was read before the bad line.
-        return FIndex->ReadString(section, key, def);
-    }
-}
-
 bool THtmlHelpEngine::HandleHelp(std::uint16_t command, int data, bool &callHelp)
 {
     callHelp = false;
     if (command != HELP_CONTEXT && command != HELP_CONTENTS)
         return true;
-    if (!FIndex) {
-        FIndex = std::make_unique<Tinifile>("help.ini");
-        Location = ReadIndex("info", "location", "");
-        if (!Location.empty()) {
-            FIndex.reset();
-            FIndex = std::make_unique<Tinifile>(Location + "help.ini");
-        }
-    }
-    std::string page;
-    if (command == HELP_CONTEXT)
-        page = ReadIndex(Section, std::to_string(data), "");
-    if (page.empty())
-        page = ReadIndex("info", "contents", "index.htm");
-    const std::string target = Location + page;
+    if (!FIndex)
+        FIndex = std::make_unique<THelpIndex>("help.ini");
+    const std::string target = FIndex->Target(Section, command == HELP_CONTEXT, data);
+    Location = FIndex->Location();
     try {
         TMisclib::OpenInBrowser(target, true);
     } catch (...) {
-        TMisclib::ShowInfo(Translate("unable to file help file: #" + target + "#") + "\n" +
+        // The target comes from the index file: quoted at a readable length.
+        TMisclib::ShowInfo(Translate("unable to file help file: #" + TMiscStrings::CutForMessage(target) + "#") + "\n" +
                            Translate("application may not have been installed correctly"));
     }
     return true;

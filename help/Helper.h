@@ -27,7 +27,7 @@
 #include <string>
 
 class QWidget;
-class Tinifile;
+class THelpIndex;
 
 // Help commands of the application's help event.
 enum : std::uint16_t {
@@ -86,8 +86,7 @@ public:
 
 private:
     friend class THtmlHelp;
-    std::string ReadIndex(const std::string &section, const std::string &key, const std::string &def);
-    std::unique_ptr<Tinifile> FIndex;
+    std::unique_ptr<THelpIndex> FIndex;
 };
 
 class THtmlHelp : public QObject {
