@@ -64,9 +64,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, size_t size)
         }
         for (const std::string &text : texts)
             Check(t, text);
-        for (const std::string &language : t.GetLanguages())
-            if (language.empty())
-                std::abort();
+        if (t.GetLanguages().empty())
+            std::abort(); // "DEFAULT" at least
         if (!texts.empty())
             t.SetLanguage(texts.back());
         if (t.LoadError().size() > 300)

@@ -243,10 +243,9 @@ void TTranslator::SetLanguage(const std::string &name)
 {
     if (name == FLanguage)
         return;
-    std::string clean;
-    for (char c : TrimBlanks(name))
-        if (c != '&')
-            clean += c;
+    // Trimmed again once the "&" marks are out: "&\x01[x" must not become a
+    // name that reads back as a section header.
+    const std::string clean = TrimBlanks(TMiscStrings::RemoveChar(TrimBlanks(name), '&'));
     if (!UsableLanguageName(clean))
         return;
     Ini->WriteString(ConfigSection, "language", clean);
