@@ -32,7 +32,7 @@
 #include <memory>
 
 int main(int argc, char **argv)
-{
+try {
     if (const std::string why = NoDisplayReason(argc, argv); !why.empty()) {
         std::fprintf(stderr, "%s\n", why.c_str());
         return 1;
@@ -91,4 +91,12 @@ int main(int argc, char **argv)
     });
     ReleaseTranslator();
     return rc;
+} catch (const std::exception &e) {
+    // Last resort: every handler is guarded, but nothing may end the
+    // process through an uncaught exception.
+    std::fprintf(stderr, "%s\n", e.what());
+    return 1;
+} catch (...) {
+    std::fprintf(stderr, "Unknown error\n");
+    return 1;
 }

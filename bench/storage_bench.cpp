@@ -1,13 +1,16 @@
 // Settings storage: INI load and save, sparse list access, preferences.
 #include "storage/Inifile.h"
+#include "storage/hashtable.h"
 #include "storage/Intlist.h"
 #include "storage/Lottpref.h"
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 
 namespace {
 
@@ -77,6 +80,56 @@ void BM_IniSave10kKeys(benchmark::State &state)
     }
 }
 BENCHMARK(BM_IniSave10kKeys)->Unit(benchmark::kMillisecond);
+
+// One section of n keys "key_" + 8 hex digits, written sorted as the program
+// writes its files. Spread: the first n such keys. Colliding: only keys that
+// fall into one hash bucket, the worst a hand-made file can do to the hash.
+// Both files have the same size line for line.
+const std::string &KeyFile(int n, bool colliding)
+{
+    static std::map<std::pair<int, bool>, std::string> files;
+    std::string &path = files[{n, colliding}];
+    if (!path.empty())
+        return path;
+    path = Folder() + (colliding ? "colliding" : "spread") + std::to_string(n) + ".ini";
+    std::string text = "[keys]\r\n";
+    char key[16];
+    int made = 0;
+    for (unsigned i = 0; made < n; ++i) {
+        std::snprintf(key, sizeof key, "key_%08x", i);
+        if (colliding && THashtable::HashOf(key) != 0)
+            continue;
+        text += key;
+        text += "=value number ";
+        text += std::to_string(made++);
+        text += "\r\n";
+    }
+    std::ofstream(path, std::ios::binary) << text;
+    return path;
+}
+
+// Loads of 10,000 and 100,000 keys, spread over the hash or all in one
+// bucket. Read the four figures side by side: a load grows linearly with the
+// keys and a colliding file costs a small multiple of a spread one. In the
+// whole run these come after the machine benchmarks (files are taken in name
+// order), so the figures also show that a load does not depend on what ran
+// before it in the process.
+void BM_IniLoadKeys(benchmark::State &state)
+{
+    const std::string &path = KeyFile(int(state.range(0)), state.range(1) != 0);
+    for (auto _ : state) {
+        Tinifile ini(path);
+        benchmark::DoNotOptimize(ini.ReadString("keys", "key_00000005", ""));
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_IniLoadKeys)
+    ->ArgNames({"keys", "colliding"})
+    ->Args({10000, 0})
+    ->Args({100000, 0})
+    ->Args({10000, 1})
+    ->Args({100000, 1})
+    ->Unit(benchmark::kMillisecond);
 
 // Get/Put over ball numbers (page 0) and over indexes spread across pages.
 void BM_SparseListGetPut(benchmark::State &state)

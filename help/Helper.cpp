@@ -4,8 +4,8 @@
 #include "lang/language.h"
 #include "platform/Dialogs.h"
 #include "platform/Guard.h"
-#include "platform/core/ProgramFolder.h"
-#include "storage/Inifile.h"
+#include "help/helpindex.h"
+#include "help/miscStrings.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -132,64 +132,28 @@ void THtmlHelpEngine::Release()
     g_engine.reset();
 }
 
-std::string THtmlHelpEngine::ReadIndex(const std::string &section, const std::string &key,
-                                       const std::string &def)
-{
-    try {
-        return FIndex->ReadString(section, key, def);
-    } catch (const EBadIniData &) {
-        // A damaged index: it answers from what was read before the bad line.
-        return FIndex->ReadString(section, key, def);
-    }
-}
-
-std::string THtmlHelpEngine::LocalPage(const std::string &section, const std::string &key)
-{
-    const std::string page = ReadIndex(section, key, "");
-    if (page.empty())
-        return {};
-    const std::string target = Location + page;
-    const bool found = TMiscIO::FileExists(target) ||
-                       (target.front() != '/' && TMiscIO::FileExists(DataFolder() + target));
-    return found ? page : std::string();
-}
-
 bool THtmlHelpEngine::HandleHelp(std::uint16_t command, int data, bool &callHelp)
 {
     callHelp = false;
     if (command != HELP_CONTEXT && command != HELP_CONTENTS)
         return true;
-    if (!FIndex) {
-        FIndex = std::make_unique<Tinifile>(DataFilePath("help.ini"));
-        Location = ReadIndex("info", "location", "");
-        if (!Location.empty()) {
-            FIndex.reset();
-            FIndex = std::make_unique<Tinifile>(Location + "help.ini");
-        }
-    }
-    // The page in the running language ("<section> <language>"), when the
-    // index names one and it is there; else the page of the plain section.
+    if (!FIndex)
+        FIndex = std::make_unique<THelpIndex>("help.ini");
+    // The page in the running language when the index names one and it is
+    // there; else the page of the plain section.
     std::string language;
     try {
-        language = GetTranslator().Language();
+        language = GetTranslator().RunLanguage();
     } catch (...) {
         // No usable language file: the plain pages.
     }
-    const std::string key = std::to_string(data);
-    std::string page;
-    if (command == HELP_CONTEXT)
-        page = LocalPage(Section + " " + language, key);
-    if (page.empty() && command == HELP_CONTEXT)
-        page = ReadIndex(Section, key, "");
-    if (page.empty())
-        page = LocalPage("info " + language, "contents");
-    if (page.empty())
-        page = ReadIndex("info", "contents", "index.htm");
-    const std::string target = Location + page;
+    const std::string target = FIndex->Target(Section, command == HELP_CONTEXT, data, language);
+    Location = FIndex->Location();
     try {
         TMisclib::OpenInBrowser(target, true);
     } catch (...) {
-        TMisclib::ShowInfo(Translate("unable to file help file: #" + target + "#") + "\n" +
+        // The target comes from the index file: quoted at a readable length.
+        TMisclib::ShowInfo(Translate("unable to file help file: #" + TMiscStrings::CutForMessage(target) + "#") + "\n" +
                            Translate("application may not have been installed correctly"));
     }
     return true;

@@ -34,7 +34,7 @@
 #include <string>
 
 class QWidget;
-class Tinifile;
+class THelpIndex;
 
 // Help commands of the application's help event.
 enum : std::uint16_t {
@@ -93,11 +93,7 @@ public:
 
 private:
     friend class THtmlHelp;
-    std::string ReadIndex(const std::string &section, const std::string &key, const std::string &def);
-    // The page the index gives for key in section when that page exists;
-    // "" otherwise.
-    std::string LocalPage(const std::string &section, const std::string &key);
-    std::unique_ptr<Tinifile> FIndex;
+    std::unique_ptr<THelpIndex> FIndex;
 };
 
 class THtmlHelp : public QObject {

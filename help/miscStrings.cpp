@@ -108,6 +108,16 @@ std::string TMiscStrings::RemoveChar(const std::string &text, char c)
     return result;
 }
 
+std::string TMiscStrings::CutForMessage(const std::string &text, size_t maxLength)
+{
+    if (text.size() <= maxLength)
+        return text;
+    size_t cut = maxLength;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80)
+        --cut;
+    return text.substr(0, cut) + "...";
+}
+
 std::unique_ptr<char[]> TMiscStrings::NewPChar(const std::string &text)
 {
     auto copy = std::make_unique<char[]>(text.size() + 1);

@@ -43,6 +43,9 @@ public:
     static std::vector<std::string> Split(const std::string &text, char separator);
     // text with every occurrence of c removed.
     static std::string RemoveChar(const std::string &text, char c);
+    // text as a message box can quote it: at most maxLength bytes (never
+    // cutting a UTF-8 character), followed by "..." when it was longer.
+    static std::string CutForMessage(const std::string &text, size_t maxLength = 200);
     // A newly allocated zero-terminated copy (for C interfaces).
     static std::unique_ptr<char[]> NewPChar(const std::string &text);
 };

@@ -10,6 +10,7 @@
 #include <memory>
 
 #include <jpeglib.h>
+#include <jerror.h>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -69,13 +70,19 @@ void OnErrorExit(j_common_ptr cinfo)
     FailWithLibraryMessage(cinfo);
 }
 
-// Warnings (level -1) mean damaged data: a truncated file, a bad Huffman
-// code, data where a marker should be. libjpeg would carry on and paint the
-// missing part grey; the picture is refused instead. Trace messages (level
-// 0 and above) are ignored.
+// Warnings (level -1) mean damaged data: a bad Huffman code, data where a
+// marker should be, a file cut short inside its picture data. libjpeg would
+// carry on and paint the missing part grey; the picture is refused instead.
+// One warning is harmless: the file ends where libjpeg looks for the next
+// marker (a missing end marker, or a progressive file cut between two of its
+// scans). libjpeg then supplies the end marker itself; every pixel it shows
+// was decoded from the file, so the picture is shown, as other viewers do.
+// A file cut inside its picture data raises a second warning (the data ran
+// out in the middle of a block), which refuses it. Trace messages (level 0
+// and above) are ignored.
 void OnEmitMessage(j_common_ptr cinfo, int level)
 {
-    if (level < 0)
+    if (level < 0 && cinfo->err->msg_code != JWRN_JPEG_EOF)
         FailWithLibraryMessage(cinfo);
 }
 

@@ -1,6 +1,7 @@
 #include "lang/translator.h"
 
 #include "help/miscEncode.h"
+#include "help/miscStrings.h"
 #include "storage/Inifile.h"
 
 #include <climits>
@@ -54,6 +55,21 @@ bool UsableLanguageName(const std::string &name)
         if (c == '=' || c == '\r' || c == '\n')
             return false;
     return true;
+}
+
+// A text whose translation cannot be built: as an untranslated text comes
+// back, without its marks and its leading and trailing blanks.
+std::string Untranslated(const std::string &text)
+{
+    return TrimBlanks(TMiscStrings::RemoveChar(text, '#'));
+}
+
+// A message that quotes the file is shown in a box: a line of megabytes
+// would make a box that takes a minute to lay out. Room is left for what the
+// reader itself appends after its own cut (the line number).
+std::string CutMessage(const std::string &message)
+{
+    return message.size() <= 240 ? message : TMiscStrings::CutForMessage(message, 200);
 }
 
 } // namespace
@@ -115,7 +131,7 @@ TTranslator::TTranslator(const std::string &fileName)
     try {
         FLanguage = Ini->ReadString(ConfigSection, "language", DefaultSection);
     } catch (const EBadIniData &e) {
-        FLoadError = e.what();
+        FLoadError = CutMessage(e.what());
         FLanguage = Ini->ReadString(ConfigSection, "language", DefaultSection);
     }
     FCollect = Ini->ReadBool(ConfigSection, "collect", false);
@@ -181,6 +197,17 @@ std::string TTranslator::Translate(const std::string &text)
 {
     if (TrimBlanks(text).empty())
         return text;
+    // A text or a translation with more marked parts than a placeholder
+    // number can count: that one text is shown untranslated.
+    try {
+        return TranslateMarked(text);
+    } catch (const EIntOverflow &) {
+        return Untranslated(text);
+    }
+}
+
+std::string TTranslator::TranslateMarked(const std::string &text)
+{
     std::unique_ptr<TTranslatorTokeniseResults> source = Tokenise(text);
     std::string key = MiscEncode.Escape(TrimBlanks(source->KeyText));
     std::string id = FindTextId(key);
@@ -217,10 +244,9 @@ void TTranslator::SetLanguage(const std::string &name)
 {
     if (name == FLanguage)
         return;
-    std::string clean;
-    for (char c : TrimBlanks(name))
-        if (c != '&')
-            clean += c;
+    // Trimmed again once the "&" marks are out: "&\x01[x" must not become a
+    // name that reads back as a section header.
+    const std::string clean = TrimBlanks(TMiscStrings::RemoveChar(TrimBlanks(name), '&'));
     if (!UsableLanguageName(clean))
         return;
     Ini->WriteString(ConfigSection, "language", clean);

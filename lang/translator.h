@@ -74,6 +74,8 @@ public:
 
     // The text in the current language, without its "#" marks and without
     // leading and trailing blanks; blank or empty texts come back unchanged.
+    // A text (or its translation) with more than 255 marked parts comes back
+    // untranslated, and nothing is collected for it.
     std::string Translate(const std::string &text);
     // Splits a text at its "#" marks. The caller owns the result.
     static std::unique_ptr<TTranslatorTokeniseResults> Tokenise(const std::string &text);
@@ -96,9 +98,12 @@ public:
     // The message of a malformed line met when the file was read ("" when
     // none). The translator then works with the lines before it and never
     // writes the file back; the windows' side reports the message once.
+    // A message that quotes a long line is cut to about 200 characters.
     const std::string &LoadError() const { return FLoadError; }
 
 private:
+    std::string TranslateMarked(const std::string &text);
+
     std::unique_ptr<Tinifile> Ini;
     std::string FLanguage;
     std::string FRunLanguage;

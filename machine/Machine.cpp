@@ -38,6 +38,17 @@ constexpr double EjectReachSq = 1000;
 
 const char *const TubesWontFit = "input M_tubes wont fit on top of machine";
 
+// The largest ball the options offer; a machine always takes it.
+constexpr int LargestOfferedBallRadius = 15;
+// When every ball has dropped and none has settled at the bottom this long
+// (strong gravity keeps them bouncing), the selection starts anyway. Counted
+// in frames and model time (frames times the animation interval), so a pick
+// run without timers behaves the same. Balls that can settle do so well
+// within this: in seeded runs of the default and other profiles the last
+// drop came at most about 320 frames (28 s) before the selection started.
+constexpr long SelectionFallbackFrames = 600;
+constexpr long SelectionFallbackMs = 30000;
+
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -139,7 +150,15 @@ void TLotteryMachine::SetBallRadius(std::uint8_t value)
 {
     // A ball of no size has no picture and no reach: refused like any other
     // value outside the machine's range.
-    if (Running() || value == BallRadius || value == 0)
+    if (Running() || value == 0)
+        return;
+    // A ball larger than the options offer (an edited settings file) is cut
+    // to what the drum holds: balls that still leave their tubes
+    // (R > 7r) and a tube bank that fits the machine. The sizes the options
+    // offer are taken as they are.
+    const int fits = std::min((DrumRadius - 1) / 7, (Width() - 1) / (2 * std::max(InputTubes, 1)));
+    value = static_cast<std::uint8_t>(std::min<int>(value, std::max(LargestOfferedBallRadius, fits)));
+    if (value == BallRadius)
         return;
     BallRadius = value;
     RecomputeRadii();
@@ -307,6 +326,7 @@ void TLotteryMachine::Reset()
     Ejecting = PaddleAtBottom = Selecting = AllDropped = false;
     SelectedInStage = 0;
     ContinuationStage = false;
+    QuietFrames = 0;
 }
 
 void TLotteryMachine::ApplyPrefs(TLotteryPrefs &prefs)
@@ -417,7 +437,15 @@ void TLotteryMachine::PhysicsStep()
     PickUpWithPaddles();
     const int kicked = KickRestingBalls();
     AdvanceEjection();
-    if (!Selecting && (kicked > 0 || (SelectWhenDropped && AllDropped) || !AnyBallInPlay()))
+    // Every ball is in and none settles (gravity too strong for any to come
+    // to rest): after a while the selection starts all the same.
+    bool overdue = false;
+    if (!Selecting && AllDropped) {
+        ++QuietFrames;
+        overdue = QuietFrames >= SelectionFallbackFrames &&
+                  QuietFrames * std::max<int>(1, AnimationInterval()) >= SelectionFallbackMs;
+    }
+    if (!Selecting && (kicked > 0 || (SelectWhenDropped && AllDropped) || !AnyBallInPlay() || overdue))
         StartSelection();
 }
 
@@ -714,6 +742,7 @@ void TLotteryMachine::TubeStep(TMachineBall &ball)
             // Loaded again when every ball has moved (RefillEmptiedTubes).
             TubesEmptied |= 1u << t;
         }
+        QuietFrames = 0;
         DoBallDropped(ball.Number);
     }
 }
@@ -753,6 +782,7 @@ void TLotteryMachine::StartStage(int type, int count, TIntList *list, bool reuse
 {
     PaddleAtBottom = Selecting = false;
     SelectedInStage = 0;
+    QuietFrames = 0;
     for (TPaddleSet *set : {&ClockwisePaddles, &AnticlockwisePaddles})
         for (int k = 1; k <= 3; ++k) {
             // A carried ball falls free again: left marked as held it would

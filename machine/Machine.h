@@ -322,6 +322,10 @@ private:
     // The stage in progress takes all remaining balls because the rules ran
     // out; when it runs dry the pick ends.
     bool ContinuationStage = false;
+    // Frames since a ball last left its tube or the stage began; starts the
+    // selection when the balls never settle (SelectionFallback* in
+    // Machine.cpp).
+    long QuietFrames = 0;
     // Paddle tips by whole angle for a tip distance of TipTableLength.
     std::array<TPoint, 361> TipTable{};
     int TipTableLength = -1;

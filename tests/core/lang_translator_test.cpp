@@ -390,3 +390,63 @@ TEST(ShippedLanguageFile, TranslationsInGermanAndFrench)
     }
     fs::remove_all(dir);
 }
+
+// Damaged and unusual language files: the translator is made, every text is
+// answered, nothing raises, and a message that quotes the file stays short.
+TEST_F(TranslatorFile, DamagedFilesNeverStopTheTranslator)
+{
+    const std::string manyMarks(600, '#');
+    std::string markedSource;
+    for (int i = 0; i < 300; ++i)
+        markedSource += "#" + std::to_string(i) + "#";
+    const std::string longLine(100000, 'x'); // a line without "="
+    struct Case {
+        const char *name;
+        std::string file;
+        bool collect;
+        std::string text, expected;
+        bool loadError;
+    } cases[] = {
+        {"600 marks in a translation", Lines({"[Config]", "language=X", "[DEFAULT]", "count=1", "1=Quit", "[X]",
+                                              "1=" + manyMarks}),
+         false, "Quit", "Quit", false},
+        {"600 marks collecting", Lines({"[Config]", "language=X", "collect=1", "[DEFAULT]", "count=1", "1=Quit",
+                                        "[X]", "1=" + manyMarks}),
+         true, "Quit", "Quit", false},
+        {"300 marked parts in the text", Lines({"[Config]", "collect=1"}), true, "a" + markedSource + "b",
+         "a" + [] {
+             std::string plain;
+             for (int i = 0; i < 300; ++i)
+                 plain += std::to_string(i);
+             return plain;
+         }() + "b",
+         false},
+        {"long line without equals", Lines({"[Config]", "language=X", "[DEFAULT]", "count=1", "1=Quit", "[X]",
+                                            "1=Ende", longLine}),
+         false, "Quit", "Ende", true},
+        {"long header without bracket", Lines({"[DEFAULT]", "1=Quit", "[" + longLine}), false, "Quit", "Quit", true},
+        {"text number that is no number", Lines({"[DEFAULT]", "count=-5", "zz=Quit", "[X]"}), false, "Quit", "Quit",
+         false},
+        {"binary bytes", std::string("\x01[\xff]\n=\n\xfe=\xfd\n"), false, "Go #1#", "Go 1", false},
+    };
+    for (const Case &c : cases) {
+        Write(c.file);
+        std::string result;
+        std::string error;
+        ASSERT_NO_THROW({
+            TTranslator t(path);
+            EXPECT_EQ(t.Collect(), c.collect) << c.name;
+            result = t.Translate(c.text);
+            error = t.LoadError();
+        }) << c.name;
+        EXPECT_EQ(result, c.expected) << c.name;
+        EXPECT_EQ(!error.empty(), c.loadError) << c.name;
+        EXPECT_LE(error.size(), 250u) << c.name;
+        if (c.loadError)
+            EXPECT_NE(error.find("..."), std::string::npos) << c.name;
+        // Whatever the translator wrote back reads again.
+        TTranslator again(path);
+        if (!c.loadError)
+            EXPECT_EQ(again.LoadError(), "") << c.name;
+    }
+}

@@ -75,17 +75,49 @@ TEST(StorageHash, TreeFromEmptyRoot)
     TObject a, b, c;
     EXPECT_EQ(tree.Find(""), nullptr);
     tree.Insert("m", &a);
-    EXPECT_TRUE(tree.HasKey);
-    EXPECT_EQ(tree.Key, "m");
+    EXPECT_EQ(tree.Count(), 1);
+    EXPECT_EQ(tree.Find("m"), &a);
     tree.Insert("a", &b);
     tree.Insert("z", &c);
-    EXPECT_EQ(tree.Left->Key, "a");
-    EXPECT_EQ(tree.Right->Key, "z");
+    EXPECT_EQ(tree.Count(), 3);
+    EXPECT_EQ(tree.Height(), 2);
     EXPECT_EQ(tree.Find("z"), &c);
     EXPECT_EQ(tree.Find("y"), nullptr);
     std::string order;
     tree.ForEachInOrder([&](const std::string &k, TObject *) { order += k; });
     EXPECT_EQ(order, "amz");
+}
+
+// Keys in sorted order (as every written file holds them) or all in one hash
+// bucket still make a tree of logarithmic height.
+TEST(StorageHash, TreeStaysBalanced)
+{
+    struct Case {
+        const char *name;
+        int count;
+        bool descending;
+    } cases[] = {{"ascending", 100000, false}, {"descending", 100000, true}, {"one", 1, false}};
+    for (const Case &c : cases) {
+        TobjTree tree(true);
+        for (int i = 0; i < c.count; ++i) {
+            const int n = c.descending ? c.count - i : i;
+            tree.Insert("key_" + std::to_string(1000000 + n), new TObject);
+        }
+        tree.Insert("key_1000000", new TObject); // replaces, no new node
+        EXPECT_EQ(tree.Count(), c.count + (c.descending ? 1 : 0)) << c.name;
+        // An AVL tree of n keys is at most 1.44 log2(n + 2) high.
+        EXPECT_LE(tree.Height(), int(1.45 * std::log2(c.count + 2)) + 1) << c.name;
+        std::string last;
+        int seen = 0;
+        bool ordered = true;
+        tree.ForEachInOrder([&](const std::string &k, TObject *) {
+            ordered = ordered && (seen == 0 || last < k);
+            last = k;
+            ++seen;
+        });
+        EXPECT_TRUE(ordered) << c.name;
+        EXPECT_EQ(seen, tree.Count()) << c.name;
+    }
 }
 
 class StorageIni : public ::testing::Test {

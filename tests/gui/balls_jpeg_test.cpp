@@ -124,7 +124,6 @@ TEST(BallsJpeg, DamagedFilesGiveNoPicture)
         {"text", std::vector<unsigned char>(text.begin(), text.end())},
         {"header only", std::vector<unsigned char>(bytes.begin(), bytes.begin() + 100)},
         {"truncated half", std::vector<unsigned char>(bytes.begin(), bytes.begin() + bytes.size() / 2)},
-        {"truncated end", std::vector<unsigned char>(bytes.begin(), bytes.end() - 2)},
         {"garbage after start marker", garbage},
         {"scrambled data", badHuffman},
     };
@@ -140,6 +139,23 @@ TEST(BallsJpeg, DamagedFilesGiveNoPicture)
         EXPECT_FALSE(fromMemory.LoadFromMemory(c.data.data(), c.data.size())) << c.name;
         EXPECT_TRUE(fromMemory.Empty()) << c.name;
     }
+
+    // A file that lacks only its end marker decodes with one warning from
+    // libjpeg: it is shown, every pixel as in the whole file. One cut inside
+    // its last rows of picture data is still refused (above: "truncated half").
+    const std::vector<unsigned char> noEnd(bytes.begin(), bytes.end() - 2);
+    ASSERT_EQ(bytes[bytes.size() - 2], 0xFF);
+    ASSERT_EQ(bytes[bytes.size() - 1], 0xD9);
+    const std::string noEndPath = TempPath(dir, "no end marker");
+    WriteAll(noEndPath, noEnd);
+    TJpegImage whole, fromFile, fromMemory, cutShort;
+    ASSERT_TRUE(whole.LoadFromFile(good));
+    EXPECT_TRUE(fromFile.LoadFromFile(noEndPath)) << fromFile.Error();
+    EXPECT_TRUE(fromMemory.LoadFromMemory(noEnd.data(), noEnd.size())) << fromMemory.Error();
+    EXPECT_EQ(fromFile.Picture(), whole.Picture());
+    EXPECT_EQ(fromMemory.Picture(), whole.Picture());
+    EXPECT_TRUE(fromFile.Error().empty());
+    EXPECT_FALSE(cutShort.LoadFromMemory(bytes.data(), bytes.size() - 40));
 
     TJpegImage missing;
     EXPECT_FALSE(missing.LoadFromFile(TempPath(dir, "no such file.jpg")));

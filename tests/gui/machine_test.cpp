@@ -1028,3 +1028,38 @@ TEST_F(MachineTest, TubeBankDisappearsWhenAllBallsAreHandedOut)
     m->DrawMachine(bmp.Canvas());
     EXPECT_EQ(CountPixels(bmp, band, white), area);
 }
+
+// Values an edited settings file can hold that the options never offer: a
+// ball too large for the drum is cut to what it holds, and gravity so strong
+// that no ball ever comes to rest still gives a pick that ends, the
+// selection starting after ten seconds of model time without a drop.
+TEST_F(MachineTest, ExtremeSettingsStillGiveAPickThatEnds)
+{
+    struct Case {
+        int ballRadius;
+        double gravity;
+        int radiusUsed;
+        bool randomness;
+    } cases[] = {
+        {255, 1.0, 19, false}, // R = 140: balls leave their tubes only while R > 7r
+        {1000, 1.0, 19, false},
+        {15, 1.0, 15, false}, // the largest the options offer is taken as it is
+        {8, 4.0, 8, false},
+        {8, 5.0, 8, true},
+    };
+    for (const Case &c : cases) {
+        auto prefs = DefaultPrefs();
+        prefs->BallRadius = std::uint16_t(c.ballRadius);
+        prefs->Gravity = c.gravity;
+        prefs->Randomness = c.randomness;
+        m->ApplyPrefs(*prefs);
+        EXPECT_EQ(m->GetBallRadius(), c.radiusUsed) << c.ballRadius;
+        log.clear();
+        Record();
+        const long frames = m->RunPick(40000);
+        EXPECT_LT(frames, 40000) << c.ballRadius << " " << c.gravity;
+        EXPECT_FALSE(m->Running());
+        EXPECT_EQ(CountOf("ball "), 6) << c.ballRadius << " " << c.gravity;
+        EXPECT_EQ(CountOf("start"), 1);
+    }
+}
