@@ -442,11 +442,13 @@ TEST_F(TranslatorFile, DamagedFilesNeverStopTheTranslator)
         EXPECT_EQ(result, c.expected) << c.name;
         EXPECT_EQ(!error.empty(), c.loadError) << c.name;
         EXPECT_LE(error.size(), 250u) << c.name;
-        if (c.loadError)
+        if (c.loadError) {
             EXPECT_NE(error.find("..."), std::string::npos) << c.name;
+        }
         // Whatever the translator wrote back reads again.
         TTranslator again(path);
-        if (!c.loadError)
+        if (!c.loadError) {
             EXPECT_EQ(again.LoadError(), "") << c.name;
+        }
     }
 }
