@@ -1,7 +1,7 @@
 // Settings storage: INI load and save, sparse list access, preferences.
-#include "storage/Inifile.h"
-#include "storage/Intlist.h"
-#include "storage/Lottpref.h"
+#include "core/storage/Inifile.h"
+#include "core/storage/Intlist.h"
+#include "core/storage/LotteryPrefs.h"
 
 #include <benchmark/benchmark.h>
 

@@ -14,7 +14,7 @@ export TMPDIR=${TMPDIR:-/dev/shm}
 out=build-fuzz
 mkdir -p "$out/corpus/$target"
 cp -n fuzz/corpus/"$target"/* "$out/corpus/$target/" 2>/dev/null || true
-core_sources=$(ls storage/*.cpp platform/core/*.cpp)
+core_sources=$(find core -name "*.cpp" | sort)
 clang++-14 -std=c++20 -O1 -g -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
   -I. "fuzz/$target.cpp" $core_sources -o "$out/$target"
 cd "$out"

@@ -1,16 +1,16 @@
 #include "options/options.h"
 
 #include "controls/TernexTrackBar.h"
-#include "controls/Tranbtn.h"
+#include "controls/ChevronButton.h"
 #include "display/Ticket.h"
-#include "help/Helper.h"
-#include "help/Misclib.h"
-#include "lang/resizer.h"
-#include "lang/language.h"
+#include "help/HtmlHelp.h"
+#include "desktop/Desktop.h"
+#include "lang/Localiser.h"
+#include "core/lang/language.h"
 #include "platform/Dialogs.h"
 #include "platform/Guard.h"
-#include "storage/Lotseq.h"
-#include "storage/Lottpref.h"
+#include "core/storage/LotterySequence.h"
+#include "core/storage/LotteryPrefs.h"
 
 #include <QApplication>
 #include <QCheckBox>

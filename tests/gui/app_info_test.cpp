@@ -1,0 +1,23 @@
+#include "core/AppInfo.h"
+
+#include <QApplication>
+#include <gtest/gtest.h>
+
+#include <string>
+
+TEST(Application, RunsOnTheOffscreenPlatformWithVersion)
+{
+    EXPECT_EQ(QApplication::platformName(), "offscreen");
+    EXPECT_EQ(std::string(TPickGlobals::Version()), "Version 2.3.2");
+}
+
+TEST(Application, AppInfoRecordKeepsWhatWasSet)
+{
+    SetAppInfo(2, "3.2", "Number Lotora", kAppCopyright, kAppWebAddress);
+    const TAppInfo &info = GetAppInfo();
+    EXPECT_EQ(info.AppMajorVersion, 2);
+    EXPECT_EQ(info.AppVersion, "3.2");
+    EXPECT_EQ(info.AppProductName, "Number Lotora");
+    EXPECT_NE(info.AppCopyright.find('#'), std::string::npos);
+    EXPECT_EQ(info.AppWebAddress, kAppWebAddress);
+}
