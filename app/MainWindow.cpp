@@ -1,4 +1,5 @@
 #include "app/MainWindow.h"
+#include "app/Version.h"
 
 #include "core/AppInfo.h"
 #include "controls/BalloonHint.h"
@@ -77,16 +78,7 @@ void ApplyTicketStartValues(TLotteryTicket *t, int left, int top)
 TMTranBtn *MakeButton(QWidget *parent, const char *name, int l, int t, const char *caption, const char *hint,
                       TColor bg)
 {
-    auto *b = new TMTranBtn(parent);
-    b->setObjectName(name);
-    b->SetBounds(l, t, 89, 25);
-    b->SetCaption(caption);
-    b->SetHint(hint);
-    b->SetBGColour(bg);
-    b->SetBorderStyle(BsChevron);
-    b->SetHighlightColour(clWhite);
-    b->SetisTransparent(false);
-    return b;
+    return MakeChevronButton(parent, name, caption, hint, l, t, 89, 25, bg);
 }
 } // namespace
 
@@ -227,7 +219,7 @@ void Tfrm_lotora::SetWindows(Tfrm_options *options, TAboutBox *about, TfrmPicked
 
 void Tfrm_lotora::FormCreate()
 {
-    SetAppInfo(2, "3.2", "Number Lotora", kAppCopyright, kAppWebAddress);
+    SetAppInfo(LOTORA_VERSION_MAJOR, LOTORA_VERSION_REST, "Number Lotora", kAppCopyright, kAppWebAddress);
     FlashOn = false;
     Prefs = std::make_unique<TLotteryPrefs>();
     GoCaption = Tr("&Go");

@@ -178,3 +178,17 @@ void TMTranBtn::Paint()
     }
     c.DrawText(caption, r, DT_CENTER | DT_EXPANDTABS);
 }
+
+TMTranBtn *MakeChevronButton(QWidget *parent, const char *name, const char *caption, const char *hint, int left,
+                             int top, int width, int height, TColor colour)
+{
+    auto *b = new TMTranBtn(parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->SetCaption(caption);
+    b->SetHint(hint);
+    b->SetBorderStyle(BsChevron);
+    b->SetHighlightColour(clWhite);
+    b->SetBGColour(colour);
+    b->SetBounds(left, top, width, height);
+    return b;
+}

@@ -60,3 +60,9 @@ private:
     bool FHover = false;
     bool FPressed = false;
 };
+
+// A chevron button as the windows use it: opaque in the colour given, white
+// outline under the mouse, named (the localiser and the tests find controls
+// by name), with its caption, hint and bounds.
+TMTranBtn *MakeChevronButton(QWidget *parent, const char *name, const char *caption, const char *hint, int left,
+                             int top, int width, int height, TColor colour);

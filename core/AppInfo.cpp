@@ -18,6 +18,3 @@ void SetAppInfo(int majorVersion, const std::string &version, const std::string 
 }
 
 const TAppInfo &GetAppInfo() { return g_info; }
-
-const char *TPickGlobals::ProductName() { return "Number Lotora"; }
-const char *TPickGlobals::Version() { return "Version 2.3.2"; }

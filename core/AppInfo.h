@@ -19,8 +19,3 @@ extern const char *const kAppWebAddress;
 void SetAppInfo(int majorVersion, const std::string &version, const std::string &productName,
                 const std::string &copyright, const std::string &webAddress);
 const TAppInfo &GetAppInfo();
-
-struct TPickGlobals {
-    static const char *ProductName();
-    static const char *Version();
-};

@@ -3,7 +3,7 @@
 // processing, sounds, opening files and web addresses in the browser, and the
 // control-tree tests the localiser uses.
 //
-// TMisclib also offers the window-free helpers of help/miscio.h (program
+// TMisclib also offers the window-free helpers of core/text/miscio.h (program
 // folder, angle arithmetic, TimeDiffMs, ResolveExistingFile) under its own
 // name, so callers need only this one class.
 #include "core/text/miscio.h"

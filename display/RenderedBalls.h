@@ -86,7 +86,6 @@ public:
     void RebuildImages();
 
     const TRenderedBallsDetails &Images() const { return FImages; }
-    const TBitmap &Overlay() const { return FOverlay; }
     TRect BallRect() const { return FBallRect; }
 
 private:

@@ -3,7 +3,7 @@
 // localiser and the control resizer.
 //
 // Windows call Translate for every text they build at run time; it forwards
-// to the process-wide translator (lang/language.h) and converts between
+// to the process-wide translator (core/lang/language.h) and converts between
 // QString and the translator's UTF-8 texts.
 //
 // Each window creates one TLocaliser after all of its controls. It walks the

@@ -86,19 +86,12 @@ TTernexTrackBar *MakeTrack(QWidget *parent, const char *name, int min, int max, 
 TMTranBtn *MakeButton(QWidget *parent, const char *name, const char *caption, const char *hint,
                       int x, int y, int width, int height, TColor colour)
 {
-    auto *b = new TMTranBtn(parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->SetCaption(caption);
-    b->SetHint(hint);
-    b->SetBorderStyle(BsChevron);
-    b->SetHighlightColour(clWhite);
-    b->SetBGColour(colour);
+    TMTranBtn *b = MakeChevronButton(parent, name, caption, hint, x, y, width, height, colour);
     // The form's font (Arial, 13 pixels high).
     TFont font;
     font.SetName("Arial");
     font.SetHeight(-13);
     b->SetFont(font);
-    b->SetBounds(x, y, width, height);
     return b;
 }
 

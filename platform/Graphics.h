@@ -165,7 +165,6 @@ public:
 
     // Pen position (MoveTo/LineTo).
     TPoint PenPos() const { return penPos_; }
-    void SetPenPos(TPoint p) { penPos_ = p; }
     void MoveTo(int x, int y);
     void LineTo(int x, int y);
 

@@ -1,3 +1,4 @@
+#include "app/Version.h"
 #include "core/AppInfo.h"
 
 #include <QApplication>
@@ -8,7 +9,9 @@
 TEST(Application, RunsOnTheOffscreenPlatformWithVersion)
 {
     EXPECT_EQ(QApplication::platformName(), "offscreen");
-    EXPECT_EQ(std::string(TPickGlobals::Version()), "Version 2.3.2");
+    // The one version (project() in CMakeLists.txt) as the about box shows it.
+    EXPECT_EQ(std::string(LOTORA_VERSION), "2.3.2");
+    EXPECT_EQ(std::to_string(LOTORA_VERSION_MAJOR) + "." + LOTORA_VERSION_REST, LOTORA_VERSION);
 }
 
 TEST(Application, AppInfoRecordKeepsWhatWasSet)

@@ -2,6 +2,8 @@
 // on their own timers at fast settings, a real settings file in a private
 // program folder.
 #include "app/MainWindow.h"
+#include "app/Version.h"
+#include "core/AppInfo.h"
 #include "controls/ChevronButton.h"
 #include "display/Ballrack.h"
 #include "display/Ticket.h"
@@ -122,6 +124,8 @@ TEST_F(MainWindowTest, WholePickFromGoToLoggedRowAndClipboard)
 {
     WriteProfile();
     Open();
+    // The window fills the about box's record with the project's version.
+    EXPECT_EQ(std::to_string(GetAppInfo().AppMajorVersion) + "." + GetAppInfo().AppVersion, LOTORA_VERSION);
     EXPECT_EQ(window_->pnl_status->text().toStdString(), "Press \"Go\" to start the machine");
     window_->BallRack1Click();
     EXPECT_EQ(window_->StatusText(), "No numbers picked yet!!!!");
