@@ -9,20 +9,20 @@
 // Before all that: without a display the program says so in one line and
 // ends with status 1; a second copy on the same settings file brings the
 // first one's window to the front and ends.
-#include "app/Main.h"
+#include "app/MainWindow.h"
 #include "app/Startup.h"
-#include "display/lottrender.h"
-#include "display/picked.h"
-#include "help/About.h"
-#include "help/Helper.h"
-#include "help/miscEncode.h"
-#include "lang/language.h"
+#include "display/RenderedBalls.h"
+#include "app/PickedWindow.h"
+#include "help/AboutBox.h"
+#include "help/HtmlHelp.h"
+#include "core/text/miscEncode.h"
+#include "core/lang/language.h"
 #include "options/options.h"
 #include "platform/Dialogs.h"
 #include "platform/Guard.h"
-#include "platform/core/ProgramFolder.h"
-#include "storage/Inifile.h"
-#include "storage/Lottpref.h"
+#include "core/platform/ProgramFolder.h"
+#include "core/storage/Inifile.h"
+#include "core/storage/LotteryPrefs.h"
 
 #include <QApplication>
 #include <QTimer>

@@ -1,8 +1,8 @@
 // Ball images, JPEG decoding for the drum and the picture folder scan.
-#include "display/lottrender.h"
+#include "display/RenderedBalls.h"
 #include "images/jpegimage.h"
 #include "images/jpegwrite.h"
-#include "images/miscImage.h"
+#include "images/PictureFiles.h"
 
 #include <QDir>
 #include <QFileInfo>

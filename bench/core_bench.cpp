@@ -1,4 +1,4 @@
-#include "platform/core/Random.h"
+#include "core/platform/Random.h"
 
 #include <benchmark/benchmark.h>
 

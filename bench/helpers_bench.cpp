@@ -1,5 +1,5 @@
-#include "help/miscEncode.h"
-#include "help/miscStrings.h"
+#include "core/text/miscEncode.h"
+#include "core/text/miscStrings.h"
 
 #include <benchmark/benchmark.h>
 

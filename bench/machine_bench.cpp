@@ -4,8 +4,8 @@
 //   ./lotora-bench --benchmark_filter=Machine
 #include "machine/Machine.h"
 
-#include "platform/core/Random.h"
-#include "storage/Lottpref.h"
+#include "core/platform/Random.h"
+#include "core/storage/LotteryPrefs.h"
 
 #include <QTemporaryDir>
 #include <QWidget>

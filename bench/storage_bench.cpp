@@ -1,8 +1,8 @@
 // Settings storage: INI load and save, sparse list access, preferences.
-#include "storage/Inifile.h"
-#include "storage/hashtable.h"
-#include "storage/Intlist.h"
-#include "storage/Lottpref.h"
+#include "core/storage/Inifile.h"
+#include "core/storage/hashtable.h"
+#include "core/storage/Intlist.h"
+#include "core/storage/LotteryPrefs.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,7 +1,7 @@
 #include "controls/TernexTrackBar.h"
 
-#include "display/miscgraphics.h"
-#include "machine/Vectors.h"
+#include "display/DrawHelpers.h"
+#include "core/geometry/Vectors.h"
 
 #include <QResizeEvent>
 

@@ -2,7 +2,7 @@
 // Colour schemes of the track bar: a face colour, a dark shade of the
 // scheme's hue, silver, and the outline and gradient colours of the track
 // and of the thumb in each of its states.
-#include "platform/core/Colors.h"
+#include "core/platform/Colors.h"
 
 #include <array>
 #include <cstddef>

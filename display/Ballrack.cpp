@@ -2,9 +2,9 @@
 
 #include "display/Ballrack_spinner.h"
 #include "display/ballgroups.h"
-#include "display/lottrender.h"
-#include "machine/Sine.h"
-#include "storage/Lottpref.h"
+#include "display/RenderedBalls.h"
+#include "core/geometry/Sine.h"
+#include "core/storage/LotteryPrefs.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 #include "display/Ballrack_spinner.h"
 
 #include "display/ballgroups.h"
-#include "machine/Sine.h"
+#include "core/geometry/Sine.h"
 
 #include <cmath>
 

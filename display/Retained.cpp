@@ -1,7 +1,7 @@
 #include "display/Retained.h"
 
 #include "platform/Application.h"
-#include "platform/core/Clock.h"
+#include "core/platform/Clock.h"
 
 #include <cmath>
 

@@ -10,7 +10,7 @@
 // share the control's width and height evenly: neighbouring cells share their
 // edge coordinates.
 #include "display/Retained.h"
-#include "machine/RealInt.h"
+#include "core/geometry/RealInt.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,6 +1,6 @@
 #include "display/ballGrid.h"
 
-#include "display/lottrender.h"
+#include "display/RenderedBalls.h"
 #include "platform/Graphics.h"
 
 #include <QHeaderView>

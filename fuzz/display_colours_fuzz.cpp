@@ -2,8 +2,8 @@
 // colour for every ball number (the built-in bands when the file gives none)
 // without raising.
 //
-// fuzz-build: gui display/lotcolour.cpp platform/Graphics.cpp
-#include "display/lotcolour.h"
+// fuzz-build: gui display/BallColours.cpp platform/Graphics.cpp
+#include "display/BallColours.h"
 #include "fuzz/fuzz_tempfile.h"
 
 #include <cstdlib>

@@ -1,7 +1,7 @@
 // Fuzz target: the help index "help.ini". Any bytes as the index must give a
 // page for every request (the contents page at least) without raising.
 #include "fuzz/fuzz_tempfile.h"
-#include "help/helpindex.h"
+#include "core/text/helpindex.h"
 
 #include <cstdlib>
 

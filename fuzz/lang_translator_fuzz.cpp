@@ -4,9 +4,9 @@
 // mode; its marks never reach the result, and a file the translator writes
 // back (collecting mode) reads back without a malformed line.
 #include "fuzz/fuzz_tempfile.h"
-#include "help/miscEncode.h"
-#include "lang/translator.h"
-#include "storage/Inifile.h"
+#include "core/text/miscEncode.h"
+#include "core/lang/translator.h"
+#include "core/storage/Inifile.h"
 
 #include <cstdlib>
 #include <string>

@@ -17,8 +17,7 @@ export TMPDIR=${TMPDIR:-/dev/shm}
 out=build-fuzz
 mkdir -p "$out/corpus/$target"
 cp -n fuzz/corpus/"$target"/* "$out/corpus/$target/" 2>/dev/null || true
-core_sources=$(ls storage/*.cpp platform/core/*.cpp help/{miscStrings,miscEncode,miscio,helpindex}.cpp \
-  lang/{translator,language}.cpp)
+core_sources=$(find core -name "*.cpp" | sort)
 extra=()
 gui_line=$(grep -m1 '^// fuzz-build: gui' "fuzz/$target.cpp" || true)
 if [ -n "$gui_line" ]; then

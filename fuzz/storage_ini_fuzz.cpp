@@ -2,7 +2,7 @@
 // raise EBadIniData) without crashing; whatever loaded must survive a save
 // and reload unchanged, section for section and key for key.
 #include "fuzz/fuzz_tempfile.h"
-#include "storage/Inifile.h"
+#include "core/storage/Inifile.h"
 
 #include <cstdlib>
 #include <map>

@@ -1,8 +1,8 @@
 // Fuzz target: loading the preferences from any settings file, then saving
 // and loading them again.
 #include "fuzz/fuzz_tempfile.h"
-#include "storage/Inifile.h"
-#include "storage/Lottpref.h"
+#include "core/storage/Inifile.h"
+#include "core/storage/LotteryPrefs.h"
 
 #include <cstdlib>
 

@@ -1,8 +1,8 @@
 // Fuzz target: reading selection sequences from any section, then saving the
 // rules read and reading them back.
 #include "fuzz/fuzz_tempfile.h"
-#include "storage/Inifile.h"
-#include "storage/Lotseq.h"
+#include "core/storage/Inifile.h"
+#include "core/storage/LotterySequence.h"
 
 #include <cstdlib>
 

@@ -23,9 +23,9 @@
 #include <vector>
 
 #include "display/Retained.h"
-#include "machine/Vectors.h"
-#include "platform/core/Colors.h"
-#include "platform/core/Types.h"
+#include "core/geometry/Vectors.h"
+#include "core/platform/Colors.h"
+#include "core/platform/Types.h"
 
 class TBallServer;
 class TIntList;

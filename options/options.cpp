@@ -1,16 +1,16 @@
 #include "options/options.h"
 
 #include "controls/TernexTrackBar.h"
-#include "controls/Tranbtn.h"
+#include "controls/ChevronButton.h"
 #include "display/Ticket.h"
-#include "help/Helper.h"
-#include "help/Misclib.h"
-#include "lang/resizer.h"
-#include "lang/language.h"
+#include "help/HtmlHelp.h"
+#include "desktop/Desktop.h"
+#include "lang/Localiser.h"
+#include "core/lang/language.h"
 #include "platform/Dialogs.h"
 #include "platform/Guard.h"
-#include "storage/Lotseq.h"
-#include "storage/Lottpref.h"
+#include "core/storage/LotterySequence.h"
+#include "core/storage/LotteryPrefs.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -92,19 +92,12 @@ TTernexTrackBar *MakeTrack(QWidget *parent, const char *name, int min, int max, 
 TMTranBtn *MakeButton(QWidget *parent, const char *name, const char *caption, const char *hint,
                       int x, int y, int width, int height, TColor colour)
 {
-    auto *b = new TMTranBtn(parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->SetCaption(caption);
-    b->SetHint(hint);
-    b->SetBorderStyle(BsChevron);
-    b->SetHighlightColour(clWhite);
-    b->SetBGColour(colour);
+    TMTranBtn *b = MakeChevronButton(parent, name, caption, hint, x, y, width, height, colour);
     // The form's font (Arial, 13 pixels high).
     TFont font;
     font.SetName("Arial");
     font.SetHeight(-13);
     b->SetFont(font);
-    b->SetBounds(x, y, width, height);
     return b;
 }
 

@@ -89,8 +89,6 @@ public:
     // Puts the canvas on screen now; inside Paint it does nothing more, as
     // the paint in progress shows the canvas anyway.
     void ShowCanvas();
-    // True while Paint runs for a paint Qt asked for.
-    bool InPaint() const { return painting_; }
     void Invalidate() { update(); }
     void Repaint() { repaint(); }
 

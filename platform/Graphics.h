@@ -22,8 +22,8 @@
 // first use) so that drawing many small things is cheap; bitmap copies are
 // done on the pixels directly. Anything that reads or replaces the image as a
 // whole goes through TBitmap::Image(), which closes the painter first.
-#include "platform/core/Colors.h"
-#include "platform/core/Types.h"
+#include "core/platform/Colors.h"
+#include "core/platform/Types.h"
 
 #include <QColor>
 #include <QFont>
@@ -165,7 +165,6 @@ public:
 
     // Pen position (MoveTo/LineTo).
     TPoint PenPos() const { return penPos_; }
-    void SetPenPos(TPoint p) { penPos_ = p; }
     void MoveTo(int x, int y);
     void LineTo(int x, int y);
 

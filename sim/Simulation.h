@@ -2,9 +2,9 @@
 // The simulator's pieces, kept in a header so that the window tests can
 // check them too: the statistics of the counts and the machine's set-up.
 #include "machine/Machine.h"
-#include "storage/Lottpref.h"
+#include "core/storage/LotteryPrefs.h"
 
-#include "platform/core/Random.h"
+#include "core/platform/Random.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -19,8 +19,8 @@
 #include "sim/Simulation.h"
 
 #include "machine/Machine.h"
-#include "platform/core/Random.h"
-#include "storage/Lottpref.h"
+#include "core/platform/Random.h"
+#include "core/storage/LotteryPrefs.h"
 
 #include <QApplication>
 

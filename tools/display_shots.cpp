@@ -7,7 +7,7 @@
 #include "display/Ballrack_spinner.h"
 #include "display/Ticket.h"
 #include "display/ballGrid.h"
-#include "display/picked.h"
+#include "app/PickedWindow.h"
 
 #include <QApplication>
 #include <QDir>

@@ -7,13 +7,13 @@
 //
 // The windows read the shipped "Lang.ini" (and the ball pictures and colours)
 // beside the program; each language runs on a copy in a private folder.
-#include "app/Main.h"
-#include "display/lottrender.h"
-#include "help/About.h"
-#include "lang/language.h"
+#include "app/MainWindow.h"
+#include "display/RenderedBalls.h"
+#include "help/AboutBox.h"
+#include "core/lang/language.h"
 #include "options/options.h"
 #include "platform/Dialogs.h"
-#include "platform/core/ProgramFolder.h"
+#include "core/platform/ProgramFolder.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -7,16 +7,16 @@
 //
 // The program runs on copies of the shipped data files in a private folder,
 // with the default profile at fast timings (the look does not depend on them).
-#include "app/Main.h"
-#include "controls/Tranbtn.h"
+#include "app/MainWindow.h"
+#include "controls/ChevronButton.h"
 #include "display/Ballrack.h"
 #include "display/Ticket.h"
-#include "display/lottrender.h"
+#include "display/RenderedBalls.h"
 #include "images/jpegwrite.h"
 #include "machine/Machine.h"
 #include "platform/Dialogs.h"
-#include "platform/core/ProgramFolder.h"
-#include "storage/Lottpref.h"
+#include "core/platform/ProgramFolder.h"
+#include "core/storage/LotteryPrefs.h"
 
 #include <QApplication>
 #include <QDir>

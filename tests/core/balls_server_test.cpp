@@ -1,7 +1,7 @@
 // The ball server's drop orders and its lazy rebuild.
-#include "machine/BallSrv.h"
-#include "platform/core/Random.h"
-#include "storage/Lottpref.h"
+#include "core/machine/BallServer.h"
+#include "core/platform/Random.h"
+#include "core/storage/LotteryPrefs.h"
 
 #include <gtest/gtest.h>
 

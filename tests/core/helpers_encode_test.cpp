@@ -1,4 +1,4 @@
-#include "help/miscEncode.h"
+#include "core/text/miscEncode.h"
 
 #include <gtest/gtest.h>
 

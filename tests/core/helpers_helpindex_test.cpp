@@ -1,6 +1,6 @@
 // The help index over real files: damaged and unusual indexes still name a
 // page for every request, and nothing raises.
-#include "help/helpindex.h"
+#include "core/text/helpindex.h"
 #include "storage_testutil.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-#include "help/miscio.h"
-#include "platform/core/ProgramFolder.h"
+#include "core/text/miscio.h"
+#include "core/platform/ProgramFolder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "help/miscStrings.h"
+#include "core/text/miscStrings.h"
 
 #include <gtest/gtest.h>
 

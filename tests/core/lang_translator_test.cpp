@@ -1,9 +1,9 @@
 // The translator over real language files in a private temporary folder.
-#include "help/miscEncode.h"
-#include "lang/language.h"
-#include "lang/translator.h"
-#include "platform/core/ProgramFolder.h"
-#include "storage/Inifile.h"
+#include "core/text/miscEncode.h"
+#include "core/lang/language.h"
+#include "core/lang/translator.h"
+#include "core/platform/ProgramFolder.h"
+#include "core/storage/Inifile.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "platform/core/ProgramFolder.h"
-#include "platform/core/Random.h"
+#include "core/platform/ProgramFolder.h"
+#include "core/platform/Random.h"
 #include "tests/core/storage_testutil.h"
 
 #include <gtest/gtest.h>

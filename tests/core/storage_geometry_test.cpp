@@ -1,7 +1,7 @@
 // Sine/cosine cache, vectors and fixed point.
-#include "machine/RealInt.h"
-#include "machine/Sine.h"
-#include "machine/Vectors.h"
+#include "core/geometry/RealInt.h"
+#include "core/geometry/Sine.h"
+#include "core/geometry/Vectors.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // String hash and INI file.
-#include "storage/Inifile.h"
-#include "storage/hashtable.h"
-#include "storage/stringhash.h"
-#include "platform/core/ProgramFolder.h"
+#include "core/storage/Inifile.h"
+#include "core/storage/hashtable.h"
+#include "core/storage/stringhash.h"
+#include "core/platform/ProgramFolder.h"
 #include "storage_testutil.h"
 
 #include <gtest/gtest.h>

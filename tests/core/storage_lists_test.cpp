@@ -1,7 +1,7 @@
 // Sparse list, integer list and integer stack.
-#include "storage/Intlist.h"
-#include "storage/intstack.h"
-#include "storage/sparselist.h"
+#include "core/storage/Intlist.h"
+#include "core/storage/intstack.h"
+#include "core/storage/sparselist.h"
 
 #include <gtest/gtest.h>
 

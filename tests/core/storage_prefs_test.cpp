@@ -1,7 +1,7 @@
 // Preferences, profiles and selection sequences.
-#include "storage/Inifile.h"
-#include "storage/Lotseq.h"
-#include "storage/Lottpref.h"
+#include "core/storage/Inifile.h"
+#include "core/storage/LotterySequence.h"
+#include "core/storage/LotteryPrefs.h"
 #include "storage_testutil.h"
 
 #include <gtest/gtest.h>

@@ -2,19 +2,19 @@
 // settings the machine refuses, a profile name the file cannot hold, a
 // language chosen for the next start. Real windows and real files in a
 // private program folder; every box is captured and counted.
-#include "app/Main.h"
-#include "controls/Tranbtn.h"
+#include "app/MainWindow.h"
+#include "controls/ChevronButton.h"
 #include "controls/TernexTrackBar.h"
-#include "display/picked.h"
-#include "lang/language.h"
+#include "app/PickedWindow.h"
+#include "core/lang/language.h"
 #include "machine/Machine.h"
 #include "options/options.h"
 #include "platform/Application.h"
 #include "platform/Dialogs.h"
 #include "platform/Guard.h"
-#include "platform/core/ProgramFolder.h"
-#include "storage/Inifile.h"
-#include "storage/Lottpref.h"
+#include "core/platform/ProgramFolder.h"
+#include "core/storage/Inifile.h"
+#include "core/storage/LotteryPrefs.h"
 #include "tests/core/storage_testutil.h"
 
 #include <QApplication>

@@ -1,18 +1,20 @@
 // The main window driven end to end: real windows, the real machine and rack
 // on their own timers at fast settings, a real settings file in a private
 // program folder.
-#include "app/Main.h"
-#include "controls/Tranbtn.h"
+#include "app/MainWindow.h"
+#include "app/Version.h"
+#include "core/AppInfo.h"
+#include "controls/ChevronButton.h"
 #include "display/Ballrack.h"
 #include "display/Ticket.h"
 #include "display/ballGrid.h"
-#include "display/picked.h"
+#include "app/PickedWindow.h"
 #include "machine/Machine.h"
 #include "platform/Application.h"
 #include "platform/Dialogs.h"
-#include "platform/core/ProgramFolder.h"
-#include "storage/Intlist.h"
-#include "storage/Lottpref.h"
+#include "core/platform/ProgramFolder.h"
+#include "core/storage/Intlist.h"
+#include "core/storage/LotteryPrefs.h"
 #include "tests/core/storage_testutil.h"
 
 #include <QApplication>
@@ -122,6 +124,8 @@ TEST_F(MainWindowTest, WholePickFromGoToLoggedRowAndClipboard)
 {
     WriteProfile();
     Open();
+    // The window fills the about box's record with the project's version.
+    EXPECT_EQ(std::to_string(GetAppInfo().AppMajorVersion) + "." + GetAppInfo().AppVersion, LOTORA_VERSION);
     EXPECT_EQ(window_->pnl_status->text().toStdString(), "Press \"Go\" to start the machine");
     window_->BallRack1Click();
     EXPECT_EQ(window_->StatusText(), "No numbers picked yet!!!!");

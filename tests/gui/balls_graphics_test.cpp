@@ -1,5 +1,5 @@
 // The shared drawing helpers: gradients, centred and value texts, measuring.
-#include "display/miscgraphics.h"
+#include "display/DrawHelpers.h"
 
 #include <QWidget>
 

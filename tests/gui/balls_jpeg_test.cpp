@@ -1,5 +1,5 @@
 // JPEG decoding and the background-picture loader, on real files.
-#include "images/imgreader.h"
+#include "images/PictureReader.h"
 #include "images/jpegimage.h"
 #include "platform/Guard.h"
 #include "tests/gui/balls_jpegwrite.h"

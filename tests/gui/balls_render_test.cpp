@@ -1,11 +1,11 @@
 // Ball colours, tinting, the rendered-ball cache and the picture helpers.
 #include "display/ballpictures.h"
-#include "display/lotcolour.h"
-#include "display/lottrender.h"
+#include "display/BallColours.h"
+#include "display/RenderedBalls.h"
 #include "images/jpegimage.h"
 #include "images/jpegwrite.h"
-#include "images/miscImage.h"
-#include "platform/core/ProgramFolder.h"
+#include "images/PictureFiles.h"
+#include "core/platform/ProgramFolder.h"
 
 #include <QTemporaryDir>
 

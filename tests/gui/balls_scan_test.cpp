@@ -1,5 +1,5 @@
 // The background-picture folder scan on real folder trees.
-#include "images/miscImage.h"
+#include "images/PictureFiles.h"
 
 #include <QTemporaryDir>
 

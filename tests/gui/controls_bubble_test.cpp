@@ -1,7 +1,7 @@
 // Balloon hints: measures, placement, drawing, the hide timer and the
 // application-wide switch, offscreen.
-#include "controls/Bublehnt.h"
-#include "controls/Bubble.h"
+#include "controls/BalloonHint.h"
+#include "controls/BalloonWindow.h"
 
 #include <QApplication>
 #include <QCursor>

@@ -2,7 +2,7 @@
 // cells drawn as balls.
 #include "display/ballGrid.h"
 #include "display/ballgroups.h"
-#include "display/picked.h"
+#include "app/PickedWindow.h"
 #include "platform/Dialogs.h"
 #include "platform/Graphics.h"
 

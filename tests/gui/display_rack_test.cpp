@@ -3,7 +3,7 @@
 #include "display/Ballrack.h"
 #include "display/Ballrack_spinner.h"
 #include "display/ballgroups.h"
-#include "storage/Lottpref.h"
+#include "core/storage/LotteryPrefs.h"
 
 #include <QTemporaryDir>
 #include <QWidget>

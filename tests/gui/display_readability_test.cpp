@@ -5,11 +5,11 @@
 #include "controls/TernexTrackBar.h"
 #include "display/Ticket.h"
 #include "display/ballgroups.h"
-#include "display/lottrender.h"
+#include "display/RenderedBalls.h"
 #include "images/jpegwrite.h"
 #include "machine/Machine.h"
 #include "platform/Dialogs.h"
-#include "storage/Lottpref.h"
+#include "core/storage/LotteryPrefs.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -3,9 +3,9 @@
 #include "display/Ticket.h"
 
 #include "display/ballgroups.h"
-#include "display/lottrender.h"
-#include "storage/Intlist.h"
-#include "storage/Lottpref.h"
+#include "display/RenderedBalls.h"
+#include "core/storage/Intlist.h"
+#include "core/storage/LotteryPrefs.h"
 
 #include <QTemporaryDir>
 #include <QWidget>

@@ -1,6 +1,6 @@
-#include "app/Pickglob.h"
-#include "controls/Tranbtn.h"
-#include "help/About.h"
+#include "core/AppInfo.h"
+#include "controls/ChevronButton.h"
+#include "help/AboutBox.h"
 #include "platform/Dialogs.h"
 
 #include <QFrame>

@@ -1,7 +1,7 @@
 // OpenInBrowser against a stand-in "xdg-open" on PATH that records the
 // arguments it was started with.
-#include "help/Misclib.h"
-#include "platform/core/ProgramFolder.h"
+#include "desktop/Desktop.h"
+#include "core/platform/ProgramFolder.h"
 
 #include <QDir>
 #include <QFile>

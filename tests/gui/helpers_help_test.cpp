@@ -1,11 +1,11 @@
 // F1 help: the help index, the pages it names, and the stand-in browser that
 // receives them.
-#include "help/Helper.h"
-#include "lang/language.h"
+#include "help/HtmlHelp.h"
+#include "core/lang/language.h"
 #include "platform/Dialogs.h"
 #include "platform/Guard.h"
-#include "platform/core/ProgramFolder.h"
-#include "storage/Inifile.h"
+#include "core/platform/ProgramFolder.h"
+#include "core/storage/Inifile.h"
 
 #include <QDialog>
 #include <QLineEdit>

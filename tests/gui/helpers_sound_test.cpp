@@ -5,7 +5,7 @@
 // playing part in a child copy of this test program (the same test, told its
 // role through LOTORA_SOUND_ROLE) with the environment pointing at the
 // server under test.
-#include "help/Misclib.h"
+#include "desktop/Desktop.h"
 
 #include <QDir>
 #include <QElapsedTimer>

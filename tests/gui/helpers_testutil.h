@@ -1,7 +1,7 @@
 #pragma once
 // Test helpers shared by the window tests of the help area: a stand-in web
 // browser on PATH that records how it was started.
-#include "help/Misclib.h"
+#include "desktop/Desktop.h"
 
 #include <QByteArray>
 #include <QElapsedTimer>

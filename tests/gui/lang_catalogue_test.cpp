@@ -4,20 +4,20 @@
 // grown (every text the windows showed was already in it), and every
 // catalogued text must have its German and French translation with the same
 // variable parts.
-#include "app/Main.h"
+#include "app/MainWindow.h"
 #include "display/Ballrack.h"
 #include "display/ballGrid.h"
-#include "display/picked.h"
-#include "help/About.h"
-#include "help/miscEncode.h"
-#include "lang/language.h"
+#include "app/PickedWindow.h"
+#include "help/AboutBox.h"
+#include "core/text/miscEncode.h"
+#include "core/lang/language.h"
 #include "machine/Machine.h"
 #include "options/options.h"
 #include "platform/Application.h"
 #include "platform/Dialogs.h"
-#include "platform/core/ProgramFolder.h"
-#include "storage/Inifile.h"
-#include "storage/Lottpref.h"
+#include "core/platform/ProgramFolder.h"
+#include "core/storage/Inifile.h"
+#include "core/storage/LotteryPrefs.h"
 #include "tests/core/storage_testutil.h"
 
 #include <QApplication>

@@ -1,11 +1,11 @@
 // The main window and the about box in every shipped language: no control
 // lies outside its window, cuts its caption or overlaps another, and the
 // accelerators stay unique.
-#include "app/Main.h"
-#include "help/About.h"
-#include "lang/language.h"
+#include "app/MainWindow.h"
+#include "help/AboutBox.h"
+#include "core/lang/language.h"
 #include "platform/Application.h"
-#include "platform/core/ProgramFolder.h"
+#include "core/platform/ProgramFolder.h"
 #include "tests/gui/lang_layoutcheck.h"
 
 #include <QApplication>

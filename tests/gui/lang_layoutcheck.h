@@ -3,7 +3,7 @@
 // file set to one language, and checks that no control of a container lies
 // outside it, cuts its caption or overlaps another, and that the "&"
 // accelerators of a window are unique.
-#include "controls/Tranbtn.h"
+#include "controls/ChevronButton.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>

@@ -1,7 +1,7 @@
 // The control resizer and the form localiser on real Qt widgets (offscreen).
-#include "controls/Tranbtn.h"
-#include "lang/resizer.h"
-#include "platform/core/ProgramFolder.h"
+#include "controls/ChevronButton.h"
+#include "lang/Localiser.h"
+#include "core/platform/ProgramFolder.h"
 
 #include <QAction>
 #include <QApplication>

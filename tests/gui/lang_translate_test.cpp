@@ -1,4 +1,4 @@
-#include "lang/resizer.h"
+#include "lang/Localiser.h"
 
 #include <QString>
 #include <gtest/gtest.h>

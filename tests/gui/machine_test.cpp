@@ -2,11 +2,11 @@
 // picks (driven frame by frame without timers) and painting.
 #include "machine/Machine.h"
 
-#include "machine/Sine.h"
-#include "platform/core/Random.h"
-#include "storage/Intlist.h"
-#include "storage/Lotseq.h"
-#include "storage/Lottpref.h"
+#include "core/geometry/Sine.h"
+#include "core/platform/Random.h"
+#include "core/storage/Intlist.h"
+#include "core/storage/LotterySequence.h"
+#include "core/storage/LotteryPrefs.h"
 
 #include <QTemporaryDir>
 #include <QWidget>

@@ -3,15 +3,15 @@
 #include "options/options.h"
 
 #include "controls/TernexTrackBar.h"
-#include "controls/Tranbtn.h"
+#include "controls/ChevronButton.h"
 #include "display/Ticket.h"
-#include "lang/language.h"
+#include "core/lang/language.h"
 #include "platform/Dialogs.h"
 #include "platform/Guard.h"
-#include "platform/core/ProgramFolder.h"
-#include "storage/Intlist.h"
-#include "storage/Lotseq.h"
-#include "storage/Lottpref.h"
+#include "core/platform/ProgramFolder.h"
+#include "core/storage/Intlist.h"
+#include "core/storage/LotterySequence.h"
+#include "core/storage/LotteryPrefs.h"
 #include "tests/core/storage_testutil.h"
 
 #include <QApplication>

@@ -6,9 +6,9 @@
 #include "options/options.h"
 #include "tests/gui/lang_layoutcheck.h"
 
-#include "controls/Tranbtn.h"
-#include "lang/language.h"
-#include "platform/core/ProgramFolder.h"
+#include "controls/ChevronButton.h"
+#include "core/lang/language.h"
+#include "core/platform/ProgramFolder.h"
 
 #include <QAbstractButton>
 #include <QApplication>

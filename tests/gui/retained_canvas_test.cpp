@@ -4,7 +4,7 @@
 #include "display/Retained.h"
 
 #include "platform/Guard.h"
-#include "platform/core/Clock.h"
+#include "core/platform/Clock.h"
 
 #include <QCoreApplication>
 #include <QTimer>

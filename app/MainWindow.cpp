@@ -1,0 +1,618 @@
+#include "app/MainWindow.h"
+#include "app/Version.h"
+
+#include "core/AppInfo.h"
+#include "controls/BalloonHint.h"
+#include "controls/ChevronButton.h"
+#include "display/Ballrack.h"
+#include "display/Ticket.h"
+#include "display/ballGrid.h"
+#include "app/PickedWindow.h"
+#include "help/AboutBox.h"
+#include "help/HtmlHelp.h"
+#include "desktop/Desktop.h"
+#include "core/lang/language.h"
+#include "lang/Localiser.h"
+#include "machine/Machine.h"
+#include "options/options.h"
+#include "platform/Application.h"
+#include "platform/Dialogs.h"
+#include "platform/Graphics.h"
+#include "platform/Guard.h"
+#include "core/platform/ProgramFolder.h"
+#include "core/storage/LotterySequence.h"
+#include "core/storage/LotteryPrefs.h"
+
+#include <QCloseEvent>
+#include <QEvent>
+#include <QLabel>
+
+#include <algorithm>
+#include <utility>
+
+namespace {
+// Every text goes through the translator as std::string.
+std::string Tr(const std::string &text) { return Translate(text); }
+
+constexpr TColor kGoColour = 0x00C7FFC4;
+constexpr TColor kStopColour = 0x00CACAFF;
+
+void Remember(std::vector<std::string> &list, const std::string &text)
+{
+    if (list.size() >= 200)
+        list.erase(list.begin());
+    list.push_back(text);
+}
+
+// Every setter redraws the whole ticket; with drawing held off until the
+// last value is in, the ticket is drawn once.
+void ApplyTicketStartValues(TLotteryTicket *t, int left, int top)
+{
+    t->SetDrawEnabled(false);
+    t->SetBounds(left, top, 153, 337);
+    t->SetColumns(5);
+    t->SetMaxNumbers(49);
+    t->SetMaxHighlighted(6);
+    t->SetStyle(LtsRendered);
+    t->SetHideStyle(LthsHide);
+    t->SetEnableBonus(true);
+    t->SetMaxBonusHighlighted(1);
+    t->SetBonusColour(clBlue);
+    t->SetBonusTextColour(clWhite);
+    t->SetCamelotCellspacing(3);
+    t->SetCamelotLineColor(clRed);
+    t->SetCamelotLineThickness(2);
+    t->SetTextEnabled(true);
+    t->SetMarkOnClick(false);
+    t->SetMarkCheckingEnabled(false);
+    t->SetEnableAnimation(false);
+    t->SetAutoResize(false);
+    t->SetLocked(false);
+    t->SetStartAtZero(false);
+    t->SetBonusOverlapsNumbers(false);
+    t->SetAnimationInterval(500);
+    t->SetBorderVisible(false);
+    t->SetDrawEnabled(true);
+}
+
+TMTranBtn *MakeButton(QWidget *parent, const char *name, int l, int t, const char *caption, const char *hint,
+                      TColor bg)
+{
+    return MakeChevronButton(parent, name, caption, hint, l, t, 89, 25, bg);
+}
+} // namespace
+
+Tfrm_lotora::Tfrm_lotora(QWidget *parent) : QWidget(parent, Qt::Window)
+{
+    setObjectName("frm_lotora");
+    setWindowTitle("Number Lotora");
+    setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
+    setFixedSize(718, 376);
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, ColorToQColor(clBtnFace));
+    setPalette(pal);
+    QFont f("Arial");
+    f.setPixelSize(13);
+    setFont(f);
+    SetHelpContext(this, 1);
+
+    ticket_serving = new TLotteryTicket(this);
+    ticket_serving->setObjectName("ticket_serving");
+    ticket_serving->SetHint("balls waiting to be dropped");
+    ApplyTicketStartValues(ticket_serving, 8, 8);
+
+    LotteryMachine1 = new TLotteryMachine(this);
+    LotteryMachine1->setObjectName("LotteryMachine1");
+    LotteryMachine1->SetHint("drag the mouse to change release angle");
+    LotteryMachine1->SetAnimationInterval(100);
+    LotteryMachine1->SetBackgroundColor(clBtnFace);
+    LotteryMachine1->SetBallRadius(8);
+    LotteryMachine1->SetMachineColor(clBlack);
+    LotteryMachine1->SetInputTubes(5);
+    LotteryMachine1->SetMachineSpeed(9);
+    LotteryMachine1->SetMaxNumbers(49);
+    LotteryMachine1->SetReleaseAngle(0);
+    LotteryMachine1->SetStyle(LmsPlain);
+    LotteryMachine1->SetTubeExitSpeed(35);
+    LotteryMachine1->RandomKick = false;
+    LotteryMachine1->Randomness = true;
+    LotteryMachine1->StartAtZero = false;
+    LotteryMachine1->SetDropStyle(ldsNormal);
+    LotteryMachine1->SetTicketColumns(5);
+    LotteryMachine1->DisplayNumbers = false;
+    LotteryMachine1->MinSelectionTime = 1000;
+    LotteryMachine1->MaxSelectionTime = 5000;
+    LotteryMachine1->SelectWhenDropped = false;
+    LotteryMachine1->SetGravity(5.0);
+    LotteryMachine1->SetBorderVisible(false);
+    LotteryMachine1->SetBounds(168, 8, 281, 281);
+    LotteryMachine1->OnBallDropped = [this](int n) { LotteryMachine1BallDropped(n); };
+    LotteryMachine1->OnBallReactivated = [this](int n) { LotteryMachine1BallReactivated(n); };
+    LotteryMachine1->OnAllBallsDropped = [this] { LotteryMachine1AllBallsDropped(); };
+    LotteryMachine1->OnSelectStart = [this] { LotteryMachine1SelectStart(); };
+    LotteryMachine1->OnBallEjected = [this] { LotteryMachine1BallEjected(); };
+    LotteryMachine1->OnSelectBall = [this](int n) { LotteryMachine1SelectBall(n); };
+    LotteryMachine1->OnSelectFinish = [this] { LotteryMachine1SelectFinish(); };
+    LotteryMachine1->OnReleaseAngleChanged = [this] { LotteryMachine1ReleaseAngleChanged(); };
+    LotteryMachine1->OnSelectSequence = [this](std::uint8_t n, TLotterySequence *s) {
+        LotteryMachine1SelectSequence(n, s);
+    };
+    LotteryMachine1->OnSequenceIncomplete = [this] { LotteryMachine1SequenceIncomplete(); };
+
+    BallRack1 = new TBallRack(this);
+    BallRack1->setObjectName("BallRack1");
+    BallRack1->SetBounds(168, 296, 273, 50);
+    BallRack1->SetHint("picked numbers");
+    BallRack1->SetColor(clBtnFace);
+    BallRack1->SetBorderVisible(true);
+    BallRack1->SetAnimationInterval(10);
+    BallRack1->SetNSlots(6);
+    BallRack1->SetMarkerColourOff(clGray);
+    BallRack1->SetMarkerColourLit(0x0080FFFF);
+    BallRack1->SetMarkerHeight(5);
+    BallRack1->SetMarkerWidth(9);
+    BallRack1->SetMode(rmNone);
+    BallRack1->SetStyle(brPlain);
+    BallRack1->OnClick = [this] { BallRack1Click(); };
+    BallRack1->OnSortingFinished = [this](TBallRack *) { BallRack1SortingFinished(); };
+    BallRack1->OnAddingFinished = [this](TBallRack *) { BallRack1AddingFinished(); };
+
+    ticket_receiving = new TLotteryTicket(this);
+    ticket_receiving->setObjectName("ticket_receiving");
+    ticket_receiving->SetHint("balls that have been dropped");
+    ApplyTicketStartValues(ticket_receiving, 456, 0);
+
+    btn_about = MakeButton(this, "btn_about", 621, 0, "About...", "Whats it all about then Alfie?", 0x0080FFFF);
+    {
+        TFont bf = btn_about->Font();
+        bf.SetStyle(bf.Style() | fsBold);
+        bf.SetColor(0x00A00000);
+        btn_about->SetFont(bf);
+    }
+    MTranBtn1 = MakeButton(this, "MTranBtn1", 622, 32, "Quit", "Quit", kStopColour);
+    btn_options = MakeButton(this, "btn_options", 621, 64, "&Options", "Customise the way lotora behaves", 0x0093C9FF);
+    btn_go = MakeButton(this, "btn_go", 621, 224, "Go", "Starts the machine rolling", kGoColour);
+    btn_about->OnClick = [this] { btn_aboutClick(); };
+    MTranBtn1->OnClick = [this] { MTranBtn1Click(); };
+    btn_options->OnClick = [this] { btn_optionsClick(); };
+    btn_go->OnClick = [this] { btn_goClick(); };
+
+    pnl_status = new QLabel(this);
+    pnl_status->setObjectName("pnl_status");
+    pnl_status->setGeometry(0, height() - 20, width(), 20);
+    pnl_status->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    pnl_status->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    pnl_status->setIndent(4);
+    {
+        QFont sf("MS Sans Serif");
+        sf.setPixelSize(11);
+        pnl_status->setFont(sf);
+    }
+    pnl_status->setToolTip("useful messages");
+    pnl_status->setText("Press \"Go\" to start the machine");
+
+    timer_flasher.SetInterval(400);
+    timer_flasher.SetOnTimer([this] { timer_flasherTimer(); });
+    timer_flasher.SetEnabled(true);
+
+    BubbleHint1 = new TBubbleHint(this);
+    BubbleHint1->SetPause(400);
+    HtmlHelp1 = new THtmlHelp(this);
+    HtmlHelp1->SetHelpSection("lotora");
+    Localiser1 = new TLocaliser(this);
+
+    Guarded([this] { FormCreate(); });
+}
+
+Tfrm_lotora::~Tfrm_lotora() { FormDestroy(); }
+
+void Tfrm_lotora::SetWindows(Tfrm_options *options, TAboutBox *about, TfrmPicked *picked)
+{
+    options_ = options;
+    about_ = about;
+    picked_ = picked;
+    if (options_)
+        options_->DrumWidth = LotteryMachine1->Width();
+}
+
+void Tfrm_lotora::FormCreate()
+{
+    SetAppInfo(LOTORA_VERSION_MAJOR, LOTORA_VERSION_REST, "Number Lotora", kAppCopyright, kAppWebAddress);
+    FlashOn = false;
+    Prefs = std::make_unique<TLotteryPrefs>();
+    GoCaption = Tr("&Go");
+    btn_go->SetCaption(GoCaption);
+    StopCaption = Tr("&Stop");
+    PickedRows = 0;
+    SelectStarted = false;
+}
+
+void Tfrm_lotora::FormActivate()
+{
+    // Set first: a box shown from here activates the window again when it
+    // closes, and a failed step must not be tried again on every activation.
+    if (Activated)
+        return;
+    Activated = true;
+    Prefs->Load(Prefs->ProfileName);
+    ReportDamage();
+    LotteryMachine1->SetReleaseAngle(Prefs->ReleaseAngle);
+    ApplyPrefs();
+}
+
+void Tfrm_lotora::ReportDamage()
+{
+    const TPrefsDamage &d = Prefs->Damage;
+    if (d.Empty())
+        return;
+    // The same damage is met by every load until the file is saved again.
+    const std::string key = d.Detail + "\n" + std::to_string(d.Line);
+    if (key == reportedDamage_)
+        return;
+    reportedDamage_ = key;
+    const std::string file = Prefs->FileName().find('/') != std::string::npos
+                                 ? Prefs->FileName()
+                                 : ProgramFolder() + Prefs->FileName();
+    std::string text = d.Line > 0 ? Tr("The settings file #" + file + "# is damaged at line #" +
+                                       std::to_string(d.Line) + "#: #" + d.Detail + "#")
+                                  : Tr("The settings file #" + file + "# is damaged: #" + d.Detail + "#");
+    text += "\n\n" + Tr("The program goes on with the settings it could read and the defaults for the rest.");
+    text += "\n\n" + (d.KeptAs.empty()
+                           ? Tr("No copy of the damaged file could be made, so it will not be replaced.")
+                           : Tr("The damaged file was kept as #" + d.KeptAs + "#"));
+    ShowErrorBox(text);
+}
+
+void Tfrm_lotora::FormDestroy()
+{
+    if (destroyed_)
+        return;
+    destroyed_ = true;
+    timer_flasher.SetEnabled(false);
+    BallRack1->SetMode(rmNone);
+    LotteryMachine1->SetRunning(false);
+    TMisclib::ProcessPendingMessages();
+    TMisclib::StopSound();
+}
+
+bool Tfrm_lotora::event(QEvent *e)
+{
+    if (e->type() == QEvent::WindowActivate)
+        Guarded([this] { FormActivate(); });
+    return QWidget::event(e);
+}
+
+void Tfrm_lotora::closeEvent(QCloseEvent *e)
+{
+    // The close box ends the program without saving; only Quit saves.
+    QWidget::closeEvent(e);
+    if (e->isAccepted())
+        Terminate();
+}
+
+void Tfrm_lotora::ApplyPrefs()
+{
+    Muted = Prefs->Mute;
+    ticket_receiving->ApplyPrefs(*Prefs);
+    if (Prefs->Rendered)
+        ticket_receiving->SetStyle(LtsMarkedRendered);
+    ticket_serving->ApplyPrefs(*Prefs);
+    BallRack1->ApplyPrefs(*Prefs);
+    try {
+        LotteryMachine1->ApplyPrefs(*Prefs);
+    } catch (const LotteryError &) {
+        // Input tubes that do not fit across the drum with this ball size
+        // (an edited file): as many as fit are used, and that is said once.
+        const int tubes = Prefs->InputTubes;
+        const int radius = std::max<int>(LotteryMachine1->GetBallRadius(), 1);
+        Prefs->InputTubes = InputTubesThatFit(LotteryMachine1->Width(), radius);
+        LotteryMachine1->ApplyPrefs(*Prefs);
+        if (std::make_pair(tubes, radius) != reportedTubes_) {
+            reportedTubes_ = {tubes, radius};
+            ShowErrorBox(TubesWontFitText(tubes, radius) + " " +
+                         Tr("#" + std::to_string(Prefs->InputTubes) + "# input tubes are used instead."));
+        }
+    }
+
+    // Fit the window to the receiving ticket: the gap below it is never
+    // smaller than the gap above it. The window never shrinks here.
+    const int T = ticket_receiving->Top();
+    const int H = ticket_receiving->Height();
+    const int S = pnl_status->height();
+    const int C = height();
+    if (C - H - T - S < T) {
+        const int client = 2 * T + H + S;
+        setFixedSize(width(), client);
+        pnl_status->setGeometry(0, client - S, width(), S);
+        BallRack1->SetTop(pnl_status->y() - BallRack1->Height() - 10);
+    }
+}
+
+void Tfrm_lotora::PlaySound(const std::string &fileName)
+{
+    if (Muted)
+        return;
+    Remember(SoundsRequested, fileName);
+    TMisclib::PlaySoundFile(fileName);
+}
+
+std::string Tfrm_lotora::StatusText() const { return pnl_status->text().toStdString(); }
+
+void Tfrm_lotora::SetStatus(const std::string &text)
+{
+    pnl_status->setText(QString::fromStdString(text));
+    Remember(StatusHistory, text);
+}
+
+void Tfrm_lotora::MTranBtn1Click()
+{
+    // Quit always ends the program: a save that fails (a full disk, a name
+    // the file cannot hold) is reported once, then the program ends.
+    if (!Terminating())
+        Guarded([this] { Prefs->Save(Prefs->ProfileName); });
+    Terminate();
+    TMisclib::ProcessPendingMessages();
+}
+
+void Tfrm_lotora::btn_aboutClick()
+{
+    btn_about->SetEnabled(false);
+    timer_flasher.SetEnabled(false);
+    if (about_)
+        about_->exec();
+    timer_flasher.SetEnabled(true);
+    btn_about->SetEnabled(true);
+}
+
+void Tfrm_lotora::btn_optionsClick()
+{
+    btn_options->SetEnabled(false);
+    timer_flasher.SetEnabled(false);
+    // The angle dragged in the drum is the profile's angle now.
+    const std::uint16_t angle = std::uint16_t(LotteryMachine1->GetReleaseAngle());
+    if (options_) {
+        if (options_->Prefs->ProfileName == Prefs->ProfileName)
+            options_->Prefs->ReleaseAngle = angle;
+        options_->Execute();
+    }
+    if (options_ && options_->SaveFailed) {
+        // The file holds the old values: the session keeps the user's.
+        Prefs->Assign(*options_->Prefs);
+    } else {
+        Prefs->Load(Prefs->GetCurrentProfileName());
+        ReportDamage();
+    }
+    Prefs->ReleaseAngle = angle;
+    ApplyPrefs();
+    timer_flasher.SetEnabled(true);
+    btn_options->SetEnabled(true);
+}
+
+// ---------------------------------------------------------------------------
+// Pick workflow
+
+void Tfrm_lotora::btn_goClick()
+{
+    if (btn_go->Caption() != GoCaption) {
+        PlaySound("barf.wav");
+        StopPicking();
+    } else {
+        StartPicking(true);
+    }
+}
+
+void Tfrm_lotora::StartPicking(bool warmUp)
+{
+    btn_go->SetHint(Tr("Stop the machine"));
+    timer_flasher.SetEnabled(false);
+    ticket_receiving->ClearMarks();
+    SelectFinished = false;
+    SelectStarted = false;
+    ApplyPrefs();
+    BallRack1->ClearRack();
+    btn_go->SetCaption(StopCaption);
+    btn_go->SetBGColour(kStopColour);
+    btn_about->SetEnabled(false);
+    btn_options->SetEnabled(false);
+    if (warmUp)
+        SetStatus(Tr("Machine is warming up") + ".....");
+    LotteryMachine1->SetRunning(true);
+    BallRack1->SetMode(rmSelecting);
+}
+
+void Tfrm_lotora::StopPicking()
+{
+    BallRack1->SetMode(rmNone);
+    LotteryMachine1->SetRunning(false);
+    btn_go->SetCaption(GoCaption);
+    btn_go->SetBGColour(kGoColour);
+    btn_go->SetHint(Tr("Starts the machine rolling"));
+    SetStatus(Tr("Press \"Go\" to pick again"));
+    timer_flasher.SetEnabled(true);
+    btn_about->SetEnabled(true);
+    btn_options->SetEnabled(true);
+    SelectStarted = false;
+}
+
+void Tfrm_lotora::timer_flasherTimer()
+{
+    TFont f = btn_go->Font();
+    f.SetColor(FlashOn ? clRed : clBlack);
+    btn_go->SetFont(f);
+    FlashOn = !FlashOn;
+}
+
+void Tfrm_lotora::LotteryMachine1BallDropped(int ball_num) { ticket_serving->SetAvailable(ball_num, false); }
+
+void Tfrm_lotora::LotteryMachine1BallReactivated(int ball_num) { ticket_serving->SetAvailable(ball_num, true); }
+
+void Tfrm_lotora::LotteryMachine1AllBallsDropped()
+{
+    SetStatus(Tr("All available balls have been dropped. Getting ready to pick."));
+}
+
+void Tfrm_lotora::LotteryMachine1SelectStart()
+{
+    SetStatus(Tr("#" + std::to_string(LotteryMachine1->GetToSelectInStage()) +
+                        "# Balls will be selected shortly"));
+    SelectStarted = true;
+    PlaySound("ready.wav");
+}
+
+void Tfrm_lotora::LotteryMachine1BallEjected()
+{
+    SetStatus(Tr("ball selected ... please wait"));
+    PlaySound("eject.wav");
+}
+
+void Tfrm_lotora::LotteryMachine1SelectBall(int ball_num)
+{
+    ticket_receiving->SetHighlighted(ball_num, true);
+    BallRack1->AddBall(ball_num);
+    std::string text = Tr("Picked ball number #" + std::to_string(ball_num) + "#");
+    const int toSelect = LotteryMachine1->GetToSelectInStage();
+    const int selected = LotteryMachine1->GetSelectedInStage();
+    if (selected != toSelect)
+        text += ", " + Tr("still another #" + std::to_string(toSelect - selected) + "# to go");
+    SetStatus(text);
+    PlaySound("select.wav");
+}
+
+void Tfrm_lotora::LotteryMachine1SelectFinish()
+{
+    SelectFinished = true;
+    // The pick normally ends when its last ball lands in the rack. If no ball
+    // is on its way there (the machine ran out of balls before the rack was
+    // full, or had none in play at all), no landing would ever end it.
+    if (BallRack1->Mode() == rmAdding)
+        return;
+    bool anyBall = false;
+    for (int slot = 1; slot <= BallRack1->NSlots(); ++slot)
+        anyBall = anyBall || BallRack1->GetSlotNumber(slot) != NoBall;
+    if (anyBall) {
+        BallRack1AddingFinished();
+    } else {
+        SelectFinished = false;
+        StopPicking();
+    }
+}
+
+void Tfrm_lotora::LotteryMachine1ReleaseAngleChanged()
+{
+    Prefs->ReleaseAngle = std::uint16_t(LotteryMachine1->GetReleaseAngle());
+}
+
+void Tfrm_lotora::LotteryMachine1SelectSequence(std::uint8_t seq_number, TLotterySequence *seq_obj)
+{
+    const std::string name = seq_obj ? seq_obj->Name : std::string();
+    SetStatus(Tr("Sequence #" + name + " - " + std::to_string(seq_number) + "# initiated"));
+}
+
+void Tfrm_lotora::LotteryMachine1SequenceIncomplete()
+{
+    SetStatus(Tr("End of sequences reached.. too soon, continuing to pick numbers"));
+}
+
+void Tfrm_lotora::BallRack1AddingFinished()
+{
+    if (!SelectFinished)
+        return;
+    BallRack1->SetMode(rmNone);
+    SelectFinished = false;
+    if (Prefs->PickSorted)
+        BallRack1->SortRack();
+    else
+        PickComplete();
+}
+
+void Tfrm_lotora::BallRack1SortingFinished() { PickComplete(); }
+
+void Tfrm_lotora::BallRack1Click()
+{
+    if (LotteryMachine1->Running()) {
+        if (SelectStarted)
+            LotteryMachine1->SelectNow();
+        else
+            SetStatus(Tr("Please wait until I tell you balls will be selected shortly!!!!"));
+        return;
+    }
+    if (BallRack1->Mode() == rmNone) {
+        std::string text;
+        for (int slot = 1; slot <= BallRack1->NSlots(); ++slot) {
+            const int n = BallRack1->GetSlotNumber(slot);
+            if (n == NoBall)
+                continue;
+            if (!text.empty())
+                text += ", ";
+            text += std::to_string(n);
+        }
+        if (!text.empty()) {
+            SetClipboardText(text);
+            SetStatus(Tr("numbers (#" + text + "#) copied to paste buffer"));
+        } else {
+            SetStatus(Tr("No numbers picked yet!!!!"));
+        }
+        return;
+    }
+    SetStatus(Tr("I'm Busy !!!!"));
+}
+
+void Tfrm_lotora::PickComplete()
+{
+    PlaySound("finish.wav");
+    AddPickedRow();
+    if (!Prefs->KeepPicking) {
+        StopPicking();
+        return;
+    }
+    SetStatus(Tr("continuing to pick numbers until you click on Stop"));
+    if (Prefs->RemovePicked) {
+        RemovePickedBalls();
+        if (Prefs->PickCount < Prefs->AvailableCount()) {
+            StartPicking(false);
+        } else {
+            ShowMessageBox(Tr("not enough balls left, stopping"));
+            Prefs->ResetAvailable();
+            StopPicking();
+        }
+    } else {
+        StartPicking(false);
+    }
+}
+
+void Tfrm_lotora::RemovePickedBalls()
+{
+    for (int slot = 1; slot <= BallRack1->NSlots(); ++slot) {
+        const int n = BallRack1->GetSlotNumber(slot);
+        if (n >= 0 && n < NoBall)
+            Prefs->Available->SetValue(n, 0);
+    }
+    SetStatus(Tr("Removed picked numbers") + ".....");
+}
+
+void Tfrm_lotora::AddPickedRow()
+{
+    if (!picked_)
+        return;
+    if (!picked_->isVisible()) {
+        // Placed before it is shown: a window moved after showing, while
+        // its frame is not known yet, lands with its frame a title bar too
+        // high and covers the status bar.
+        const QRect frame = frameGeometry();
+        picked_->resize(frame.width(), picked_->height());
+        picked_->move(frame.left(), frame.top() + frame.height());
+        picked_->show();
+    }
+    picked_->SetRendered(Prefs->Rendered);
+    ++PickedRows;
+    TballGrid *grid = picked_->ballGrid1;
+    grid->SetRowCount(PickedRows);
+    grid->SetColCount(BallRack1->NSlots());
+    grid->SetRow(PickedRows - 1);
+    for (int c = 0; c < BallRack1->NSlots(); ++c) {
+        const int n = BallRack1->GetSlotNumber(c + 1);
+        grid->SetCells(c, PickedRows - 1, n == NoBall ? QString() : QString::number(n));
+    }
+}

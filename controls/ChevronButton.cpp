@@ -1,0 +1,194 @@
+#include "controls/ChevronButton.h"
+
+#include <algorithm>
+
+namespace {
+constexpr TColor Grey = RGBColor(128, 128, 128);
+constexpr TColor Silver = RGBColor(192, 192, 192);
+}
+
+TMTranBtn::TMTranBtn(QWidget *parent) : TGraphicControl(parent)
+{
+    SetBounds(Left(), Top(), 30, 30);
+    Canvas().Font.Assign(Font());
+}
+
+void TMTranBtn::SetBorderStyle(BStyle value)
+{
+    if (value == FBorderStyle)
+        return;
+    FBorderStyle = value;
+    Invalidate();
+}
+
+void TMTranBtn::SetBGColour(TColor value)
+{
+    if (value == FBGColour && !FTransparent)
+        return;
+    FBGColour = value;
+    FTransparent = false;
+    PaintNow();
+}
+
+void TMTranBtn::SetisTransparent(bool value)
+{
+    if (value == FTransparent)
+        return;
+    FTransparent = value;
+    PaintNow();
+}
+
+void TMTranBtn::PaintNow()
+{
+    Repaint();
+}
+
+void TMTranBtn::CMFontChanged()
+{
+    Canvas().Font.Assign(Font());
+    Invalidate();
+}
+
+void TMTranBtn::MouseEnter()
+{
+    TGraphicControl::MouseEnter();
+    if (!Enabled())
+        return;
+    FHover = true;
+    Invalidate();
+}
+
+void TMTranBtn::MouseLeave()
+{
+    TGraphicControl::MouseLeave();
+    if (!Enabled())
+        return;
+    FHover = false;
+    Invalidate();
+}
+
+void TMTranBtn::MouseDown(TMouseButton button, TShiftState shift, int x, int y)
+{
+    TGraphicControl::MouseDown(button, shift, x, y);
+    if (button != mbLeft || !Enabled())
+        return;
+    // A short flash with the opposite background, then the pressed look.
+    FTransparent = !FTransparent;
+    PaintNow();
+    FPressed = FHover;
+    if (FPressed)
+        Invalidate();
+    FTransparent = !FTransparent;
+    PaintNow();
+}
+
+void TMTranBtn::MouseUp(TMouseButton button, TShiftState shift, int x, int y)
+{
+    TGraphicControl::MouseUp(button, shift, x, y);
+    if (button != mbLeft)
+        return;
+    FPressed = false;
+    PaintNow();
+}
+
+std::array<TPoint, 6> TMTranBtn::ChevronPoints(int width, int height)
+{
+    const int d = (height - 2) / 2;
+    const int b = 2 * d + 1;
+    return {TPoint(1 + d, 1), TPoint(width - 1 - d, 1), TPoint(width - 1, 1 + d),
+            TPoint(width - 1 - d, b), TPoint(1 + d, b), TPoint(1, 1 + d)};
+}
+
+int TMTranBtn::NeededWidth(const std::string &caption)
+{
+    TCanvas &c = Canvas();
+    c.Font.Assign(Font());
+    TRect r(0, 0, 0, 0);
+    c.DrawText(caption, r, DT_CENTER | DT_EXPANDTABS | DT_CALCRECT);
+    int margin = 10;
+    if (FBorderStyle == BsChevron)
+        margin += 2 * std::max(0, (Height() - 2) / 2); // the pointed ends hold no text
+    return r.Width() + margin;
+}
+
+void TMTranBtn::Paint()
+{
+    TCanvas &c = Canvas();
+    c.Font.Assign(Font());
+    const TRect client = ClientRect();
+    const bool enabled = Enabled();
+
+    c.Brush.Color = enabled ? FBGColour : Grey;
+    c.Brush.Style = FTransparent ? bsClear : bsSolid;
+
+    switch (FBorderStyle) {
+    case BSnone:
+        break;
+    case BsNormal: {
+        c.FillRect(client);
+        TRect r = client;
+        if (FPressed)
+            c.Frame3D(r, clBtnShadow, clBtnHighlight, 1);
+        else if (FHover)
+            c.Frame3D(r, clBtnHighlight, clBtnHighlight, 2);
+        else
+            c.Frame3D(r, clBtnHighlight, clBtnShadow, 1);
+        break;
+    }
+    case BsIe: {
+        c.FillRect(client);
+        TRect r = client;
+        if (FPressed)
+            c.Frame3D(r, clBtnShadow, clBtnHighlight, 1);
+        else if (FHover)
+            c.Frame3D(r, clBtnHighlight, clBtnShadow, 1);
+        break;
+    }
+    case BsChevron: {
+        const auto pts = ChevronPoints(Width(), Height());
+        c.Pen.Style = psSolid;
+        c.Pen.Width = 2;
+        c.Pen.Color = !enabled ? Grey : FHover ? FHighlightColour : clBtnShadow;
+        c.Polygon(pts.data(), int(pts.size()));
+        c.Pen.Width = 1;
+        c.Pen.Color = !enabled ? Silver : FHover ? FHighlightColour : clBtnHighlight;
+        c.Polygon(pts.data(), int(pts.size()));
+        break;
+    }
+    }
+
+    const std::string caption = Caption();
+    if (caption.empty())
+        return;
+    // Disabled text is grey; on the grey fill of an opaque disabled button
+    // grey text would vanish, so there it is silver.
+    const bool greyFill = !enabled && !FTransparent && FBorderStyle != BSnone;
+    c.Font.SetColor(enabled ? Font().Color() : greyFill ? Silver : Grey);
+    c.Brush.Style = bsClear;
+    const int h = c.TextHeight("W");
+    // Centred; on a button lower than its text the text cell overhangs both
+    // edges alike (rounded down), so the middle of the letters shows.
+    const int spare = Height() - h;
+    TRect r(0, spare >= 0 ? spare / 2 : -((1 - spare) / 2), Width(), 0);
+    r.Bottom = r.Top + h;
+    if (FPressed) {
+        r.Top += 1;
+        r.Bottom += 1;
+        r.Left = 2;
+    }
+    c.DrawText(caption, r, DT_CENTER | DT_EXPANDTABS);
+}
+
+TMTranBtn *MakeChevronButton(QWidget *parent, const char *name, const char *caption, const char *hint, int left,
+                             int top, int width, int height, TColor colour)
+{
+    auto *b = new TMTranBtn(parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->SetCaption(caption);
+    b->SetHint(hint);
+    b->SetBorderStyle(BsChevron);
+    b->SetHighlightColour(clWhite);
+    b->SetBGColour(colour);
+    b->SetBounds(left, top, width, height);
+    return b;
+}

@@ -1,0 +1,68 @@
+#pragma once
+// TMTranBtn: the push button of every window.
+//
+// A lightweight control painted on its parent's surface. It draws one of four
+// frames: a raised frame (BsNormal), a flat one that rises under the mouse
+// (BsIe), a six-sided chevron outline (BsChevron) or none (BSnone). It can
+// leave its background transparent, lights up while the mouse is over it and
+// looks pressed while the left button is held on it. "&x" in the caption
+// shows x underlined. A click is reported through OnClick.
+#include "platform/Controls.h"
+
+#include <array>
+
+enum BStyle : unsigned char { BSnone, BsNormal, BsIe, BsChevron };
+
+class TMTranBtn : public TGraphicControl {
+public:
+    // 30 by 30 pixels, BsNormal, transparent, black background, white
+    // highlight.
+    explicit TMTranBtn(QWidget *parent = nullptr);
+
+    BStyle BorderStyle() const { return FBorderStyle; }
+    void SetBorderStyle(BStyle value);
+    // Setting a background colour always makes the button opaque (set
+    // isTransparent after it for a transparent coloured button).
+    TColor BGColour() const { return FBGColour; }
+    void SetBGColour(TColor value);
+    // The chevron's outline colour while the mouse is over it.
+    TColor HighlightColour() const { return FHighlightColour; }
+    void SetHighlightColour(TColor value) { FHighlightColour = value; }
+    bool isTransparent() const { return FTransparent; }
+    void SetisTransparent(bool value);
+
+    bool Hover() const { return FHover; }
+    bool Pressed() const { return FPressed; }
+
+    // The six corners of the chevron outline of a button width by height.
+    static std::array<TPoint, 6> ChevronPoints(int width, int height);
+    // The room the caption needs in the given style: its text width plus the
+    // frame's margins (the localiser widens buttons to it).
+    int NeededWidth(const std::string &caption);
+
+protected:
+    void Paint() override;
+    void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
+    void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
+    void MouseEnter() override;
+    void MouseLeave() override;
+    void CMEnabledChanged() override { Invalidate(); }
+    void CMTextChanged() override { Invalidate(); }
+    void CMFontChanged() override;
+
+private:
+    void PaintNow();
+
+    BStyle FBorderStyle = BsNormal;
+    TColor FBGColour = clBlack;
+    TColor FHighlightColour = clWhite;
+    bool FTransparent = true;
+    bool FHover = false;
+    bool FPressed = false;
+};
+
+// A chevron button as the windows use it: opaque in the colour given, white
+// outline under the mouse, named (the localiser and the tests find controls
+// by name), with its caption, hint and bounds.
+TMTranBtn *MakeChevronButton(QWidget *parent, const char *name, const char *caption, const char *hint, int left,
+                             int top, int width, int height, TColor colour);

@@ -1,0 +1,33 @@
+#include "core/lang/language.h"
+
+#include "core/platform/ProgramFolder.h"
+
+#include <memory>
+
+namespace {
+
+std::unique_ptr<TTranslator> &Instance()
+{
+    static std::unique_ptr<TTranslator> instance;
+    return instance;
+}
+
+} // namespace
+
+TTranslator &GetTranslator()
+{
+    auto &instance = Instance();
+    if (!instance)
+        instance = std::make_unique<TTranslator>(UserLanguageFilePath("Lang.ini"));
+    return *instance;
+}
+
+std::string Translate(const std::string &text)
+{
+    return GetTranslator().Translate(text);
+}
+
+void ReleaseTranslator()
+{
+    Instance().reset();
+}

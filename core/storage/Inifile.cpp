@@ -1,0 +1,523 @@
+#include "core/storage/Inifile.h"
+
+#include "core/platform/ProgramFolder.h"
+#include "core/storage/FileStream.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <csignal>
+#include <ctime>
+#include <dirent.h>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <mutex>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+std::mutex g_handlerMutex;
+Tinifile::SaveFailureHandler g_saveFailureHandler;
+
+Tinifile::SaveFailureHandler CurrentHandler()
+{
+    std::lock_guard<std::mutex> lock(g_handlerMutex);
+    return g_saveFailureHandler;
+}
+
+// Leading and trailing blanks and control characters off.
+std::string_view Trimmed(std::string_view s)
+{
+    while (!s.empty() && (unsigned char)s.front() <= ' ')
+        s.remove_prefix(1);
+    while (!s.empty() && (unsigned char)s.back() <= ' ')
+        s.remove_suffix(1);
+    return s;
+}
+
+// A line quoted in a message: at most 200 characters, then "...".
+std::string Quoted(std::string_view line)
+{
+    constexpr size_t Limit = 200;
+    if (line.size() <= Limit)
+        return std::string(line);
+    size_t cut = Limit;
+    // Not in the middle of a UTF-8 sequence.
+    while (cut > 0 && (static_cast<unsigned char>(line[cut]) & 0xC0) == 0x80)
+        --cut;
+    return std::string(line.substr(0, cut)) + "...";
+}
+
+TIniSaveFailure CauseOf(int err)
+{
+    switch (err) {
+    case EROFS:
+    case EACCES:
+    case EPERM:
+        return TIniSaveFailure::ReadOnly;
+    case ENOSPC:
+    case EDQUOT:
+        return TIniSaveFailure::Full;
+    case ENOENT:
+    case ENOTDIR:
+        return TIniSaveFailure::NoFolder;
+    default:
+        return TIniSaveFailure::IoError;
+    }
+}
+
+// The cause of a stream error: the system's error number is kept in errno
+// by the stream's last failing call.
+TIniSaveFailure CauseOfLastError() { return CauseOf(errno); }
+
+constexpr std::string_view Bom = "\xEF\xBB\xBF";
+
+enum class ReadResult { Absent, Read, Unreadable };
+
+ReadResult ReadWholeFile(const std::string &path, std::string &text)
+{
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0)
+        return ReadResult::Absent;
+    if (!S_ISREG(st.st_mode))
+        return ReadResult::Unreadable;
+    FILE *f = std::fopen(path.c_str(), "rb");
+    if (f == nullptr)
+        return ReadResult::Unreadable;
+    char buf[1 << 16];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0)
+        text.append(buf, n);
+    const bool failed = std::ferror(f) != 0;
+    std::fclose(f);
+    return failed ? ReadResult::Unreadable : ReadResult::Read;
+}
+
+} // namespace
+
+void Tinifile::SetSaveFailureHandler(SaveFailureHandler handler)
+{
+    std::lock_guard<std::mutex> lock(g_handlerMutex);
+    g_saveFailureHandler = std::move(handler);
+}
+
+Tinifile::Tinifile(const std::string &fileName)
+{
+    if (fileName.find('/') != std::string::npos)
+        FFileName = fileName;
+    else
+        FFileName = WritableFilePath(fileName);
+}
+
+std::string Tinifile::SaveFailureText(TIniSaveFailure cause, const std::string &path)
+{
+    switch (cause) {
+    case TIniSaveFailure::ReadOnly:
+        return "The file #" + path + "# could not be saved: it or its folder is read only";
+    case TIniSaveFailure::Damaged:
+        return "The file #" + path + "# was not saved: it is damaged and no copy of it could be kept";
+    case TIniSaveFailure::Full:
+        return "The file #" + path + "# could not be saved: the disk is full";
+    case TIniSaveFailure::NoFolder:
+        return "The file #" + path + "# could not be saved: its folder does not exist";
+    default:
+        return "The file #" + path + "# could not be saved: input/output error";
+    }
+}
+
+Tinifile::~Tinifile()
+{
+    if (FSaveFailureReported)
+        return;
+    try {
+        UpdateFile();
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "%s\n", e.what());
+    } catch (...) {
+        std::fprintf(stderr, "The file %s could not be saved\n", FFileName.c_str());
+    }
+}
+
+void Tinifile::EnsureLoaded()
+{
+    if (FLoaded || FLoading)
+        return;
+    FLoading = true;
+    std::string text;
+    switch (ReadWholeFile(FFileName, text)) {
+    case ReadResult::Absent:
+        break;
+    case ReadResult::Unreadable:
+        FUnreadable = true;
+        break;
+    case ReadResult::Read:
+        try {
+            FParsing = true;
+            ParseText(text);
+            FParsing = false;
+        } catch (const EBadIniData &e) {
+            FParsing = false;
+            // Loading stays set: later reads answer from what was read.
+            FLoadError = e.what();
+            FLoadErrorLine = e.Line;
+            throw;
+        }
+        break;
+    }
+    FLoading = false;
+    FLoaded = true;
+}
+
+void Tinifile::ParseText(const std::string &text)
+{
+    std::string sectionName;
+    TIniFileSection *section = nullptr; // made when its first key arrives
+    std::string filtered;
+    size_t pos = std::string_view(text).substr(0, Bom.size()) == Bom ? Bom.size() : 0;
+    int lineNumber = 0;
+    while (pos < text.size()) {
+        ++lineNumber;
+        size_t end = text.find('\n', pos);
+        if (end == std::string::npos)
+            end = text.size();
+        std::string_view t = Trimmed(std::string_view(text).substr(pos, end - pos));
+        pos = end + 1;
+        // A CR inside the line is dropped (one at either end went with the
+        // trimming); the line is trimmed again without it.
+        if (t.find('\r') != std::string_view::npos) {
+            filtered.clear();
+            for (char c : t)
+                if (c != '\r')
+                    filtered += c;
+            t = Trimmed(filtered);
+        }
+
+        if (t.empty() || t[0] == ';' || t[0] == '/' || t[0] == '!')
+            continue;
+        if (t[0] == '[') {
+            if (t.size() < 2 || t.back() != ']')
+                throw EBadIniData("bad section identifier: " + Quoted(t), lineNumber);
+            sectionName = std::string(t.substr(1, t.size() - 2));
+            section = nullptr;
+            continue;
+        }
+        const size_t eq = t.find('=');
+        if (eq == std::string_view::npos)
+            throw EBadIniData("bad key value: " + Quoted(t), lineNumber);
+        if (section == nullptr)
+            section = SectionForWrite(sectionName);
+        StoreValue(section, t.substr(0, eq), t.substr(eq + 1));
+    }
+}
+
+TIniFileSection *Tinifile::SectionForWrite(std::string_view name)
+{
+    auto *section = static_cast<TIniFileSection *>(Get(name));
+    if (section == nullptr) {
+        section = new TIniFileSection(std::string(name));
+        Put(name, section);
+    }
+    return section;
+}
+
+void Tinifile::StoreValue(TIniFileSection *section, std::string_view key, std::string_view value)
+{
+    section->WriteValue(key, value);
+    FModified = !FParsing;
+}
+
+std::vector<std::string> Tinifile::Keys()
+{
+    EnsureLoaded();
+    return TStringHash::Keys();
+}
+
+TIniFileSection *Tinifile::GetSection(std::string_view name)
+{
+    EnsureLoaded();
+    return static_cast<TIniFileSection *>(Get(name));
+}
+
+std::string Tinifile::ReadString(std::string_view section, std::string_view key, const std::string &def)
+{
+    std::string value;
+    if (TIniFileSection *s = GetSection(section))
+        value = s->ReadValue(key);
+    return value.empty() ? def : value;
+}
+
+int Tinifile::ReadInteger(std::string_view section, std::string_view key, int def)
+{
+    return StrToIntDef(ReadString(section, key, std::to_string(def)), def);
+}
+
+bool Tinifile::ReadBool(std::string_view section, std::string_view key, bool def)
+{
+    const std::string value = ReadString(section, key, "");
+    if (value == "1")
+        return true;
+    if (value == "0")
+        return false;
+    return def;
+}
+
+double Tinifile::ReadFloat(std::string_view section, std::string_view key, double def)
+{
+    const std::string value = ReadString(section, key, "");
+    if (value.empty())
+        return def;
+    return StrToFloat(value);
+}
+
+void Tinifile::WriteString(std::string_view section, std::string_view key, std::string_view value)
+{
+    EnsureLoaded();
+    // A key or value that would be read back as a different line (or as a
+    // malformed one, which would stop every later load of the file) is
+    // refused before anything is stored.
+    const bool badKey = !key.empty() && (key[0] == ';' || key[0] == '/' || key[0] == '!' || key[0] == '[');
+    const bool breaks = key.find_first_of("=\r\n") != std::string_view::npos ||
+                        value.find_first_of("\r\n") != std::string_view::npos ||
+                        section.find_first_of("\r\n") != std::string_view::npos;
+    if (badKey || breaks)
+        throw EBadIniData("bad key value: " + Quoted(std::string(key) + "=" + std::string(value)));
+    StoreValue(SectionForWrite(section), key, value);
+}
+
+void Tinifile::WriteInteger(std::string_view section, std::string_view key, int value)
+{
+    WriteString(section, key, std::to_string(value));
+}
+
+void Tinifile::WriteBool(std::string_view section, std::string_view key, bool value)
+{
+    WriteString(section, key, value ? "1" : "0");
+}
+
+void Tinifile::WriteFloat(std::string_view section, std::string_view key, double value)
+{
+    WriteString(section, key, FloatToStr(value));
+}
+
+std::string Tinifile::FindKeyByValue(std::string_view section, std::string_view value)
+{
+    TIniFileSection *s = GetSection(section);
+    return s != nullptr ? s->FindKeyByValue(value) : std::string();
+}
+
+std::string Tinifile::LoadError()
+{
+    try {
+        EnsureLoaded();
+    } catch (const EBadIniData &) {
+    }
+    return FLoadError;
+}
+
+int Tinifile::LoadErrorLine()
+{
+    LoadError();
+    return FLoadErrorLine;
+}
+
+std::string Tinifile::KeepDamagedCopy()
+{
+    LoadError(); // the file is read first
+    std::string bytes;
+    if (ReadWholeFile(FFileName, bytes) != ReadResult::Read)
+        return "";
+    char date[16] = "";
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    if (localtime_r(&now, &local) != nullptr)
+        std::strftime(date, sizeof date, "%Y%m%d", &local);
+    const std::string base = FFileName + ".damaged-" + date;
+    for (int n = 1; n < 1000; ++n) {
+        const std::string name = n == 1 ? base : base + "-" + std::to_string(n);
+        std::string existing;
+        switch (ReadWholeFile(name, existing)) {
+        case ReadResult::Read:
+            if (existing != bytes)
+                continue;
+            break; // the same damaged file was kept before
+        case ReadResult::Unreadable:
+            continue;
+        case ReadResult::Absent: {
+            const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            if (fd < 0)
+                return "";
+            try {
+                TFilestream2 stream(fd, name);
+                stream.WriteText(bytes);
+                stream.Sync();
+                stream.Close();
+            } catch (const std::exception &) {
+                ::unlink(name.c_str());
+                return "";
+            }
+            break;
+        }
+        }
+        // The copy is safe: what was read may now be written in its place.
+        FLoading = false;
+        FLoaded = true;
+        return name;
+    }
+    return "";
+}
+
+int Tinifile::LineOf(std::string_view section, std::string_view key) const
+{
+    std::string text;
+    if (ReadWholeFile(FFileName, text) != ReadResult::Read)
+        return 0;
+    // The reader's rules, without storing anything: the last line that sets
+    // the key in the section wins.
+    bool inSection = section.empty();
+    int found = 0;
+    size_t pos = std::string_view(text).substr(0, Bom.size()) == Bom ? Bom.size() : 0;
+    for (int lineNumber = 1; pos < text.size(); ++lineNumber) {
+        size_t end = text.find('\n', pos);
+        if (end == std::string::npos)
+            end = text.size();
+        std::string line(Trimmed(std::string_view(text).substr(pos, end - pos)));
+        pos = end + 1;
+        line.erase(std::remove(line.begin(), line.end(), '\r'), line.end());
+        const std::string_view t = Trimmed(line);
+        if (t.empty() || t[0] == ';' || t[0] == '/' || t[0] == '!')
+            continue;
+        if (t[0] == '[') {
+            if (t.size() < 2 || t.back() != ']')
+                break;
+            inSection = t.substr(1, t.size() - 2) == section;
+            continue;
+        }
+        const size_t eq = t.find('=');
+        if (eq == std::string_view::npos)
+            break;
+        if (inSection && t.substr(0, eq) == key)
+            found = lineNumber;
+    }
+    return found;
+}
+
+bool Tinifile::UpdateFile()
+{
+    if (!FModified)
+        return true;
+    const TIniSaveFailure cause = WriteWholeFile();
+    if (cause == TIniSaveFailure::None) {
+        FModified = false;
+        return true;
+    }
+    FSaveFailureReported = true;
+    const std::string message = SaveFailureText(cause, FFileName);
+    if (SaveFailureHandler handler = CurrentHandler()) {
+        handler(message);
+        return false;
+    }
+    throw EIniSaveError(message);
+}
+
+void Tinifile::RemoveStaleTemporaries(const std::string &target) const
+{
+    const size_t slash = target.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : target.substr(0, slash);
+    const std::string prefix = (slash == std::string::npos ? target : target.substr(slash + 1)) + ".tmp";
+    DIR *dir = ::opendir(folder.c_str());
+    if (dir == nullptr)
+        return;
+    while (const dirent *entry = ::readdir(dir)) {
+        const std::string_view name = entry->d_name;
+        if (name.substr(0, prefix.size()) != prefix)
+            continue;
+        // <pid>-<counter>, digits only.
+        const std::string_view rest = name.substr(prefix.size());
+        const size_t dash = rest.find('-');
+        if (dash == 0 || dash == std::string_view::npos || dash + 1 == rest.size() ||
+            rest.find_first_not_of("0123456789-") != std::string_view::npos ||
+            rest.find('-', dash + 1) != std::string_view::npos || dash > 9)
+            continue;
+        const pid_t pid = static_cast<pid_t>(std::stol(std::string(rest.substr(0, dash))));
+        // A save of a running process (another copy, or this one) is left alone.
+        if (pid <= 0 || pid == ::getpid() || ::kill(pid, 0) == 0 || errno != ESRCH)
+            continue;
+        ::unlink((folder + "/" + std::string(name)).c_str());
+    }
+    ::closedir(dir);
+}
+
+TIniSaveFailure Tinifile::WriteWholeFile()
+{
+    if (FUnreadable)
+        return TIniSaveFailure::ReadOnly;
+    if (FLoading)
+        return TIniSaveFailure::Damaged;
+    // Write through a symbolic link to the file it names, and keep the
+    // permissions of the file being replaced.
+    std::string target = FFileName;
+    mode_t mode = 0666;
+    bool keepMode = false;
+    struct stat st;
+    if (::stat(FFileName.c_str(), &st) == 0) {
+        if (!S_ISREG(st.st_mode) || (st.st_mode & 0222) == 0 || ::access(FFileName.c_str(), W_OK) != 0)
+            return TIniSaveFailure::ReadOnly;
+        if (char *real = ::realpath(FFileName.c_str(), nullptr)) {
+            target = real;
+            std::free(real);
+        }
+        mode = st.st_mode & 07777;
+        keepMode = true;
+    }
+
+    // A fresh file beside the target; the umask applies to new files.
+    static std::atomic<unsigned> counter{0};
+    std::string temp;
+    int fd = -1;
+    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+        temp = target + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST)
+            return CauseOfLastError();
+    }
+    if (fd < 0)
+        return TIniSaveFailure::IoError;
+    if (keepMode && ::fchmod(fd, mode) != 0) {
+        const TIniSaveFailure cause = CauseOfLastError();
+        ::close(fd);
+        ::unlink(temp.c_str());
+        return cause;
+    }
+    try {
+        TFilestream2 stream(fd, temp);
+        for (const std::string &name : TStringHash::Keys())
+            if (auto *section = static_cast<TIniFileSection *>(Get(name)))
+                section->SaveToStream(stream);
+        stream.Sync();
+        stream.Close();
+    } catch (const EFileWriteError &e) {
+        ::unlink(temp.c_str());
+        return CauseOf(e.Error);
+    } catch (const std::exception &) {
+        ::unlink(temp.c_str());
+        return TIniSaveFailure::IoError;
+    }
+    if (::rename(temp.c_str(), target.c_str()) != 0) {
+        const TIniSaveFailure cause = CauseOfLastError();
+        ::unlink(temp.c_str());
+        return cause;
+    }
+    RemoveStaleTemporaries(target);
+    // Make the rename itself durable.
+    const size_t slash = target.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : target.substr(0, slash);
+    const int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd >= 0) {
+        ::fsync(dirFd);
+        ::close(dirFd);
+    }
+    return TIniSaveFailure::None;
+}

@@ -1,0 +1,121 @@
+#include "core/storage/objtree.h"
+
+#include <algorithm>
+#include <vector>
+
+TobjTree::TobjTree(bool ownsObjects) : OwnsObjects(ownsObjects) {}
+
+TobjTree::~TobjTree()
+{
+    std::vector<Node *> pending;
+    if (FRoot != nullptr)
+        pending.push_back(FRoot);
+    while (!pending.empty()) {
+        Node *node = pending.back();
+        pending.pop_back();
+        for (Node *child : {node->Left, node->Right})
+            if (child != nullptr)
+                pending.push_back(child);
+        if (OwnsObjects)
+            delete node->Item;
+        delete node;
+    }
+}
+
+int TobjTree::Height() const
+{
+    return HeightOf(FRoot);
+}
+
+TObject *TobjTree::Find(std::string_view key) const
+{
+    const Node *node = FRoot;
+    while (node != nullptr) {
+        const int c = key.compare(node->Key);
+        if (c == 0)
+            return node->Item;
+        node = c < 0 ? node->Left : node->Right;
+    }
+    return nullptr;
+}
+
+void TobjTree::Rebalance(Node *&n)
+{
+    auto update = [](Node *x) {
+        x->Height = std::int8_t(1 + std::max(HeightOf(x->Left), HeightOf(x->Right)));
+    };
+    auto rotateRight = [&](Node *&x) {
+        Node *l = x->Left;
+        x->Left = l->Right;
+        l->Right = x;
+        update(x);
+        update(l);
+        x = l;
+    };
+    auto rotateLeft = [&](Node *&x) {
+        Node *r = x->Right;
+        x->Right = r->Left;
+        r->Left = x;
+        update(x);
+        update(r);
+        x = r;
+    };
+    const int balance = HeightOf(n->Left) - HeightOf(n->Right);
+    if (balance > 1) {
+        if (HeightOf(n->Left->Left) < HeightOf(n->Left->Right))
+            rotateLeft(n->Left);
+        rotateRight(n);
+    } else if (balance < -1) {
+        if (HeightOf(n->Right->Right) < HeightOf(n->Right->Left))
+            rotateRight(n->Right);
+        rotateLeft(n);
+    } else {
+        update(n);
+    }
+}
+
+void TobjTree::Insert(std::string_view key, TObject *item)
+{
+    // The links followed from the root; an AVL tree of 2^31 keys is at most
+    // 45 levels high.
+    Node **path[64];
+    int depth = 0;
+    Node **link = &FRoot;
+    while (*link != nullptr) {
+        Node *node = *link;
+        const int c = key.compare(node->Key);
+        if (c == 0) {
+            if (node->Item != nullptr && OwnsObjects && node->Item != item)
+                delete node->Item;
+            node->Item = item;
+            return;
+        }
+        path[depth++] = link;
+        link = c < 0 ? &node->Left : &node->Right;
+    }
+    *link = new Node{std::string(key), item};
+    ++FCount;
+    while (depth > 0) {
+        Node *&n = *path[--depth];
+        const int before = n->Height;
+        Rebalance(n);
+        if (n->Height == before)
+            break; // nothing above changes
+    }
+}
+
+void TobjTree::ForEachInOrder(const std::function<void(const std::string &, TObject *)> &f) const
+{
+    std::vector<const Node *> stack;
+    const Node *node = FRoot;
+    while (node != nullptr || !stack.empty()) {
+        while (node != nullptr) {
+            stack.push_back(node);
+            node = node->Left;
+        }
+        node = stack.back();
+        stack.pop_back();
+        f(node->Key, node->Item);
+        node = node->Right;
+    }
+}

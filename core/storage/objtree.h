@@ -1,0 +1,53 @@
+#pragma once
+// TobjTree: a search tree of text keys and object items. Keys are compared
+// byte by byte (case matters). An owning tree destroys an item it replaces
+// and every item when it is destroyed.
+//
+// The tree is kept balanced (AVL: the heights of a node's two subtrees differ
+// by at most one), so every lookup and insert costs O(log n) comparisons
+// whatever the order of the keys: a file written sorted, or one whose keys
+// were chosen to fall into the same hash bucket, loads in O(n log n). All
+// walks are iterative; the height is at most 1.44 log2(n), so the insert path
+// fits a small fixed stack.
+#include "core/storage/SimpleObjs.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+class TobjTree : public TObject {
+public:
+    explicit TobjTree(bool ownsObjects);
+    ~TobjTree() override;
+    TobjTree(const TobjTree &) = delete;
+    TobjTree &operator=(const TobjTree &) = delete;
+
+    // The item stored under key, or null.
+    TObject *Find(std::string_view key) const;
+    // Stores item under key, replacing (and when owning destroying) an
+    // earlier item under the same key.
+    void Insert(std::string_view key, TObject *item);
+    // Calls f(key, item) for every node, in ascending key order.
+    void ForEachInOrder(const std::function<void(const std::string &, TObject *)> &f) const;
+
+    // Number of keys, and the height of the tree (0 when empty).
+    int Count() const { return FCount; }
+    int Height() const;
+
+    const bool OwnsObjects;
+
+private:
+    struct Node {
+        std::string Key;
+        TObject *Item;
+        Node *Left = nullptr;
+        Node *Right = nullptr;
+        std::int8_t Height = 1;
+    };
+    static int HeightOf(const Node *n) { return n != nullptr ? n->Height : 0; }
+    static void Rebalance(Node *&n);
+
+    Node *FRoot = nullptr;
+    int FCount = 0;
+};

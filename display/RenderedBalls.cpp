@@ -1,0 +1,287 @@
+#include "display/RenderedBalls.h"
+
+#include "display/ballgroups.h"
+#include "display/ballpictures.h"
+#include "images/PictureFiles.h"
+#include "core/platform/ProgramFolder.h"
+
+#include <QCoreApplication>
+
+#include <algorithm>
+
+// ---------------------------------------------------------------------------
+// TRenderedBallsDetails
+
+TBitmap *TRenderedBallsDetails::Image(int Number) const
+{
+    TObject *item = Get(Number);
+    return item ? &static_cast<TBallImage *>(item)->Bitmap : nullptr;
+}
+
+TBitmap &TRenderedBallsDetails::ImageAt(int Number)
+{
+    if (TBitmap *b = Image(Number))
+        return *b;
+    auto item = std::make_unique<TBallImage>();
+    Put(Number, item.get());
+    return item.release()->Bitmap;
+}
+
+// ---------------------------------------------------------------------------
+// TRenderedBalls
+
+TRenderedBalls::TRenderedBalls() = default;
+TRenderedBalls::~TRenderedBalls() = default;
+
+void TRenderedBalls::SetRendered(bool Value)
+{
+    if (Value == FRendered)
+        return;
+    FRendered = Value;
+    RebuildImages();
+}
+
+void TRenderedBalls::SetBallSize(int Size)
+{
+    if (FSizeSet && Size == FBallSize)
+        return;
+    FBallSize = Size;
+    FSizeSet = true;
+    RebuildImages();
+}
+
+namespace {
+
+// Sizes bmp to a side x side square filled with MaskColour, drawn keyed by
+// the given transparent colour. Returns its canvas, brush solid and no pen,
+// or null for an empty square.
+TCanvas *StartMaskedSquare(TBitmap &bmp, int side, TColor transparent)
+{
+    bmp.SetSize(side, side);
+    bmp.SetTransparentColor(transparent);
+    bmp.SetTransparent(true);
+    if (side <= 0)
+        return nullptr;
+    TCanvas &c = bmp.Canvas();
+    c.CopyMode = cmSrcCopy;
+    c.Pen.Style = psClear;
+    c.Brush.Style = bsSolid;
+    c.Brush.Color = MaskColour;
+    c.FillRect(TRect(0, 0, side, side));
+    return &c;
+}
+
+} // namespace
+
+bool IsNearWhite(TColor Colour)
+{
+    const int rgb = ColorToRGB(Colour);
+    const int r = rgb & 0xFF, g = (rgb >> 8) & 0xFF, b = (rgb >> 16) & 0xFF;
+    return 299 * r + 587 * g + 114 * b >= 245 * 1000;
+}
+
+void TRenderedBalls::BuildOverlay()
+{
+    // White disc on the mask colour, white drawn transparently: drawing the
+    // overlay paints only the corners.
+    if (TCanvas *c = StartMaskedSquare(FOverlay, FBallRect.Right, clWhite)) {
+        c->Brush.Color = clWhite;
+        c->Ellipse(FBallRect);
+    }
+}
+
+void TRenderedBalls::BuildBallImage(TBitmap &Target, const TBitmap &Source, TColor Colour)
+{
+    TCanvas *c = StartMaskedSquare(Target, FBallRect.Right, MaskColour);
+    if (!c)
+        return;
+    if (FRendered) {
+        if (!Source.Empty())
+            c->StretchDraw(FBallRect, Source);
+        c->Draw(0, 0, FOverlay);
+        if (IsNearWhite(Colour)) {
+            // The highlight of a white ball reaches its edge: a rim keeps
+            // the edge visible on white.
+            c->Pen.Style = psSolid;
+            c->Pen.Width = 1;
+            c->Pen.Color = NearWhiteRim;
+            c->Brush.Style = bsClear;
+            c->Ellipse(FBallRect);
+            c->Pen.Style = psClear;
+            c->Brush.Style = bsSolid;
+        }
+    } else {
+        c->Brush.Color = Colour;
+        // A near-white disc gets a grey rim, or it would vanish on the
+        // white tickets; every other colour stands out without one.
+        if (IsNearWhite(Colour)) {
+            c->Pen.Style = psSolid;
+            c->Pen.Width = 1;
+            c->Pen.Color = NearWhiteRim;
+        }
+        c->Ellipse(FBallRect);
+        c->Pen.Style = psClear;
+    }
+}
+
+void TRenderedBalls::RebuildImages()
+{
+    // A size from a damaged settings file must not make huge images.
+    const int s = std::clamp(FBallSize, 0, MaxBallSize);
+    FBallRect = TRect(0, 0, s, s);
+    BuildOverlay();
+
+    // Numbers of one band share their source and colour: build the band's
+    // image once and copy it to the band's other numbers.
+    const TLotteryBallColours &colours = BallColours();
+    const TLotteryBallColourResult *bandResult = nullptr;
+    const TBitmap *bandImage = nullptr;
+    for (int n = colours.ColourTable.FirstIndex(); n <= colours.ColourTable.LastIndex(); ++n) {
+        const TLotteryBallColourResult &r = colours.GetColour(n);
+        TBitmap &image = FImages.ImageAt(n);
+        if (&r == bandResult && bandImage) {
+            image.Assign(*bandImage);
+        } else {
+            BuildBallImage(image, *r.Bitmap, r.Colour);
+            bandResult = &r;
+            bandImage = &image;
+        }
+    }
+
+    const TRenderedBallsDetails &sources = BallSourceImages();
+    auto build = [this](std::unique_ptr<TBitmap> &target, const TBitmap &source, TColor colour) {
+        if (!target)
+            target = std::make_unique<TBitmap>();
+        BuildBallImage(*target, source, colour);
+    };
+    build(FImages.FlashImage, *sources.FlashImage, clRed);
+    build(FImages.BlackImage, *sources.BlackImage, clBlack);
+    build(FImages.BadImage, *sources.BadImage, colours.BadColour());
+}
+
+const TBitmap *TRenderedBalls::ChooseImage(int Number, int Kind) const
+{
+    if (Kind == 0)
+        return FImages.FlashImage.get();
+    if (Kind == 7)
+        return FImages.BlackImage.get();
+    if (Number < FImages.FirstIndex())
+        return FImages.BadImage.get();
+    if (Number >= FImages.LastIndex())
+        return FImages.Image(FImages.LastIndex());
+    for (int n = Number; n >= FImages.FirstIndex(); --n)
+        if (const TBitmap *b = FImages.Image(n))
+            return b;
+    return nullptr;
+}
+
+void TRenderedBalls::DrawBall(int Number, TCanvas &Canvas, int Kind, const TRect &Rect) const
+{
+    const TBitmap *image = ChooseImage(Number, Kind);
+    if (image && !image->Empty())
+        Canvas.Draw(Rect.Left, Rect.Top, *image);
+}
+
+void TRenderedBalls::DrawBallFor(int Number, TCanvas &Canvas, const TRect &Rect) const
+{
+    DrawBall(Number, Canvas, BallColourIndex(Number), Rect);
+}
+
+// ---------------------------------------------------------------------------
+// Process-wide source pictures
+
+namespace {
+
+std::unique_ptr<TBitmap> GGreyBall;
+std::unique_ptr<TLotteryBallColours> GBallColours;
+std::unique_ptr<TRenderedBallsDetails> GBallSourceImages;
+bool GPostRoutineSet = false;
+
+// Source pictures are only ever drawn scaled down to a ball: a huge file is
+// scaled down once when loaded instead of at every rebuild.
+void FitWithin(TBitmap &bmp, int side)
+{
+    if (bmp.Width() <= side && bmp.Height() <= side)
+        return;
+    bmp.SetImage(bmp.Image().scaled(std::min(bmp.Width(), side), std::min(bmp.Height(), side),
+                                    Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+}
+
+// The flash and black pictures: a missing file gives the placeholder, and so
+// does a file that holds no readable picture (the program must start anyway).
+std::unique_ptr<TBitmap> LoadSourcePicture(const std::string &path)
+{
+    std::unique_ptr<TBitmap> bmp;
+    try {
+        bmp = TMiscImageLib::LoadBitmapOrPlaceholder(path);
+    } catch (...) {
+        bmp = TMiscImageLib::PlaceholderBitmap();
+    }
+    if (bmp->Empty())
+        bmp = TMiscImageLib::PlaceholderBitmap();
+    FitWithin(*bmp, MaxGreyBallSize);
+    return bmp;
+}
+
+} // namespace
+
+std::unique_ptr<TBitmap> LoadGreyBall(const std::string &path)
+{
+    std::unique_ptr<TBitmap> bmp;
+    try {
+        bmp = TMiscImageLib::LoadJpegAsBitmap(path, MaxGreyBallSize, MaxGreyBallSize);
+    } catch (...) {
+        bmp.reset();
+    }
+    if (!bmp || bmp->Empty()) {
+        bmp = std::make_unique<TBitmap>();
+        bmp->SetImage(TBallPictures::GreySphere());
+    }
+    FitWithin(*bmp, MaxGreyBallSize);
+    return bmp;
+}
+
+void CreateBallGlobals()
+{
+    FreeBallGlobals();
+    const std::string folder = DataFolder();
+    GGreyBall = LoadGreyBall(folder + "gray.jpg");
+    GBallColours = std::make_unique<TLotteryBallColours>(*GGreyBall);
+    GBallSourceImages = std::make_unique<TRenderedBallsDetails>();
+    GBallSourceImages->FlashImage = LoadSourcePicture(folder + "flash.bmp");
+    GBallSourceImages->BlackImage = LoadSourcePicture(folder + "black.bmp");
+    GBallSourceImages->BadImage = TMiscImageLib::CopyBitmap(*GBallColours->BadResult().Bitmap);
+    if (!GPostRoutineSet && QCoreApplication::instance()) {
+        // Freed with the application object, before Qt's own teardown.
+        qAddPostRoutine(FreeBallGlobals);
+        GPostRoutineSet = true;
+    }
+}
+
+void FreeBallGlobals()
+{
+    GBallSourceImages.reset();
+    GBallColours.reset();
+    GGreyBall.reset();
+}
+
+TBitmap &GreyBall()
+{
+    if (!GGreyBall)
+        CreateBallGlobals();
+    return *GGreyBall;
+}
+
+TLotteryBallColours &BallColours()
+{
+    if (!GBallColours)
+        CreateBallGlobals();
+    return *GBallColours;
+}
+
+TRenderedBallsDetails &BallSourceImages()
+{
+    if (!GBallSourceImages)
+        CreateBallGlobals();
+    return *GBallSourceImages;
+}

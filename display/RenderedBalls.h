@@ -1,0 +1,120 @@
+#pragma once
+// Ball images, ready to draw.
+//
+// Every control that shows balls owns a TRenderedBalls: a cache of one image
+// per ball number at the control's ball size, either a flat coloured disc
+// ("plain") or the tinted ball picture scaled down and cut to a disc
+// ("rendered"). Pixels outside the disc have MaskColour and are skipped when
+// the image is drawn, so drawing a ball is one transparent bitmap copy.
+//
+// Besides the numbered images there are three special ones: the flash image
+// (kind 0, drawn as a ball leaves the machine), the black image (kind 7, a
+// marked number) and the image for numbers below the first colour band.
+//
+// The source pictures are process-wide: the grey template "gray.jpg", the
+// colour table "lottColours.ini" with its tinted pictures, and "flash.bmp"
+// and "black.bmp", all beside the program. They are made by
+// CreateBallGlobals at program start (or on first use) and freed by
+// FreeBallGlobals.
+#include "display/BallColours.h"
+#include "platform/Graphics.h"
+#include "core/storage/sparselist.h"
+
+#include <memory>
+#include <string>
+
+// Colour of the pixels outside a ball; drawn transparently.
+constexpr TColor MaskColour = 0xABCDEF;
+// The rim of a plain ball whose colour is near white (see IsNearWhite).
+constexpr TColor NearWhiteRim = 0x808080;
+// True for colours too light to show on white without a rim (the low
+// numbers' white balls).
+bool IsNearWhite(TColor Colour);
+
+// One image in a TRenderedBallsDetails.
+class TBallImage : public TObject {
+public:
+    TBitmap Bitmap;
+};
+
+// Ball images by number (owned), plus the three special images.
+class TRenderedBallsDetails : public TSparseList {
+public:
+    TRenderedBallsDetails() : TSparseList(true) {}
+    // The image at Number, or null.
+    TBitmap *Image(int Number) const;
+    // The image at Number, created (empty) if missing.
+    TBitmap &ImageAt(int Number);
+
+    std::unique_ptr<TBitmap> BadImage;
+    std::unique_ptr<TBitmap> FlashImage;
+    std::unique_ptr<TBitmap> BlackImage;
+};
+
+class TRenderedBalls {
+public:
+    // Images are never made larger than this many pixels across, whatever
+    // size a control asks for.
+    static constexpr int MaxBallSize = 512;
+
+    TRenderedBalls();
+    ~TRenderedBalls();
+    TRenderedBalls(const TRenderedBalls &) = delete;
+    TRenderedBalls &operator=(const TRenderedBalls &) = delete;
+
+    bool SizeSet() const { return FSizeSet; }
+    int BallSize() const { return FBallSize; }
+    bool Rendered() const { return FRendered; }
+    // Plain discs (false) or tinted pictures (true); rebuilds on a change.
+    void SetRendered(bool Value);
+    // Rebuilds the images at Size pixels unless that is the size already set.
+    void SetBallSize(int Size);
+
+    // Draws the image chosen by Kind and Number with its top-left corner at
+    // Rect's top-left (not stretched): kind 0 the flash image, kind 7 the
+    // black image, any other kind the image of Number: the bad image below
+    // the first band, the last band's image at and above it, else the image
+    // of the nearest number at or below Number that has one. Draws nothing
+    // before the first SetBallSize.
+    void DrawBall(int Number, TCanvas &Canvas, int Kind, const TRect &Rect) const;
+    // DrawBall with the kind of the number's colour group.
+    void DrawBallFor(int Number, TCanvas &Canvas, const TRect &Rect) const;
+    // The image DrawBall would draw, or null.
+    const TBitmap *ChooseImage(int Number, int Kind) const;
+
+    // Remakes every image at the current size and style.
+    void RebuildImages();
+
+    const TRenderedBallsDetails &Images() const { return FImages; }
+    TRect BallRect() const { return FBallRect; }
+
+private:
+    void BuildOverlay();
+    void BuildBallImage(TBitmap &Target, const TBitmap &Source, TColor Colour);
+
+    bool FSizeSet = false;
+    int FBallSize = 0;
+    bool FRendered = false;
+    TRenderedBallsDetails FImages;
+    TBitmap FOverlay;
+    TRect FBallRect;
+};
+
+// The process-wide source pictures (created on first use).
+TBitmap &GreyBall();
+TLotteryBallColours &BallColours();
+TRenderedBallsDetails &BallSourceImages();
+// Creates them in order (grey template, colour table, flash/black/bad
+// sources) from the files in the program's folder, replacing any made
+// before. Called at program start; tests call it again after changing the
+// program folder.
+void CreateBallGlobals();
+// Frees them (at program end).
+void FreeBallGlobals();
+
+// Side the grey template is kept at most (a larger "gray.jpg" is scaled
+// down when loaded).
+constexpr int MaxGreyBallSize = 256;
+// Loads the grey ball template from path, or, when that file is missing or
+// holds no readable picture, draws the built-in one.
+std::unique_ptr<TBitmap> LoadGreyBall(const std::string &path);
