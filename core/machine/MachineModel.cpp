@@ -652,16 +652,21 @@ bool TMachineModel::Frame()
     }
     if (!IsRunning)
         return false;
-    PhysicsStep();
-    // The paddles' tips follow their new angles (drawing refreshes them the
-    // same way); the next step throws and catches at these tips.
-    UpdatePaddleTips();
+    Step();
     // A selection that started in this step is due an interval from now.
     if (SelectionDue < 0 && SelectionArmed)
         SelectionDue = Now + SelectionInterval;
     else if (SelectionDue >= 0 && !SelectionArmed)
         SelectionDue = -1;
     return true;
+}
+
+void TMachineModel::Step()
+{
+    PhysicsStep();
+    // The paddles' tips follow their new angles (drawing refreshes them the
+    // same way); the next step throws and catches at these tips.
+    UpdatePaddleTips();
 }
 
 long TMachineModel::RunPick(long maxFrames, const std::function<void(const TMachineEvent &)> &onEvent)

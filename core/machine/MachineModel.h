@@ -151,6 +151,9 @@ public:
     // the physics step. Returns false when a tick ended the pick before the
     // step (no physics ran).
     bool Frame();
+    // The physics step alone, without the selection tick: one frame of
+    // tumbling, with the paddle tips refreshed after it.
+    void Step();
     // Runs a whole pick from the start (Start unless running), frame by frame,
     // handing every event to onEvent as it is taken out after each call; stops
     // when the pick ends or after maxFrames frames. Returns the frames run.
