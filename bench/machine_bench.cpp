@@ -4,6 +4,7 @@
 //
 //   ./lotora-bench --benchmark_filter=Machine
 #include "core/machine/MachineModel.h"
+#include "core/machine/MachineSetUp.h"
 #include "machine/Machine.h"
 
 #include "platform/core/Random.h"
@@ -40,9 +41,9 @@ struct RunningMachine {
     RunningMachine(int balls, bool rendered)
     {
         SetFixedRandomSeed(42);
-        m.SetBounds(0, 0, 281, 281);
-        m.SetBallRadius(8);
-        m.SetMachineSpeed(9);
+        m.SetBounds(0, 0, MainWindowMachine.Side, MainWindowMachine.Side);
+        m.SetBallRadius(MainWindowMachine.BallRadius);
+        m.SetMachineSpeed(MainWindowMachine.MachineSpeed);
         prefs = BenchPrefs(balls);
         prefs->Rendered = rendered;
         prefs->DisplayNumbers = false;
@@ -68,9 +69,9 @@ struct RunningModel {
     explicit RunningModel(int balls)
     {
         SetFixedRandomSeed(42);
-        m.SetSide(281);
-        m.SetBallRadius(8);
-        m.SetMachineSpeed(9);
+        m.SetSide(MainWindowMachine.Side);
+        m.SetBallRadius(MainWindowMachine.BallRadius);
+        m.SetMachineSpeed(MainWindowMachine.MachineSpeed);
         prefs = BenchPrefs(balls);
         m.ApplyPrefs(*prefs);
         m.Start();
@@ -122,9 +123,9 @@ BENCHMARK(BM_MachineWholeTick201Rendered)->Unit(benchmark::kMicrosecond);
 void BM_MachineSimulatedPick(benchmark::State &state)
 {
     TMachineModel m;
-    m.SetSide(281);
-    m.SetBallRadius(8);
-    m.SetMachineSpeed(9);
+    m.SetSide(MainWindowMachine.Side);
+    m.SetBallRadius(MainWindowMachine.BallRadius);
+    m.SetMachineSpeed(MainWindowMachine.MachineSpeed);
     auto prefs = BenchPrefs(49);
     SetFixedRandomSeed(7);
     long frames = 0;

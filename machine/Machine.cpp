@@ -215,6 +215,25 @@ void TLotteryMachine::Reset()
     M->Reset();
 }
 
+void TLotteryMachine::ApplySetUp(const TMachineSetUp &s)
+{
+    SetAnimationInterval(static_cast<std::uint16_t>(std::clamp(s.FrameMs, 1, 65535)));
+    SetBallRadius(s.BallRadius);
+    SetInputTubes(s.InputTubes);
+    SetMachineSpeed(s.MachineSpeed);
+    SetMaxNumbers(s.MaxNumbers);
+    SetTubeExitSpeed(s.TubeExitSpeed);
+    RandomKick = s.RandomKick;
+    Randomness = s.Randomness;
+    StartAtZero = s.StartAtZero;
+    SetDropStyle(static_cast<std::uint8_t>(s.DropStyle));
+    SetTicketColumns(s.TicketColumns);
+    MinSelectionTime = s.MinSelectionTime;
+    MaxSelectionTime = s.MaxSelectionTime;
+    SelectWhenDropped = s.SelectWhenDropped;
+    SetGravity(s.Gravity);
+}
+
 void TLotteryMachine::ApplyPrefs(TLotteryPrefs &prefs)
 {
     StopAnimation();

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "core/machine/MachineModel.h"
+#include "core/machine/MachineSetUp.h"
 #include "display/Retained.h"
 #include "machine/Vectors.h"
 #include "platform/core/Colors.h"
@@ -109,6 +110,9 @@ public:
     TMachineNotifyEvent OnBallEjected;
 
     // ---- operations ----
+    // Takes a machine set-up (MainWindowMachine for the main window's); the
+    // bounds, the release angle and the look are the caller's.
+    void ApplySetUp(const TMachineSetUp &s);
     void ApplyPrefs(TLotteryPrefs &prefs);
     // The number of balls to pick; 0 counts as 1. Accepted only while idle
     // and below the number of balls in play.

@@ -3,6 +3,7 @@
 // too: the statistics of the counts and the machine's set-up. Window-free:
 // the simulator runs the machine's model and links only the core.
 #include "core/machine/MachineModel.h"
+#include "core/machine/MachineSetUp.h"
 #include "storage/Intlist.h"
 #include "storage/Lottpref.h"
 
@@ -178,20 +179,7 @@ constexpr long MaxFramesPerPick = 100000;
 // simulator has no screen, and the physics does not depend on the drawing.
 inline void SetUpLikeMainWindow(TMachineModel &m, TLotteryPrefs &prefs)
 {
-    m.SetSide(281);
-    m.FrameMs = 100;
-    m.SetBallRadius(8);
-    m.SetInputTubes(5);
-    m.SetMachineSpeed(9);
-    m.SetMaxNumbers(49);
-    m.SetTubeExitSpeed(35);
-    m.RandomKick = false;
-    m.Randomness = true;
-    m.StartAtZero = false;
-    m.MinSelectionTime = 1000;
-    m.MaxSelectionTime = 5000;
-    m.SelectWhenDropped = false;
-    m.SetGravity(5.0);
+    ApplyMachineSetUp(m, MainWindowMachine);
     m.SetReleaseAngle(prefs.ReleaseAngle);
     m.ApplyPrefs(prefs);
 }

@@ -1,6 +1,7 @@
 // The window-free lottery machine: set-up limits, geometry, physics, release,
 // selection, ejection, stages and sequences, and whole picks run in model time.
 #include "core/machine/MachineModel.h"
+#include "core/machine/MachineSetUp.h"
 
 #include "machine/Sine.h"
 #include "platform/core/Random.h"
@@ -57,10 +58,10 @@ struct MachineModelTest : ::testing::Test {
     void SetUp() override
     {
         m = std::make_unique<TestMachine>();
-        m->SetSide(281);
-        m->SetBallRadius(8);
-        m->SetMachineSpeed(9);
-        m->SetTubeExitSpeed(35);
+        m->SetSide(MainWindowMachine.Side);
+        m->SetBallRadius(MainWindowMachine.BallRadius);
+        m->SetMachineSpeed(MainWindowMachine.MachineSpeed);
+        m->SetTubeExitSpeed(MainWindowMachine.TubeExitSpeed);
     }
 
     void Record()

@@ -34,10 +34,10 @@ struct MachineTest : ::testing::Test {
     void SetUp() override
     {
         m = std::make_unique<TLotteryMachine>(&host);
-        m->SetBounds(0, 0, 281, 281);
-        m->SetBallRadius(8);
-        m->SetMachineSpeed(9);
-        m->SetTubeExitSpeed(35);
+        m->SetBounds(0, 0, MainWindowMachine.Side, MainWindowMachine.Side);
+        m->SetBallRadius(MainWindowMachine.BallRadius);
+        m->SetMachineSpeed(MainWindowMachine.MachineSpeed);
+        m->SetTubeExitSpeed(MainWindowMachine.TubeExitSpeed);
     }
 
     void Record()
