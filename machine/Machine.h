@@ -124,10 +124,6 @@ public:
     // Picks the next ball at once if the selection phase is on (also the
     // selection timer's tick).
     void SelectNow();
-    // A uniform integer in [0, n) or, with Randomness off, n div 2.
-    int RandomBelow(int n) { return M->RandomBelow(n); }
-    // A uniform real in [0, 1) or, with Randomness off, 1.0.
-    double RandomFraction() { return M->RandomFraction(); }
 
     // Paints the whole machine onto a canvas.
     void DrawMachine(TCanvas &canvas);
@@ -184,35 +180,8 @@ public:
     TMachineBall &BallRef(int n) { return M->BallRef(n); }
     const TPaddleSet &GetClockwisePaddles() const { return M->GetClockwisePaddles(); }
     const TPaddleSet &GetAnticlockwisePaddles() const { return M->GetAnticlockwisePaddles(); }
-    TPaddleSet &ClockwisePaddlesRef() { return M->ClockwisePaddlesRef(); }
-    TPaddleSet &AnticlockwisePaddlesRef() { return M->AnticlockwisePaddlesRef(); }
     TBitmap *GetBackgroundBitmap() const { return BackgroundBitmap.get(); }
 
-    // ---- the model's pieces, driven one at a time; the events they queue
-    // are raised when each returns ----
-    void PhysicsStep() { M->PhysicsStep(); RaiseEvents(); }
-    void MoveBalls() { M->MoveBalls(); RaiseEvents(); }
-    void FreeStep(TMachineBall &ball) { M->FreeStep(ball); }
-    void Bounce(TMachineBall &ball) { M->Bounce(ball); }
-    void ReleaseFromPaddles() { M->ReleaseFromPaddles(); }
-    void PickUpWithPaddles() { M->PickUpWithPaddles(); }
-    int KickRestingBalls() { return M->KickRestingBalls(); }
-    void ComputeReleaseGeometry() { M->ComputeReleaseGeometry(); }
-    void LoadTube(int t) { M->LoadTube(t); RaiseEvents(); }
-    void TubeStep(TMachineBall &ball) { M->TubeStep(ball); RaiseEvents(); }
-    void RefillEmptiedTubes() { M->RefillEmptiedTubes(); RaiseEvents(); }
-    void StartSequence(int index) { M->StartSequence(index); RaiseEvents(); }
-    void StartStage(int type, int count, TIntList *list, bool reuse)
-    {
-        M->StartStage(type, count, list, reuse);
-        RaiseEvents();
-    }
-    void ArmSelectionTimer() { M->ArmSelectionTimer(); }
-    int FindBallNearBottom() const { return M->FindBallNearBottom(); }
-    void Eject(int b) { M->Eject(b); RaiseEvents(); }
-    void AdvanceEjection() { M->AdvanceEjection(); RaiseEvents(); }
-    void StartSelection() { M->StartSelection(); RaiseEvents(); }
-    void UpdatePaddleTips() { M->UpdatePaddleTips(); }
     // Raises the model's queued events, oldest first, through the Do...
     // methods (a Stopped event stops the animation).
     void RaiseEvents();
