@@ -1,7 +1,10 @@
-// The lottery machine: one physics step, one frame's drawing, one whole
-// animation tick, and whole simulated picks.
+// The lottery machine: one physics step and whole simulated picks of the
+// window-free model; one frame's drawing and one whole animation tick of the
+// widget.
 //
 //   ./lotora-bench --benchmark_filter=Machine
+#include "core/machine/MachineModel.h"
+#include "core/machine/MachineSetUp.h"
 #include "machine/Machine.h"
 
 #include "core/platform/Random.h"
@@ -38,9 +41,9 @@ struct RunningMachine {
     RunningMachine(int balls, bool rendered)
     {
         SetFixedRandomSeed(42);
-        m.SetBounds(0, 0, 281, 281);
-        m.SetBallRadius(8);
-        m.SetMachineSpeed(9);
+        m.SetBounds(0, 0, MainWindowMachine.Side, MainWindowMachine.Side);
+        m.SetBallRadius(MainWindowMachine.BallRadius);
+        m.SetMachineSpeed(MainWindowMachine.MachineSpeed);
         prefs = BenchPrefs(balls);
         prefs->Rendered = rendered;
         prefs->DisplayNumbers = false;
@@ -58,12 +61,34 @@ struct RunningMachine {
     }
 };
 
+// The window-free model alone, with the same pick under way: no widget.
+struct RunningModel {
+    TMachineModel m;
+    std::unique_ptr<TLotteryPrefs> prefs;
+
+    explicit RunningModel(int balls)
+    {
+        SetFixedRandomSeed(42);
+        m.SetSide(MainWindowMachine.Side);
+        m.SetBallRadius(MainWindowMachine.BallRadius);
+        m.SetMachineSpeed(MainWindowMachine.MachineSpeed);
+        prefs = BenchPrefs(balls);
+        m.ApplyPrefs(*prefs);
+        m.Start();
+        for (int i = 0; i < 400; ++i)
+            m.Step();
+        m.TakeEvents();
+    }
+    ~RunningModel() { ClearFixedRandomSeed(); }
+};
+
 void BM_MachinePhysicsStep(benchmark::State &state)
 {
-    RunningMachine rm(int(state.range(0)), false);
+    RunningModel rm(int(state.range(0)));
     for (auto _ : state) {
-        rm.m.PhysicsStep();
-        rm.m.UpdatePaddleTips();
+        rm.m.Step();
+        if (rm.m.HasEvents())
+            rm.m.TakeEvents();
     }
     state.SetItemsProcessed(state.iterations());
 }
@@ -97,18 +122,16 @@ BENCHMARK(BM_MachineWholeTick201Rendered)->Unit(benchmark::kMicrosecond);
 // Go applies them, then frames and selection ticks in frame time.
 void BM_MachineSimulatedPick(benchmark::State &state)
 {
-    QWidget host;
-    TLotteryMachine m(&host);
-    m.SetBounds(0, 0, 281, 281);
-    m.SetBallRadius(8);
-    m.SetMachineSpeed(9);
-    m.SetDrawEnabled(false);
+    TMachineModel m;
+    m.SetSide(MainWindowMachine.Side);
+    m.SetBallRadius(MainWindowMachine.BallRadius);
+    m.SetMachineSpeed(MainWindowMachine.MachineSpeed);
     auto prefs = BenchPrefs(49);
     SetFixedRandomSeed(7);
     long frames = 0;
     for (auto _ : state) {
         m.ApplyPrefs(*prefs);
-        frames += m.RunPick(100000);
+        frames += m.RunPick(100000, nullptr);
     }
     ClearFixedRandomSeed();
     state.SetItemsProcessed(state.iterations());

@@ -1,5 +1,5 @@
-// The lottery ball machine: set-up, physics, release, selection, ejection and
-// painting. See Machine.h for the coordinate conventions.
+// The lottery ball machine as a control: it drives the window-free model,
+// raises its events, and paints it. See Machine.h.
 #include "machine/Machine.h"
 
 #include "display/ballgroups.h"
@@ -28,27 +28,6 @@ int RoundEven(double v)
     return static_cast<int>(std::nearbyint(v));
 }
 
-// Paddle windows, inclusive.
-constexpr int ClockwiseReleaseFrom = 203, ClockwiseReleaseTo = 246;
-constexpr int AnticlockwiseReleaseFrom = 316, AnticlockwiseReleaseTo = 336;
-constexpr int PickupFrom = 68, PickupTo = 111;
-// A ball is ejected only if its centre lies closer than this (squared) to the
-// bottom point of the drum.
-constexpr double EjectReachSq = 1000;
-
-const char *const TubesWontFit = "input M_tubes wont fit on top of machine";
-
-// The largest ball the options offer; a machine always takes it.
-constexpr int LargestOfferedBallRadius = 15;
-// When every ball has dropped and none has settled at the bottom this long
-// (strong gravity keeps them bouncing), the selection starts anyway. Counted
-// in frames and model time (frames times the animation interval), so a pick
-// run without timers behaves the same. Balls that can settle do so well
-// within this: in seeded runs of the default and other profiles the last
-// drop came at most about 320 frames (28 s) before the selection started.
-constexpr long SelectionFallbackFrames = 600;
-constexpr long SelectionFallbackMs = 30000;
-
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -76,51 +55,22 @@ void TLotteryMachine::InitCanvas()
     BackgroundInterval = 1000;
 
     RenderedBalls = std::make_unique<TRenderedBalls>();
-    BallServer = std::make_unique<TBallServer>();
     BackgroundBitmap = std::make_unique<TBitmap>();
-    Sequences.reset();
-    SequencesOn = false;
-    SequenceIndex = 0;
-    Available.reset();
-
-    RecomputeRadii();
-    ToSelectInStage = 6;
-    TubesVisible = true;
 
     ResetTrigCache();
-
-    SelectionTimer = std::make_unique<TTimer>(this);
-    SelectionTimer->SetEnabled(false);
-    SelectionTimer->SetOnTimer([this] { SelectNow(); });
 
     SetAnimatedComponent(true);
     SetBounds(Left(), Top(), MinSide, MinSide);
     Reset();
-    RenderedBalls->SetBallSize(2 * BallRadius);
+    RenderedBalls->SetBallSize(2 * M->GetBallRadius());
     Randomize();
 }
 
 void TLotteryMachine::DoneCanvas()
 {
-    if (SelectionTimer) {
-        SelectionTimer->SetEnabled(false);
-        SelectionTimer.reset();
-    }
     RenderedBalls.reset();
     BackgroundBitmap.reset();
-    BallServer.reset();
     BackgroundFiles.reset();
-    Sequences.reset();
-    Available.reset();
-    StageAvailable.reset();
-}
-
-void TLotteryMachine::RecomputeRadii()
-{
-    const int r = BallRadius;
-    PickupDistSq = (2 * r) * (2 * r);
-    TubeExitSq = (6 * r) * (6 * r);
-    WallRadiusSq = (DrumRadius - r) * (DrumRadius - r);
 }
 
 // ---------------------------------------------------------------------------
@@ -148,52 +98,27 @@ void TLotteryMachine::SetMachineColor(TColor value)
 
 void TLotteryMachine::SetBallRadius(std::uint8_t value)
 {
-    // A ball of no size has no picture and no reach: refused like any other
-    // value outside the machine's range.
-    if (Running() || value == 0)
+    if (Running() || !M->SetBallRadius(value))
         return;
-    // A ball larger than the options offer (an edited settings file) is cut
-    // to what the drum holds: balls that still leave their tubes
-    // (R > 7r) and a tube bank that fits the machine. The sizes the options
-    // offer are taken as they are.
-    const int fits = std::min((DrumRadius - 1) / 7, (Width() - 1) / (2 * std::max(InputTubes, 1)));
-    value = static_cast<std::uint8_t>(std::min<int>(value, std::max(LargestOfferedBallRadius, fits)));
-    if (value == BallRadius)
-        return;
-    BallRadius = value;
-    RecomputeRadii();
-    Reset();
-    RenderedBalls->SetBallSize(2 * BallRadius);
+    RenderedBalls->SetBallSize(2 * M->GetBallRadius());
     Redraw();
 }
 
 void TLotteryMachine::SetInputTubes(int value)
 {
-    if (Running() || value == InputTubes)
-        return;
-    if (static_cast<long long>(value) * 2 * BallRadius >= Width())
-        throw LotteryError(TubesWontFit);
-    // The tube table has ten entries and at least one tube is needed for any
-    // ball to enter.
-    InputTubes = std::clamp(std::min(value, MaxNumbers), 1, MaxTubes);
-    Reset();
-    Redraw();
+    if (!Running() && M->SetInputTubes(value))
+        Redraw();
 }
 
 void TLotteryMachine::SetMachineSpeed(std::uint16_t value)
 {
-    // Paddle angles stay in 0 to 360 only for turns of at most a full circle.
-    if (value > 360)
-        return;
-    MachineSpeed = value;
+    M->SetMachineSpeed(value);
 }
 
 void TLotteryMachine::SetMaxNumbers(int value)
 {
-    if (Running() || value > MaxBall || value < 1)
-        return;
-    MaxNumbers = value;
-    Reset();
+    if (!Running())
+        M->SetMaxNumbers(value);
 }
 
 void TLotteryMachine::SetStyle(TlotteryMachineStyle value)
@@ -207,46 +132,45 @@ void TLotteryMachine::SetStyle(TlotteryMachineStyle value)
 
 void TLotteryMachine::SetTubeExitSpeed(std::uint8_t value)
 {
-    if (Running() || value == TubeExitSpeed)
-        return;
-    TubeExitSpeed = value;
+    if (!Running())
+        M->SetTubeExitSpeed(value);
 }
 
 std::uint8_t TLotteryMachine::GetDropStyle() const
 {
-    return static_cast<std::uint8_t>(BallServer->DropStyle());
+    return M->GetDropStyle();
 }
 
 void TLotteryMachine::SetDropStyle(std::uint8_t value)
 {
-    BallServer->SetDropStyle(static_cast<TLotteryDropStyle>(value));
+    M->SetDropStyle(value);
 }
 
 std::uint8_t TLotteryMachine::GetTicketColumns() const
 {
-    return BallServer->TicketColumns();
+    return M->GetTicketColumns();
 }
 
 void TLotteryMachine::SetTicketColumns(std::uint8_t value)
 {
-    BallServer->SetTicketColumns(value);
+    M->SetTicketColumns(value);
 }
 
 void TLotteryMachine::SetGravity(double value)
 {
-    if (!(value >= 0.2 && value <= 5.0)) // NaN is refused too
-        return;
-    Gravity = value;
+    M->SetGravity(value);
 }
 
 void TLotteryMachine::SetSelectCount(int n)
 {
-    if (n == 0)
-        n = 1;
-    const int inPlay = MaxNumbers + (StartAtZero ? 1 : 0);
-    if (Running() || n < 0 || n >= 200 || n >= inPlay)
-        return;
-    ToSelectInStage = n;
+    if (!Running())
+        M->SetSelectCount(n);
+}
+
+void TLotteryMachine::SetReleaseAngle(int value)
+{
+    if (!Running() && M->SetReleaseAngle(value))
+        Redraw();
 }
 
 // ---------------------------------------------------------------------------
@@ -265,10 +189,7 @@ void TLotteryMachine::Resized()
         // Square (or the bounds were refused while fitting): the drum takes
         // the largest circle that fits.
         const int side = std::min(w, h);
-        DrumRadius = side / 2;
-        WallRadiusSq = (DrumRadius - BallRadius) * (DrumRadius - BallRadius);
-        RestLevel = RoundEven(DrumRadius * 2.0 / 3.0);
-        ComputeReleaseGeometry();
+        M->SetSide(side);
         BackgroundBitmap->SetSize(side, side);
         PlainBackgroundShown = false;
         RefreshBackground();
@@ -294,386 +215,48 @@ void TLotteryMachine::StopAndReset()
 
 void TLotteryMachine::Reset()
 {
-    ComputeReleaseGeometry();
-    SequenceIndex = 0;
-    // With randomness on the balls drop in a new random order every pick,
-    // whatever drop order is set: a fixed order would give the same numbers
-    // the best places in the drum pick after pick.
-    BallServer->SetShuffled(Randomness);
-    BallServer->Rebuild();
-    PickedTotal = 0;
-    for (int i = 0; i <= MaxBall; ++i) {
-        TMachineBall &b = Balls[i];
-        b.Number = i;
-        b.Colour = BallColour(i);
-        b.ColourIndex = static_cast<std::uint8_t>(BallColourIndex(i));
-        b.Velocity = TVector{0, 0, 0};
-        b.SpeedSquared = 0;
-        b.InTube = b.Held = b.Active = b.Picked = false;
-    }
-    for (int t = 1; t <= InputTubes; ++t)
-        Tubes[t].Busy = false;
-    TubesEmptied = 0;
-    for (TPaddleSet *set : {&ClockwisePaddles, &AnticlockwisePaddles}) {
-        set->Angle = 30;
-        int a = 30;
-        for (int k = 1; k <= 3; ++k) {
-            set->Held[k] = -1;
-            set->Tip[k] = TipAt(a);
-            a += 120;
-        }
-    }
-    Ejecting = PaddleAtBottom = Selecting = AllDropped = false;
-    SelectedInStage = 0;
-    ContinuationStage = false;
-    QuietFrames = 0;
+    M->Reset();
+}
+
+void TLotteryMachine::ApplySetUp(const TMachineSetUp &s)
+{
+    SetAnimationInterval(static_cast<std::uint16_t>(std::clamp(s.FrameMs, 1, 65535)));
+    SetBallRadius(s.BallRadius);
+    SetInputTubes(s.InputTubes);
+    SetMachineSpeed(s.MachineSpeed);
+    SetMaxNumbers(s.MaxNumbers);
+    SetTubeExitSpeed(s.TubeExitSpeed);
+    RandomKick = s.RandomKick;
+    Randomness = s.Randomness;
+    StartAtZero = s.StartAtZero;
+    SetDropStyle(static_cast<std::uint8_t>(s.DropStyle));
+    SetTicketColumns(s.TicketColumns);
+    MinSelectionTime = s.MinSelectionTime;
+    MaxSelectionTime = s.MaxSelectionTime;
+    SelectWhenDropped = s.SelectWhenDropped;
+    SetGravity(s.Gravity);
 }
 
 void TLotteryMachine::ApplyPrefs(TLotteryPrefs &prefs)
 {
-    StopAndReset();
-    // The ball radius is a byte; larger stored values count as the largest.
-    SetBallRadius(static_cast<std::uint8_t>(std::clamp<int>(prefs.BallRadius, 0, 255)));
-    StartAtZero = prefs.StartAtZero;
-    SetMaxNumbers(prefs.MaxNumbers);
-    SetSelectCount(prefs.PickCount);
+    StopAnimation();
     // A timer of 0 ms never ticks: the animation needs at least 1 ms.
     SetAnimationInterval(std::max<std::uint16_t>(prefs.AnimationInterval, 1));
-    MaxSelectionTime = prefs.MaxSelectionTime;
-    MinSelectionTime = prefs.MinSelectionTime;
-    SetGravity(prefs.Gravity);
-    RandomKick = prefs.RandomKick;
-    Randomness = prefs.Randomness;
     DisplayNumbers = prefs.DisplayNumbers;
-    SelectWhenDropped = prefs.SelectWhenDropped;
-    BallServer->ApplyPrefs(prefs);
-    // Refreshed in place: picking again with the same profile allocates
-    // nothing here.
-    if (!Available)
-        Available = std::make_unique<TIntList>();
-    Available->Quiet = prefs.Available->Quiet;
-    Available->CopyFrom(*prefs.Available);
-    SetTicketColumns(static_cast<std::uint8_t>(std::clamp<int>(prefs.TicketColumns, 1, 255)));
-    // An order the server does not know counts as the plain one.
-    SetDropStyle(static_cast<std::uint8_t>(prefs.DropStyle >= 0 && prefs.DropStyle <= 4 ? prefs.DropStyle : 0));
-    SetInputTubes(prefs.InputTubes);
+    try {
+        M->ApplyPrefs(prefs); // resets the machine first
+    } catch (...) {
+        RenderedBalls->SetBallSize(2 * M->GetBallRadius());
+        Redraw();
+        throw;
+    }
+    RenderedBalls->SetBallSize(2 * M->GetBallRadius());
     SetStyle(prefs.Rendered ? LmsRendered : LmsPlain);
-    SequencesOn = prefs.UseSequences;
-    if (SequencesOn)
-        Sequences = prefs.Sequences->Clone();
     SetBackgroundFolder(prefs.BackgroundFolder);
     // A new picture every 100 to 100,000,000 frames: a damaged speed of 0 or
     // less would start a picture loader on every frame.
     BackgroundInterval = std::clamp(prefs.BackgroundSpeed, 1, 1000000) * 100;
     SetBackgroundEnabled(prefs.BackgroundImage);
-    Redraw();
-}
-
-// ---------------------------------------------------------------------------
-// Random draws
-
-int TLotteryMachine::RandomBelow(int n)
-{
-    return Randomness ? RandomInt(n) : n / 2;
-}
-
-double TLotteryMachine::RandomFraction()
-{
-    return Randomness ? RandomReal() : 1.0;
-}
-
-// ---------------------------------------------------------------------------
-// Physics
-
-TPoint TLotteryMachine::TipAt(int angle)
-{
-    const int len = DrumRadius - BallRadius;
-    if (angle < 0 || angle > 360)
-        return TPoint(RoundEven(Cosine(angle) * len), RoundEven(Sine(angle) * len));
-    // The tips of all 361 whole angles, worked out once per drum and ball
-    // size: the paddles move every frame.
-    if (len != TipTableLength) {
-        for (int a = 0; a <= 360; ++a)
-            TipTable[std::size_t(a)] = TPoint(RoundEven(Cosine(a) * len), RoundEven(Sine(a) * len));
-        TipTableLength = len;
-    }
-    return TipTable[std::size_t(angle)];
-}
-
-void TLotteryMachine::UpdatePaddleTips()
-{
-    // Runs every frame: the table is checked once, and angles in its range
-    // (all of them, unless a set was given an angle above 360) are read
-    // from it directly.
-    TipAt(0);
-    for (TPaddleSet *set : {&AnticlockwisePaddles, &ClockwisePaddles}) {
-        int a = set->Angle;
-        for (int k = 1; k <= 3; ++k) {
-            set->Tip[k] = a <= 360 ? TipTable[std::size_t(a)] : TipAt(a);
-            a = TMiscCore::AddAngle(a, 120);
-        }
-    }
-}
-
-// The lowest-numbered paddle of the set whose angle lies in [from, to], or 0.
-int TLotteryMachine::PaddleInWindow(const TPaddleSet &set, int from, int to)
-{
-    // Asked four times a frame with angles that change every frame: all
-    // three paddles are tested without branches, and the first one in the
-    // window wins.
-    const int a1 = set.Angle, a2 = TMiscCore::AddAngle(a1, 120), a3 = TMiscCore::AddAngle(a2, 120);
-    const int in = ((a1 >= from) & (a1 <= to)) | ((a2 >= from) & (a2 <= to)) << 1 | ((a3 >= from) & (a3 <= to)) << 2;
-    static constexpr int first[8] = {0, 1, 2, 1, 3, 1, 2, 1};
-    return first[in];
-}
-
-void TLotteryMachine::PhysicsStep()
-{
-    ClockwisePaddles.Angle = static_cast<std::uint16_t>(TMiscCore::AddAngle(ClockwisePaddles.Angle, MachineSpeed));
-    AnticlockwisePaddles.Angle =
-        static_cast<std::uint16_t>(TMiscCore::SubAngle(AnticlockwisePaddles.Angle, MachineSpeed));
-    MoveBalls();
-    ReleaseFromPaddles();
-    PickUpWithPaddles();
-    const int kicked = KickRestingBalls();
-    AdvanceEjection();
-    // Every ball is in and none settles (gravity too strong for any to come
-    // to rest): after a while the selection starts all the same.
-    bool overdue = false;
-    if (!Selecting && AllDropped) {
-        ++QuietFrames;
-        overdue = QuietFrames >= SelectionFallbackFrames &&
-                  QuietFrames * std::max<int>(1, AnimationInterval()) >= SelectionFallbackMs;
-    }
-    if (!Selecting && (kicked > 0 || (SelectWhenDropped && AllDropped) || !AnyBallInPlay() || overdue))
-        StartSelection();
-}
-
-namespace {
-// One frame of free flight for a ball whose next position stays inside the
-// wall (squared radius wallSq): moves it and lets gravity act, and returns
-// true. Leaves the ball alone and returns false when it would reach the wall.
-// The machine keeps every z at 0 (balls enter with z 0 and a bounce gives
-// z speed 0), so the z terms add exactly nothing and are left out here: the
-// sums are those of Add and LengthSquared, term for term, without them.
-inline bool FlyInside(TMachineBall &ball, double wallSq, double gravity)
-{
-    TVector &p = ball.Position, &v = ball.Velocity;
-    const double nx = p.x + v.x, ny = p.y + v.y;
-    if (!(nx * nx + ny * ny < wallSq))
-        return false;
-    p.x = nx;
-    p.y = ny;
-    v.y += gravity;
-    return true;
-}
-
-inline void StoreSpeed(TMachineBall &ball)
-{
-    const TVector &v = ball.Velocity;
-    ball.SpeedSquared = v.x * v.x + v.y * v.y;
-}
-} // namespace
-
-void TLotteryMachine::MoveBalls()
-{
-    // This runs for every ball in every frame: the free flight is done here
-    // in line, and only tubes and bounces leave the loop.
-    double wallSq = WallRadiusSq, gravity = Gravity;
-    for (int i = 0; i <= MaxNumbers; ++i) {
-        TMachineBall &b = Balls[i];
-        if (!b.Active || b.Picked)
-            continue;
-        if (b.InTube) {
-            TubeStep(b);
-            // The drop events run outside code, which may change either.
-            wallSq = WallRadiusSq;
-            gravity = Gravity;
-        } else if (!b.Held) {
-            if (!FlyInside(b, wallSq, gravity))
-                Bounce(b);
-            StoreSpeed(b);
-        }
-    }
-    RefillEmptiedTubes();
-}
-
-void TLotteryMachine::RefillEmptiedTubes()
-{
-    // After every ball has moved, in tube order: a ball loaded during the
-    // loop would move in this frame too only if its number came after the
-    // one that left, a small head start for high numbers.
-    for (int t = 1; t <= MaxTubes && TubesEmptied != 0; ++t) {
-        const unsigned bit = 1u << t;
-        if (TubesEmptied & bit) {
-            TubesEmptied &= ~bit;
-            LoadTube(t);
-        }
-    }
-}
-
-void TLotteryMachine::FreeStep(TMachineBall &ball)
-{
-    if (!FlyInside(ball, WallRadiusSq, Gravity))
-        Bounce(ball);
-    StoreSpeed(ball);
-}
-
-void TLotteryMachine::Bounce(TMachineBall &ball)
-{
-    TVector n = VectorFunctions.Negate(ball.Position);
-    // A ball exactly at the centre has no wall direction; it can only get
-    // here in a drum smaller than a ball, and then goes straight up.
-    if (VectorFunctions.LengthSquared(n) > 0)
-        VectorFunctions.Normalise(n);
-    else
-        n = VectorFunctions.Make(0, -1, 0);
-    TVector d = VectorFunctions.Negate(ball.Velocity);
-    if (d.x == 0)
-        d.x = RandomBelow(4) - 2.5;
-    const double twoDot = 2 * VectorFunctions.Dot(d, n);
-    const TVector r = VectorFunctions.Make(twoDot * n.x - d.x, twoDot * n.y - d.y, twoDot * n.z - d.z);
-    const double fx = 0.85 - 0.1 * RandomFraction();
-    const double fy = 0.75 - 0.1 * RandomFraction();
-    ball.Velocity = VectorFunctions.Make(r.x * fx, r.y * fy, 0);
-    ball.Position = VectorFunctions.Add(ball.Position, ball.Velocity);
-}
-
-void TLotteryMachine::ReleaseFromPaddles()
-{
-    struct Window {
-        TPaddleSet *set;
-        int from, to, dir;
-    };
-    const Window windows[] = {
-        {&ClockwisePaddles, ClockwiseReleaseFrom, ClockwiseReleaseTo, +1},
-        {&AnticlockwisePaddles, AnticlockwiseReleaseFrom, AnticlockwiseReleaseTo, -1},
-    };
-    for (const Window &w : windows) {
-        const int k = PaddleInWindow(*w.set, w.from, w.to);
-        if (k == 0 || w.set->Held[k] == -1)
-            continue;
-        const int b = w.set->Held[k];
-        w.set->Held[k] = -1;
-        TMachineBall &ball = Balls[b];
-        ball.Position.x = w.set->Tip[k].X;
-        ball.Position.y = w.set->Tip[k].Y;
-        ball.Velocity.x = w.dir * (4 + RandomBelow(3));
-        ball.Velocity.y = -5;
-        ball.Held = false;
-    }
-}
-
-void TLotteryMachine::PickUpWithPaddles()
-{
-    PaddleAtBottom = false;
-    for (TPaddleSet *set : {&ClockwisePaddles, &AnticlockwisePaddles}) {
-        const int k = PaddleInWindow(*set, PickupFrom, PickupTo);
-        if (k == 0)
-            continue;
-        PaddleAtBottom = true;
-        if (set->Held[k] != -1)
-            continue;
-        // Every ball within reach has the same chance to be caught (without
-        // randomness the lowest number is).
-        const double tx = set->Tip[k].X, ty = set->Tip[k].Y, reach = PickupDistSq;
-        int within[MaxBall + 1];
-        int count = 0;
-        for (int i = 0; i <= MaxNumbers; ++i) {
-            const TMachineBall &b = Balls[i];
-            if (!b.Active || b.Held)
-                continue;
-            const double dx = b.Position.x - tx, dy = b.Position.y - ty;
-            if (dx * dx + dy * dy <= reach) {
-                within[count++] = i;
-                if (!Randomness)
-                    break;
-            }
-        }
-        if (count == 0)
-            continue;
-        const int caught = within[count > 1 ? RandomBelow(count) : 0];
-        set->Held[k] = caught;
-        Balls[caught].Held = true;
-    }
-}
-
-int TLotteryMachine::KickRestingBalls()
-{
-    const double f = 2 * RandomFraction() + 1;
-    if (!PaddleAtBottom)
-        return 0;
-    // Whether a ball rests is as good as random from frame to frame, so the
-    // loop takes no branch on it: a ball that is not kicked is multiplied by
-    // 1, which leaves every value exactly as it was.
-    const double rest = RestLevel;
-    const double factor[2] = {1.0, f};
-    int count = 0;
-    for (int i = 0; i <= MaxNumbers; ++i) {
-        TMachineBall &b = Balls[i];
-        if (!b.Active || b.Held || b.InTube)
-            continue;
-        const bool kick = (b.Position.y > rest) & (b.SpeedSquared < 2);
-        const double k = factor[kick];
-        b.Velocity.x *= k;
-        b.Velocity.y *= k;
-        count += kick;
-    }
-    return count;
-}
-
-bool TLotteryMachine::AnyBallInPlay() const
-{
-    for (int i = 0; i <= MaxNumbers; ++i)
-        if (Balls[i].Active)
-            return true;
-    return false;
-}
-
-// ---------------------------------------------------------------------------
-// Release geometry and tubes
-
-void TLotteryMachine::ComputeReleaseGeometry()
-{
-    const double C = Cosine(ReleaseAngle), S = Sine(ReleaseAngle);
-    ReleaseCos = C;
-    ReleaseSin = S;
-    const int r = BallRadius, N = InputTubes, R = DrumRadius;
-    ReleasePoint = TPoint(R + RoundEven((R - 2 * r) * S), R - RoundEven((R - r) * C));
-    const int g = r * N + 10;
-    const int h = RoundEven(g * C), l = RoundEven(g * S);
-    TubeBank[1] = TPoint(ReleasePoint.X - h, ReleasePoint.Y - l);
-    TubeBank[2] = TPoint(ReleasePoint.X + h, ReleasePoint.Y + l);
-    const int v = RoundEven(r * S), w = RoundEven(r * C);
-    TubeBank[3] = TPoint(TubeBank[2].X + v, TubeBank[2].Y - w);
-    TubeBank[4] = TPoint(TubeBank[1].X + v, TubeBank[1].Y - w);
-    const int m = RoundEven(r * C), k = RoundEven(r * S);
-    const int mx = (TubeBank[1].X + TubeBank[2].X) / 2, my = (TubeBank[1].Y + TubeBank[2].Y) / 2;
-    Tubes[1].X = mx - R - (N - 1) * m;
-    Tubes[1].Y = my - R - (N - 1) * k;
-    for (int i = 2; i <= N && i <= MaxTubes; ++i) {
-        Tubes[i].X = Tubes[i - 1].X + 2 * m;
-        Tubes[i].Y = Tubes[i - 1].Y + 2 * k;
-    }
-    TubeAccelX = -0.5 * S;
-    TubeAccelY = 0.5 * C;
-}
-
-void TLotteryMachine::SetReleaseAngle(int value)
-{
-    if (Running() || value == ReleaseAngle)
-        return;
-    int v = value % 360; // the same angle as adding or taking whole turns
-    if (v < 0)
-        v += 360;
-    else if (v == 0 && value > 0)
-        v = 360; // a whole number of turns above 0 lands on 360, as the
-                 // step-wise reduction does
-    if (v >= 160 && v <= 200)
-        return;
-    ReleaseAngle = v;
-    ComputeReleaseGeometry();
-    ExitFactor = (180 - std::abs(v - 180)) / 180.0;
     Redraw();
 }
 
@@ -683,7 +266,7 @@ void TLotteryMachine::DragMove(TShiftState shift, TPoint point, TPoint start)
     (void)start;
     if (Running())
         return;
-    const int R = DrumRadius;
+    const int R = M->GetDrumRadius();
     const int dx = point.X - R, dy = R - point.Y;
     int angle;
     if (dx == 0) {
@@ -696,356 +279,94 @@ void TLotteryMachine::DragMove(TShiftState shift, TPoint point, TPoint start)
     DoReleaseAngleChanged();
 }
 
-void TLotteryMachine::LoadTube(int t)
-{
-    if (t < 1 || t > MaxTubes || Tubes[t].Busy)
-        return;
-    int b;
-    // Only balls this machine can show are let in; the server never hands
-    // out others unless its limits disagree with the machine's.
-    do {
-        b = BallServer->NextBall();
-    } while (b != -1 && (b < 0 || b > MaxNumbers));
-    if (b == -1) {
-        DoAllBallsDropped();
-        AllDropped = true;
-        TubesVisible = false;
-        return;
-    }
-    Tubes[t].Busy = true;
-    Tubes[t].Ball = b;
-    TMachineBall &ball = Balls[b];
-    ball.Active = true;
-    ball.Picked = false;
-    ball.InTube = true;
-    ball.Tube = static_cast<std::uint8_t>(t);
-    ball.Position = TVector{double(Tubes[t].X), double(Tubes[t].Y), 0};
-}
-
-void TLotteryMachine::TubeStep(TMachineBall &ball)
-{
-    const int t = ball.Tube;
-    ball.Velocity.x += TubeAccelX;
-    ball.Velocity.y += TubeAccelY;
-    ball.Position.x += ball.Velocity.x;
-    ball.Position.y += ball.Velocity.y;
-    const double distSq = ball.Position.x * ball.Position.x + ball.Position.y * ball.Position.y;
-    if (WallRadiusSq - TubeExitSq > distSq) {
-        double s = RandomKick ? RandomBelow(TubeExitSpeed) : TubeExitSpeed;
-        s *= ExitFactor;
-        ball.Velocity.x += s * TubeAccelX;
-        ball.Velocity.y += s * TubeAccelY;
-        ball.SpeedSquared = VectorFunctions.LengthSquared(ball.Velocity);
-        ball.InTube = false;
-        if (t >= 1 && t <= MaxTubes) {
-            Tubes[t].Busy = false;
-            // Loaded again when every ball has moved (RefillEmptiedTubes).
-            TubesEmptied |= 1u << t;
-        }
-        QuietFrames = 0;
-        DoBallDropped(ball.Number);
-    }
-}
-
 // ---------------------------------------------------------------------------
-// The pick
+// Driving the model: the animation hooks and timer-free running
 
 void TLotteryMachine::AnimationStarting()
 {
-    Reset();
-    ToSelectTotal = ToSelectInStage;
-    PickedTotal = 0;
-    if (SequencesOn)
-        StartSequence(Sequences ? Sequences->FirstIndex() : 0);
-    TubesVisible = true;
-    for (int t = 1; t <= InputTubes; ++t)
-        LoadTube(t);
+    M->FrameMs = std::max<int>(1, AnimationInterval());
+    M->Start();
+    RaiseEvents();
 }
-
-void TLotteryMachine::StartSequence(int index)
-{
-    TLotterySequence *rule = Sequences ? Sequences->Sequence(index) : nullptr;
-    if (rule) {
-        ContinuationStage = false;
-        StartStage(rule->SequenceType, rule->HowMany, rule->Numbers.get(), rule->Reuse);
-        SequenceIndex = index;
-        DoSelectSequence(static_cast<std::uint8_t>(index), rule);
-    } else {
-        DoSequenceIncomplete();
-        ContinuationStage = true;
-        const int ejected = PickedTotal + (Ejecting ? 1 : 0);
-        StartStage(0, ToSelectTotal - ejected, nullptr, false);
-    }
-}
-
-void TLotteryMachine::StartStage(int type, int count, TIntList *list, bool reuse)
-{
-    PaddleAtBottom = Selecting = false;
-    SelectedInStage = 0;
-    QuietFrames = 0;
-    for (TPaddleSet *set : {&ClockwisePaddles, &AnticlockwisePaddles})
-        for (int k = 1; k <= 3; ++k) {
-            // A carried ball falls free again: left marked as held it would
-            // hang unseen in the drum for the rest of the pick.
-            const int b = set->Held[k];
-            if (b >= 0 && b <= MaxBall)
-                Balls[b].Held = false;
-            set->Held[k] = -1;
-        }
-    ToSelectInStage = count;
-
-    bool in[MaxBall + 1] = {};
-    auto put = [&in](int n) {
-        if (n >= 0 && n <= MaxBall)
-            in[n] = true;
-    };
-    switch (type) {
-    case 0:
-        for (int n = 0; n <= MaxNumbers; ++n)
-            put(n);
-        break;
-    case 1:
-        if (list && list->Count() > 0) {
-            const int lo = list->GetValue(list->FirstIndex());
-            const int hi = list->GetValue(list->LastIndex());
-            for (int n = std::max(lo, 0); n <= std::min(hi, int(MaxBall)); ++n)
-                put(n);
-        }
-        break;
-    case 2:
-        if (list && list->Count() > 0)
-            for (int i = list->FirstIndex(); i <= list->LastIndex(); ++i)
-                if (list->Get(i))
-                    put(list->GetValue(i));
-        break;
-    default:
-        break;
-    }
-    if (Available)
-        for (int n = 0; n <= MaxNumbers; ++n)
-            if (Available->GetValue(n) == 0)
-                in[n] = false;
-    for (int n = 0; n <= MaxNumbers; ++n) {
-        if (!Balls[n].Picked)
-            continue;
-        if (reuse)
-            DoBallReactivated(n);
-        else
-            in[n] = false;
-    }
-    for (int n = 0; n <= MaxNumbers; ++n)
-        if (in[n])
-            DoBallReactivated(n);
-    for (int n = 0; n <= MaxBall; ++n) {
-        if (!in[n])
-            continue;
-        TMachineBall &b = Balls[n];
-        b.Velocity = TVector{0, 0, 0};
-        b.SpeedSquared = 0;
-        b.InTube = b.Held = b.Active = b.Picked = false;
-    }
-    // The stage's set is kept from stage to stage: its cells are only
-    // overwritten, and the server copies it into cells of its own.
-    if (!StageAvailable) {
-        StageAvailable = std::make_unique<TIntList>();
-        StageAvailable->Quiet = true;
-    }
-    for (int n = 0; n <= MaxBall; ++n)
-        StageAvailable->SetValue(n, in[n] ? 1 : 0);
-    BallServer->SetShuffled(Randomness);
-    BallServer->SetAvailable(*StageAvailable);
-    for (int t = 1; t <= InputTubes; ++t)
-        LoadTube(t);
-}
-
-void TLotteryMachine::StartSelection()
-{
-    Selecting = true;
-    SelectedInStage = 0;
-    ArmSelectionTimer();
-    DoSelectStart();
-}
-
-void TLotteryMachine::ArmSelectionTimer()
-{
-    if (!Selecting || !SelectionTimer)
-        return;
-    // A window that ends before it starts counts as no window; a timer needs
-    // at least a millisecond to tick at all.
-    const int span = std::max(0, int(MaxSelectionTime) - int(MinSelectionTime));
-    const int interval = std::max(1, MinSelectionTime + RandomBelow(span));
-    SelectionTimer->SetInterval(static_cast<unsigned>(interval));
-    SelectionTimer->SetEnabled(true);
-}
-
-bool TLotteryMachine::SelectionTimerEnabled() const
-{
-    return SelectionTimer && SelectionTimer->Enabled();
-}
-
-int TLotteryMachine::SelectionTimerInterval() const
-{
-    return SelectionTimer ? int(SelectionTimer->Interval()) : 0;
-}
-
-int TLotteryMachine::FindBallNearBottom() const
-{
-    int best = -1;
-    int tied = 1; // balls found at exactly the best distance so far
-    double bestSq = EjectReachSq;
-    const double R = DrumRadius;
-    for (int i = 0; i <= MaxNumbers; ++i) {
-        const TMachineBall &b = Balls[i];
-        if (!b.Active || b.Held)
-            continue;
-        const double dx = b.Position.x, dy = b.Position.y - R;
-        const double d = dx * dx + dy * dy;
-        if (d < bestSq) {
-            bestSq = d;
-            best = i;
-            tied = 1;
-        } else if (d == bestSq && best >= 0 && Randomness) {
-            // An exact tie goes to each of the tied balls with the same
-            // chance: the k-th of them replaces the one kept with chance 1/k
-            // (without randomness the lowest number keeps it).
-            ++tied;
-            if (RandomInt(tied) == 0)
-                best = i;
-        }
-    }
-    return best;
-}
-
-void TLotteryMachine::SelectNow()
-{
-    if (!Selecting)
-        return;
-    if (SelectionTimer)
-        SelectionTimer->SetEnabled(false);
-    const int b = FindBallNearBottom();
-    if (b >= 0)
-        Eject(b);
-    // The stage goes on while it wants balls and has any left to give.
-    if (SelectedInStage < ToSelectInStage && SelectedInStage != MaxNumbers && AnyBallInPlay()) {
-        ArmSelectionTimer();
-        return;
-    }
-    EndStage();
-}
-
-void TLotteryMachine::EndStage()
-{
-    const bool ranDry = !AnyBallInPlay();
-    const int ejected = PickedTotal + (Ejecting ? 1 : 0);
-    if (ejected < ToSelectTotal && SequencesOn) {
-        const int last = Sequences ? Sequences->LastIndex() : 0;
-        if (SequenceIndex < last) {
-            StartSequence(SequenceIndex + 1);
-            return;
-        }
-        // A stage that takes every remaining ball and still ran out of balls
-        // cannot be followed by one that finds more: the pick ends short.
-        if (!(ranDry && ContinuationStage)) {
-            DoSequenceIncomplete();
-            ContinuationStage = true;
-            StartStage(0, ToSelectTotal - ejected, nullptr, false);
-            return;
-        }
-    }
-    if (Ejecting)
-        DoSelectBall(EjectBall);
-    StopAnimation();
-    Selecting = false;
-    DoSelectFinish();
-}
-
-void TLotteryMachine::Eject(int b)
-{
-    ++SelectedInStage;
-    Balls[b].Active = false;
-    Balls[b].Picked = true;
-    if (Ejecting)
-        DoSelectBall(EjectBall);
-    DoBallEjected();
-    Ejecting = true;
-    EjectBall = b;
-    EjectOffset = 1;
-    EjectBlink = false;
-}
-
-void TLotteryMachine::AdvanceEjection()
-{
-    if (!Ejecting)
-        return;
-    EjectOffset = 2 * EjectOffset + 1;
-    EjectBlink = !EjectBlink;
-    if (EjectOffset > DrumRadius) {
-        Ejecting = false;
-        DoSelectBall(EjectBall);
-    }
-}
-
-// ---------------------------------------------------------------------------
-// Animation hooks and timer-free driving
 
 void TLotteryMachine::AnimateFrame()
 {
-    PhysicsStep();
+    // The selection ticks due in model time, then the physics step.
+    M->FrameMs = std::max<int>(1, AnimationInterval());
+    const bool stepped = M->Frame();
+    RaiseEvents();
+    if (stepped)
+        DrawFrame();
+}
+
+void TLotteryMachine::DrawFrame()
+{
     if (TCanvas *c = AnimationCanvas())
         DrawMachine(*c);
-    else
-        UpdatePaddleTips();
 }
 
 void TLotteryMachine::AnimationStopped()
 {
-    TubesVisible = true;
-    if (SelectionTimer)
-        SelectionTimer->SetEnabled(false);
+    M->Stop();
     Redraw();
+}
+
+void TLotteryMachine::SelectNow()
+{
+    M->SelectNow();
+    RaiseEvents();
 }
 
 void TLotteryMachine::StepFrame(bool draw)
 {
-    if (draw) {
-        AnimateFrame();
-    } else {
-        PhysicsStep();
-        UpdatePaddleTips();
-    }
+    M->Step();
+    RaiseEvents();
+    if (draw)
+        DrawFrame();
 }
 
 long TLotteryMachine::RunPick(long maxFrames, bool draw)
 {
     if (!Running())
         SetRunning(true);
-    const double frameMs = std::max<int>(1, AnimationInterval());
-    double now = 0;
-    double due = -1; // when the selection tick fires next; -1 while disarmed
     long frames = 0;
     while (Running() && frames < maxFrames) {
-        now += frameMs;
-        while (Running() && due >= 0 && due <= now) {
-            const double at = due;
-            due = -1;
-            SelectNow();
-            if (SelectionTimerEnabled())
-                due = at + SelectionTimerInterval();
-        }
-        if (!Running())
+        M->FrameMs = std::max<int>(1, AnimationInterval());
+        const bool stepped = M->Frame();
+        RaiseEvents();
+        if (!stepped)
             break;
-        StepFrame(draw);
+        if (draw)
+            DrawFrame();
         ++frames;
-        if (due < 0 && SelectionTimerEnabled())
-            due = now + SelectionTimerInterval();
-        else if (due >= 0 && !SelectionTimerEnabled())
-            due = -1;
     }
     return frames;
 }
 
 // ---------------------------------------------------------------------------
 // Events
+
+void TLotteryMachine::RaiseEvents()
+{
+    // Handlers may call back into the machine and queue more: taken in turns
+    // until none are left.
+    while (M->HasEvents()) {
+        for (const TMachineEvent &e : M->TakeEvents()) {
+            switch (e.Kind) {
+            case TMachineEvent::BallDropped: DoBallDropped(e.Ball); break;
+            case TMachineEvent::BallReactivated: DoBallReactivated(e.Ball); break;
+            case TMachineEvent::AllBallsDropped: DoAllBallsDropped(); break;
+            case TMachineEvent::SelectStart: DoSelectStart(); break;
+            case TMachineEvent::BallEjected: DoBallEjected(); break;
+            case TMachineEvent::SelectBall: DoSelectBall(e.Ball); break;
+            case TMachineEvent::SelectSequence: DoSelectSequence(e.SequenceNumber, e.Sequence); break;
+            case TMachineEvent::SequenceIncomplete: DoSequenceIncomplete(); break;
+            case TMachineEvent::Stopped: StopAnimation(); break;
+            case TMachineEvent::SelectFinish: DoSelectFinish(); break;
+            }
+        }
+    }
+}
 
 void TLotteryMachine::DoBallReactivated(int ball_num)
 {
@@ -1073,7 +394,7 @@ void TLotteryMachine::DoAllBallsDropped()
 
 void TLotteryMachine::DoSelectBall(int ball_num)
 {
-    ++PickedTotal;
+    // The model has counted the ball in GetPickedTotal already.
     if (OnSelectBall)
         OnSelectBall(ball_num);
 }
@@ -1118,7 +439,7 @@ void TLotteryMachine::DrawCanvas()
 
 void TLotteryMachine::DrawMachine(TCanvas &canvas)
 {
-    const int R = DrumRadius, r = BallRadius;
+    const int R = M->GetDrumRadius(), r = M->GetBallRadius();
 
     if (BackgroundEnabled && Running() && BackgroundFiles && !BackgroundFiles->empty()) {
         if (++BackgroundTicks > BackgroundInterval) {
@@ -1137,15 +458,15 @@ void TLotteryMachine::DrawMachine(TCanvas &canvas)
     canvas.Pen.Mode = pmCopy;
     canvas.Brush.Style = bsClear;
     {
-        int a = AnticlockwisePaddles.Angle;
+        int a = M->AnticlockwisePaddlesRef().Angle;
         for (int k = 1; k <= 3; ++k) {
             const double C = Cosine(a), S = Sine(a);
             const TPoint rim(RoundEven(R * C), RoundEven(R * S));
             const TPoint tip(RoundEven((R - r) * C), RoundEven((R - r) * S));
-            AnticlockwisePaddles.Tip[k] = tip;
-            const int held = AnticlockwisePaddles.Held[k];
+            M->AnticlockwisePaddlesRef().Tip[k] = tip;
+            const int held = M->AnticlockwisePaddlesRef().Held[k];
             if (held >= 0 && held <= MaxBall) {
-                DrawMachineBall(held, R + tip.X, R + tip.Y, Balls[held].ColourIndex, canvas);
+                DrawMachineBall(held, R + tip.X, R + tip.Y, BallColourIndex(held), canvas);
                 canvas.Pen.Color = clWhite;
                 canvas.Pen.Mode = pmCopy;
                 canvas.Brush.Style = bsClear;
@@ -1158,28 +479,29 @@ void TLotteryMachine::DrawMachine(TCanvas &canvas)
 
     // Free balls, and balls still in their tubes. Balls lying still at the
     // bottom show the flash picture.
-    for (int i = 0; i <= MaxNumbers; ++i) {
-        const TMachineBall &b = Balls[i];
+    const int restLevel = M->GetRestLevel();
+    for (int i = 0; i <= M->GetMaxNumbers(); ++i) {
+        const TMachineBall &b = M->Ball(i);
         if (!b.Active || b.Held)
             continue;
-        const bool resting = !b.InTube && b.Position.y > RestLevel && b.SpeedSquared < 2;
+        const bool resting = !b.InTube && b.Position.y > restLevel && b.SpeedSquared < 2;
         DrawMachineBall(i, R + RoundEven(b.Position.x), R + RoundEven(b.Position.y),
-                        resting ? 0 : b.ColourIndex, canvas);
+                        resting ? 0 : BallColourIndex(i), canvas);
     }
 
     // Clockwise paddles: white wedges on the rim with an inverted arm.
     {
-        int a = ClockwisePaddles.Angle;
+        int a = M->ClockwisePaddlesRef().Angle;
         for (int k = 1; k <= 3; ++k) {
             const double C = Cosine(a), S = Sine(a);
             const TPoint rim(RoundEven(R * C), RoundEven(R * S));
             const TPoint tip(RoundEven((R - r) * C), RoundEven((R - r) * S));
             const int a5 = a + 5;
             const TPoint rim5(RoundEven(Cosine(a5) * R), RoundEven(Sine(a5) * R));
-            ClockwisePaddles.Tip[k] = tip;
-            const int held = ClockwisePaddles.Held[k];
+            M->ClockwisePaddlesRef().Tip[k] = tip;
+            const int held = M->ClockwisePaddlesRef().Held[k];
             if (held >= 0 && held <= MaxBall)
-                DrawMachineBall(held, R + tip.X, R + tip.Y, Balls[held].ColourIndex, canvas);
+                DrawMachineBall(held, R + tip.X, R + tip.Y, BallColourIndex(held), canvas);
             canvas.Brush.Color = clWhite;
             canvas.Brush.Style = bsSolid;
             canvas.Pen.Color = clBlack;
@@ -1201,21 +523,22 @@ void TLotteryMachine::DrawMachine(TCanvas &canvas)
     canvas.Brush.Style = bsSolid;
     canvas.Ellipse(R - r, R - r, R + r, R + r);
 
-    if (TubesVisible) {
+    if (M->GetTubesVisible()) {
         canvas.Brush.Color = clWhite;
         canvas.Brush.Style = bsSolid;
         canvas.Pen.Color = clBlack;
-        canvas.Polygon(TubeBank + 1, 4);
+        canvas.Polygon(M->GetTubeBank(), 4);
     }
 
-    if (Ejecting && EjectBall >= 0 && EjectBall <= MaxBall)
-        DrawMachineBall(EjectBall, R + EjectOffset, 2 * R - r, EjectBlink ? 0 : Balls[EjectBall].ColourIndex,
-                        canvas);
+    const int ejectBall = M->GetEjectBall();
+    if (M->GetEjecting() && ejectBall >= 0 && ejectBall <= MaxBall)
+        DrawMachineBall(ejectBall, R + M->GetEjectOffset(), 2 * R - r,
+                        M->GetEjectBlink() ? 0 : BallColourIndex(ejectBall), canvas);
 }
 
 void TLotteryMachine::DrawMachineBall(int number, int x, int y, int kind, TCanvas &canvas)
 {
-    const int r = BallRadius;
+    const int r = M->GetBallRadius();
     RenderedBalls->DrawBall(number, canvas, kind, TRect(x - r, y - r, x + r, y + r));
     if (DisplayNumbers) {
         const std::string text = std::to_string(number);
@@ -1234,13 +557,14 @@ int TLotteryMachine::NumberFontSize(TCanvas &canvas, int digits)
     if (digits < 1 || digits > 3)
         return 0;
     int &size = NumberFontSizes[digits - 1];
-    if (NumberFontRadius != BallRadius) {
-        NumberFontRadius = BallRadius;
+    const int ballRadius = M->GetBallRadius();
+    if (NumberFontRadius != ballRadius) {
+        NumberFontRadius = ballRadius;
         NumberFontSizes = {-1, -1, -1};
     }
     if (size >= 0)
         return size;
-    const int inside = 2 * BallRadius - 2; // the outline takes a pixel each side
+    const int inside = 2 * ballRadius - 2; // the outline takes a pixel each side
     const int saved = canvas.Font.Size();
     const std::string widest(std::size_t(digits), '8');
     size = 0;

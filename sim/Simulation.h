@@ -1,23 +1,24 @@
 #pragma once
-// The simulator's pieces, kept in a header so that the window tests can
-// check them too: the statistics of the counts and the machine's set-up.
-#include "machine/Machine.h"
+// The simulator's pieces, kept in a header so that the tests can check them
+// too: the statistics of the counts and the machine's set-up. Window-free:
+// the simulator runs the machine's model and links only the core.
+#include "core/machine/MachineModel.h"
+#include "core/machine/MachineSetUp.h"
+#include "core/storage/Intlist.h"
 #include "core/storage/LotteryPrefs.h"
 
 #include "core/platform/Random.h"
-
-#include <QFile>
-#include <QFileInfo>
-#include <QTemporaryDir>
-#include <QWidget>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <exception>
+#include <filesystem>
 #include <memory>
 #include <string>
+#include <system_error>
 #include <vector>
 
 // ---------------------------------------------------------------------------
@@ -176,30 +177,10 @@ constexpr long MaxFramesPerPick = 100000;
 // Sets the machine up with the main window's values and the profile's
 // release angle, then applies the preferences. Nothing is drawn: the
 // simulator has no screen, and the physics does not depend on the drawing.
-inline void SetUpLikeMainWindow(TLotteryMachine &m, TLotteryPrefs &prefs)
+inline void SetUpLikeMainWindow(TMachineModel &m, TLotteryPrefs &prefs)
 {
-    m.SetDrawEnabled(false);
-    m.SetBounds(168, 8, 281, 281);
-    m.SetAnimationInterval(100);
-    m.SetBorderVisible(false);
-    m.SetBallRadius(8);
-    m.SetMachineColor(clBlack);
-    m.SetInputTubes(5);
-    m.SetMachineSpeed(9);
-    m.SetMaxNumbers(49);
-    m.SetStyle(LmsPlain);
-    m.SetTubeExitSpeed(35);
-    m.RandomKick = false;
-    m.Randomness = true;
-    m.StartAtZero = false;
-    m.DisplayNumbers = false;
-    m.MinSelectionTime = 1000;
-    m.MaxSelectionTime = 5000;
-    m.SelectWhenDropped = false;
-    m.SetGravity(5.0);
+    ApplyMachineSetUp(m, MainWindowMachine);
     m.SetReleaseAngle(prefs.ReleaseAngle);
-    // Background pictures only change the look, and would start loaders.
-    prefs.BackgroundImage = false;
     m.ApplyPrefs(prefs);
 }
 
@@ -209,7 +190,7 @@ inline std::vector<int> NumbersInPlay(TLotteryPrefs &prefs)
 {
     std::vector<int> out;
     const int first = prefs.StartAtZero ? 0 : 1;
-    const int last = std::min(prefs.MaxNumbers, TLotteryMachine::MaxBall);
+    const int last = std::min(prefs.MaxNumbers, TMachineModel::MaxBall);
     for (int n = first; n <= last; ++n)
         if (prefs.Available->Get(n) && prefs.Available->GetValue(n) != 0)
             out.push_back(n);
@@ -231,27 +212,37 @@ struct TSimProfile {
 inline bool LoadSimProfile(const std::string &settings, const std::string &profile, TSimProfile &out,
                            std::string &error)
 {
-    QTemporaryDir dir;
-    if (!dir.isValid()) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    std::string pattern = (fs::temp_directory_path(ec) / "lotora-sim-XXXXXX").string();
+    if (ec || !mkdtemp(pattern.data())) {
         error = "cannot make a temporary folder";
         return false;
     }
-    const std::string folder = dir.path().toStdString() + "/";
+    const fs::path dir(pattern);
+    // The folder goes with everything in it whichever way this returns.
+    struct TRemove {
+        fs::path Dir;
+        ~TRemove()
+        {
+            std::error_code ignored;
+            fs::remove_all(Dir, ignored);
+        }
+    } remove{dir};
+    const fs::path file = dir / "lotoraprefs.ini";
     if (!settings.empty()) {
-        const QString source = QString::fromStdString(settings);
-        if (!QFileInfo(source).isFile()) {
+        if (!fs::is_regular_file(settings, ec)) {
             error = "settings file " + settings + " does not exist";
             return false;
         }
-        if (!QFile::copy(source, QString::fromStdString(folder + "lotoraprefs.ini"))) {
+        if (!fs::copy_file(settings, file, ec) || ec) {
             error = "cannot read settings file " + settings;
             return false;
         }
     }
     // A file that does not exist gives the defaults.
-    const std::string file = folder + "lotoraprefs.ini";
     try {
-        out.Prefs = std::make_unique<TLotteryPrefs>(file);
+        out.Prefs = std::make_unique<TLotteryPrefs>(file.string());
         out.ProfileName = profile.empty() ? out.Prefs->ProfileName : profile;
         out.Prefs->Load(out.ProfileName);
     } catch (const std::exception &e) {
@@ -274,7 +265,7 @@ inline std::uint64_t PickSeed(std::uint64_t s, std::uint64_t i)
 }
 
 struct TSimRun {
-    std::vector<long long> Counts = std::vector<long long>(TLotteryMachine::MaxBall + 1, 0); // by number
+    std::vector<long long> Counts = std::vector<long long>(TMachineModel::MaxBall + 1, 0); // by number
     long long Picks = 0;
     long long Unfinished = 0; // stopped after MaxFramesPerPick frames
     long long ShortPicks = 0; // finished with fewer balls than wanted
@@ -288,17 +279,19 @@ struct TSimRun {
 inline TSimRun RunSimPicks(TLotteryPrefs &prefs, long long picks, bool seeded, std::uint64_t seed)
 {
     TSimRun run;
-    QWidget host;
-    TLotteryMachine machine(&host);
+    TMachineModel machine;
     SetUpLikeMainWindow(machine, prefs);
     int pickedThisPick = 0;
     bool finished = false;
-    machine.OnSelectBall = [&](int n) {
-        if (n >= 0 && n <= TLotteryMachine::MaxBall)
-            ++run.Counts[std::size_t(n)];
-        ++pickedThisPick;
+    const auto onEvent = [&](const TMachineEvent &e) {
+        if (e.Kind == TMachineEvent::SelectBall) {
+            if (e.Ball >= 0 && e.Ball <= TMachineModel::MaxBall)
+                ++run.Counts[std::size_t(e.Ball)];
+            ++pickedThisPick;
+        } else if (e.Kind == TMachineEvent::SelectFinish) {
+            finished = true;
+        }
     };
-    machine.OnSelectFinish = [&] { finished = true; };
     const auto t0 = std::chrono::steady_clock::now();
     for (long long p = 0; p < picks; ++p) {
         if (seeded)
@@ -306,10 +299,10 @@ inline TSimRun RunSimPicks(TLotteryPrefs &prefs, long long picks, bool seeded, s
         pickedThisPick = 0;
         finished = false;
         machine.ApplyPrefs(prefs);
-        run.Frames += machine.RunPick(MaxFramesPerPick);
+        run.Frames += machine.RunPick(MaxFramesPerPick, onEvent);
         if (!finished) {
             ++run.Unfinished;
-            machine.SetRunning(false);
+            machine.Stop();
         } else if (pickedThisPick < machine.GetToSelectTotal()) {
             ++run.ShortPicks;
         }

@@ -14,15 +14,14 @@
 // The machine is set up as the main window sets it up (281 pixels, paddles
 // turning 9 degrees a frame, tube exit speed 35, the profile's release angle)
 // and takes the profile's preferences before every pick, as pressing Go does.
-// The selection timer is fired in frame time: a pick that would take a
-// minute on screen takes a fraction of a millisecond here.
+// It runs the machine's window-free model: no window system, no Qt. The
+// selection is timed in model time: a pick that would take a minute on
+// screen takes a fraction of a millisecond here.
 #include "sim/Simulation.h"
 
 #include "machine/Machine.h"
 #include "core/platform/Random.h"
 #include "core/storage/LotteryPrefs.h"
-
-#include <QApplication>
 
 #include <algorithm>
 #include <cerrno>
@@ -181,11 +180,6 @@ int main(int argc, char **argv)
             return 2;
         }
     }
-
-    // Headless: no display is needed or used.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
 
     try {
         TSimProfile sp;

@@ -1,0 +1,312 @@
+#pragma once
+// The lottery machine without a window: the drum, the balls, the input tubes,
+// the paddles and their physics, the release, the stages and sequences of a
+// pick and the selection. Everything is in drum units given as plain data
+// (pixels of a square drum of side Side), and time is model time: each frame
+// advances it by FrameMs milliseconds, and the selection tick is a deadline
+// in that time which Frame checks, so a pick runs headless and needs no timer.
+//
+// Coordinates: the drum is the circle of radius R = Side div 2 centred at
+// (R, R). Ball, tube and paddle positions are kept relative to that centre in
+// screen axes (x right, y down). Paddle angles are screen degrees (0 right,
+// 90 down, clockwise). The release angle is measured from straight up,
+// clockwise (90 is the right-hand side).
+//
+// A pick reports what happens as events. They are queued while the model
+// works and handed out afterwards (TakeEvents), so no outside code runs in
+// the middle of a step: the widget raises them as its events after each call.
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <vector>
+
+#include "core/geometry/Vectors.h"
+#include "core/platform/Types.h"
+
+class TBallServer;
+class TIntList;
+class TLotteryPrefs;
+class TLotterySequence;
+class TLotterySequenceList;
+
+// The machine's own failure: carries only a message.
+class LotteryError : public std::runtime_error
+{
+public:
+    using std::runtime_error::runtime_error;
+};
+
+struct TMachineBall
+{
+    std::int32_t Number = 0;     // always equal to its index
+    std::uint8_t Tube = 0;       // tube (1 to 10) it last entered through
+    TVector Position{};          // centre, relative to the drum centre; z stays 0
+    TVector Velocity{};          // pixels per frame; z stays 0
+    double SpeedSquared = 0;     // squared speed after the last move
+    bool InTube = false;         // still travelling down its input tube
+    bool Held = false;           // a paddle carries it
+    bool Active = false;         // in the drum or in a tube
+    bool Picked = false;         // ejected in this pick
+};
+
+struct TInputTube
+{
+    std::int32_t X = 0, Y = 0; // mouth, relative to the drum centre
+    std::int32_t Ball = 0;     // ball last loaded into it
+    bool Busy = false;         // a ball is in the tube
+};
+
+struct TPaddleSet
+{
+    std::int32_t Held[4] = {-1, -1, -1, -1}; // [1..3]: ball carried, -1 for none
+    TPoint Tip[4];                           // [1..3]: tip relative to the drum centre
+    std::uint16_t Angle = 30;                // angle of paddle 1, 0 to 360
+};
+
+// What happened, in the order it happened.
+struct TMachineEvent
+{
+    enum TKind : std::uint8_t {
+        BallDropped,       // Ball left its tube
+        BallReactivated,   // Ball is back in play for a new stage
+        AllBallsDropped,   // the ball server has no more balls
+        SelectStart,       // the selection phase began
+        BallEjected,       // a ball was taken at the bottom
+        SelectBall,        // Ball finished rolling out: it is picked
+        SelectSequence,    // rule SequenceNumber (Sequence) starts its stage
+        SequenceIncomplete,// the rules ran out before the count was reached
+        Stopped,           // the pick is over: the machine stops (before SelectFinish)
+        SelectFinish,      // the pick is finished
+    };
+    TKind Kind;
+    int Ball = -1;
+    std::uint8_t SequenceNumber = 0;
+    TLotterySequence *Sequence = nullptr; // valid until the next ApplyPrefs
+};
+
+class TMachineModel
+{
+public:
+    static constexpr int MaxBall = 200;   // highest ball number
+    static constexpr int MaxTubes = 10;   // size of the tube table
+    static constexpr int MinSide = 150;   // smallest drum
+
+    TMachineModel();
+    ~TMachineModel();
+    TMachineModel(const TMachineModel &) = delete;
+    TMachineModel &operator=(const TMachineModel &) = delete;
+
+    // ---- set-up: plain fields ----
+    bool RandomKick = false;
+    bool Randomness = true;
+    bool StartAtZero = false;
+    std::uint16_t MinSelectionTime = 1000;
+    std::uint16_t MaxSelectionTime = 5000;
+    bool SelectWhenDropped = false;
+    // Model milliseconds per frame (the animation interval); at least 1.
+    int FrameMs = 100;
+
+    // ---- set-up with limits (each refused while running, as on the widget) ----
+    // The drum's side in pixels (the widget's square size).
+    void SetSide(int side);
+    int GetSide() const { return Side; }
+    std::uint8_t GetBallRadius() const { return BallRadius; }
+    // Returns true when the radius changed (the machine was reset).
+    bool SetBallRadius(std::uint8_t value);
+    int GetInputTubes() const { return InputTubes; }
+    // Throws LotteryError when the tubes do not fit across the drum.
+    bool SetInputTubes(int value);
+    std::uint16_t GetMachineSpeed() const { return MachineSpeed; }
+    void SetMachineSpeed(std::uint16_t value);
+    int GetMaxNumbers() const { return MaxNumbers; }
+    void SetMaxNumbers(int value);
+    int GetReleaseAngle() const { return ReleaseAngle; }
+    // Returns true when the angle changed.
+    bool SetReleaseAngle(int value);
+    std::uint8_t GetTubeExitSpeed() const { return TubeExitSpeed; }
+    void SetTubeExitSpeed(std::uint8_t value);
+    std::uint8_t GetDropStyle() const;
+    void SetDropStyle(std::uint8_t value);
+    std::uint8_t GetTicketColumns() const;
+    void SetTicketColumns(std::uint8_t value);
+    double GetGravity() const { return Gravity; }
+    void SetGravity(double value);
+    // The number of balls to pick; 0 counts as 1. Accepted only while idle
+    // and below the number of balls in play.
+    void SetSelectCount(int n);
+    // Takes the physics and pick part of the preferences (the caller has
+    // stopped and reset the machine).
+    void ApplyPrefs(TLotteryPrefs &prefs);
+
+    // ---- running ----
+    bool Running() const { return IsRunning; }
+    // Starts a pick (the balls are loaded into the tubes).
+    void Start();
+    // Stops the machine where it is (no events).
+    void Stop();
+    void Reset();
+    // One frame of model time: the selection ticks that have fallen due, then
+    // the physics step. Returns false when a tick ended the pick before the
+    // step (no physics ran).
+    bool Frame();
+    // The physics step alone, without the selection tick: one frame of
+    // tumbling, with the paddle tips refreshed after it.
+    void Step();
+    // Runs a whole pick from the start (Start unless running), frame by frame,
+    // handing every event to onEvent as it is taken out after each call; stops
+    // when the pick ends or after maxFrames frames. Returns the frames run.
+    long RunPick(long maxFrames, const std::function<void(const TMachineEvent &)> &onEvent);
+    // The events queued since the last call, oldest first.
+    std::vector<TMachineEvent> TakeEvents();
+    bool HasEvents() const { return !Events.empty(); }
+    // Picks the next ball at once if the selection phase is on; the next tick
+    // falls due a new interval from now.
+    void SelectNow();
+    double GetNow() const { return Now; }
+    double GetSelectionDue() const { return SelectionDue; }
+    bool SelectionTimerEnabled() const { return SelectionArmed; }
+    int SelectionTimerInterval() const { return SelectionInterval; }
+
+    // A uniform integer in [0, n) or, with Randomness off, n div 2.
+    int RandomBelow(int n);
+    // A uniform real in [0, 1) or, with Randomness off, 1.0.
+    double RandomFraction();
+
+    // ---- read access ----
+    bool GetSelecting() const { return Selecting; }
+    int GetToSelectInStage() const { return ToSelectInStage; }
+    int GetSelectedInStage() const { return SelectedInStage; }
+    int GetToSelectTotal() const { return ToSelectTotal; }
+    int GetPickedTotal() const { return PickedTotal; }
+    int GetDrumRadius() const { return DrumRadius; }
+    int GetWallRadiusSq() const { return WallRadiusSq; }
+    int GetRestLevel() const { return RestLevel; }
+    int GetPickupDistSq() const { return PickupDistSq; }
+    int GetTubeExitSq() const { return TubeExitSq; }
+    TPoint GetReleasePoint() const { return ReleasePoint; }
+    const TPoint *GetTubeBank() const { return TubeBank + 1; } // four corners
+    const TInputTube &GetTube(int t) const { return Tubes[t]; }
+    double GetTubeAccelX() const { return TubeAccelX; }
+    double GetTubeAccelY() const { return TubeAccelY; }
+    double GetExitFactor() const { return ExitFactor; }
+    bool GetTubesVisible() const { return TubesVisible; }
+    bool GetAllDropped() const { return AllDropped; }
+    bool GetEjecting() const { return Ejecting; }
+    int GetEjectBall() const { return EjectBall; }
+    int GetEjectOffset() const { return EjectOffset; }
+    bool GetEjectBlink() const { return EjectBlink; }
+    bool GetSequencesOn() const { return SequencesOn; }
+    int GetSequenceIndex() const { return SequenceIndex; }
+    const TMachineBall &Ball(int n) const { return Balls[n]; }
+    TMachineBall &BallRef(int n) { return Balls[n]; }
+    const TPaddleSet &GetClockwisePaddles() const { return ClockwisePaddles; }
+    const TPaddleSet &GetAnticlockwisePaddles() const { return AnticlockwisePaddles; }
+    TPaddleSet &ClockwisePaddlesRef() { return ClockwisePaddles; }
+    TPaddleSet &AnticlockwisePaddlesRef() { return AnticlockwisePaddles; }
+
+    // ---- the physics and the pick, public so that they can be driven and
+    // checked one piece at a time ----
+    void PhysicsStep();
+    void MoveBalls();
+    void FreeStep(TMachineBall &ball);
+    void Bounce(TMachineBall &ball);
+    void ReleaseFromPaddles();
+    // An empty paddle at the bottom catches a random one of the balls within
+    // reach (the lowest number without randomness).
+    void PickUpWithPaddles();
+    int KickRestingBalls();
+    void ComputeReleaseGeometry();
+    void LoadTube(int t);
+    // Moves a ball down its tube; a ball that leaves marks its tube for
+    // RefillEmptiedTubes.
+    void TubeStep(TMachineBall &ball);
+    // Loads every tube emptied since the last call, in tube order (MoveBalls
+    // calls it after the ball loop).
+    void RefillEmptiedTubes();
+    void StartSequence(int index);
+    void StartStage(int type, int count, TIntList *list, bool reuse);
+    // Draws the next selection interval and arms the tick (during a selection).
+    void ArmSelectionTimer();
+    // The ball nearest the bottom point within reach, or -1. An exact tie
+    // goes to a random one of the tied balls (the lowest number without
+    // randomness).
+    int FindBallNearBottom() const;
+    void Eject(int b);
+    void AdvanceEjection();
+    void StartSelection();
+    // Refreshes the paddle tips from the current angles, as drawing does.
+    void UpdatePaddleTips();
+    // The tip of a paddle at that angle.
+    TPoint TipAt(int angle);
+
+private:
+    void RecomputeRadii();
+    bool AnyBallInPlay() const;
+    // The selection tick: picks the ball nearest the bottom and re-arms or
+    // ends the stage.
+    void SelectTick();
+    void EndStage();
+    void Raise(TMachineEvent::TKind kind, int ball = -1);
+    static int PaddleInWindow(const TPaddleSet &set, int from, int to);
+
+    int Side = MinSide;
+    int MaxNumbers = 49;
+    double Gravity = 1.0;
+    std::unique_ptr<TLotterySequenceList> Sequences;
+    TPoint ReleasePoint;
+    TPoint TubeBank[5]; // [1..4]
+    bool TubesVisible = true;
+    int ReleaseAngle = 0;
+    double ReleaseCos = 1, ReleaseSin = 0;
+    TInputTube Tubes[MaxTubes + 1]; // [1..10]
+    // Bit t: tube t was emptied and waits to be loaded again.
+    unsigned TubesEmptied = 0;
+    double TubeAccelX = 0, TubeAccelY = 0.5;
+    int TubeExitSq = 0;
+    double ExitFactor = 0;
+    std::uint8_t TubeExitSpeed = 35;
+    int InputTubes = 5;
+    std::uint16_t MachineSpeed = 9;
+    TPaddleSet ClockwisePaddles, AnticlockwisePaddles;
+    bool PaddleAtBottom = false;
+    int PickupDistSq = 0;
+    int DrumRadius = 0;
+    int RestLevel = 0;
+    bool IsRunning = false;
+    bool AllDropped = false;
+    bool Selecting = false;
+    bool SequencesOn = false;
+    int SequenceIndex = 0;
+    // The stage in progress takes all remaining balls because the rules ran
+    // out; when it runs dry the pick ends.
+    bool ContinuationStage = false;
+    // Frames since a ball last left its tube or the stage began; starts the
+    // selection when the balls never settle (SelectionFallback* in
+    // MachineModel.cpp).
+    long QuietFrames = 0;
+    // Paddle tips by whole angle for a tip distance of TipTableLength.
+    std::array<TPoint, 361> TipTable{};
+    int TipTableLength = -1;
+    TMachineBall Balls[MaxBall + 1];
+    int WallRadiusSq = 0;
+    std::unique_ptr<TBallServer> BallServer;
+    std::uint8_t BallRadius = 5;
+    // Counters of the pick and its stages (wider than the byte counts they
+    // hold, so no rule count can wrap them).
+    int SelectedInStage = 0, ToSelectInStage = 6, ToSelectTotal = 0, PickedTotal = 0;
+    std::unique_ptr<TIntList> Available;
+    // The numbers the current stage lets into the drum (0 to MaxBall).
+    std::unique_ptr<TIntList> StageAvailable;
+    bool Ejecting = false, EjectBlink = false;
+    int EjectBall = 0, EjectOffset = 0;
+    // Model time: milliseconds since the pick started.
+    double Now = 0;
+    // The selection tick: armed with an interval, and when it falls due next
+    // (-1 while it is not yet scheduled).
+    bool SelectionArmed = false;
+    int SelectionInterval = 0;
+    double SelectionDue = -1;
+    std::vector<TMachineEvent> Events;
+};
