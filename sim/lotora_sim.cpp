@@ -19,7 +19,6 @@
 // screen takes a fraction of a millisecond here.
 #include "sim/Simulation.h"
 
-#include "machine/Machine.h"
 #include "core/platform/Random.h"
 #include "core/storage/LotteryPrefs.h"
 
