@@ -31,8 +31,14 @@ inline const std::string &FuzzFolder()
     return folder.Path;
 }
 
+// Every input starts in an empty folder: what an earlier input left there (a
+// kept copy of a damaged file, a copy, a temporary) must not change how this
+// one is handled.
 inline std::string WriteFuzzFile(const std::string &name, const std::uint8_t *data, size_t size)
 {
+    std::error_code ec;
+    for (const auto &entry : std::filesystem::directory_iterator(FuzzFolder(), ec))
+        std::filesystem::remove_all(entry.path(), ec);
     const std::string path = FuzzFolder() + name;
     FILE *f = std::fopen(path.c_str(), "wb");
     if (f == nullptr)
