@@ -21,8 +21,13 @@ int main(int argc, char **argv)
             for (const auto &e : fs::recursive_directory_iterator(argv[i]))
                 if (e.is_regular_file())
                     files.push_back(e.path());
-        } else {
+        } else if (fs::is_regular_file(argv[i])) {
             files.emplace_back(argv[i]);
+        } else {
+            // A corpus that is not there must fail the test, not replay
+            // nothing and pass.
+            std::fprintf(stderr, "no such corpus: %s\n", argv[i]);
+            return 1;
         }
         for (const auto &f : files) {
             std::ifstream in(f, std::ios::binary);

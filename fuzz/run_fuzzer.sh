@@ -16,7 +16,10 @@ shift $(( $# >= 2 ? 2 : 1 ))
 export TMPDIR=${TMPDIR:-/dev/shm}
 out=build-fuzz
 mkdir -p "$out/corpus/$target"
-cp -n fuzz/corpus/"$target"/* "$out/corpus/$target/" 2>/dev/null || true
+# The seeds of storage_ini_fuzz lie in fuzz/corpus/storage_ini.
+seeds=fuzz/corpus/${target%_fuzz}
+[ -d "$seeds" ] || { echo "no seed corpus $seeds" >&2; exit 2; }
+cp -n "$seeds"/* "$out/corpus/$target/"
 core_sources=$(find core -name "*.cpp" | sort)
 extra=()
 gui_line=$(grep -m1 '^// fuzz-build: gui' "fuzz/$target.cpp" || true)
