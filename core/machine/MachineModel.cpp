@@ -759,10 +759,13 @@ void TMachineModel::StartStage(int type, int count, TIntList *list, bool reuse, 
     for (int n = 0; n <= MaxNumbers; ++n) {
         if (!Balls[n].Picked)
             continue;
-        if (reuse)
-            Raise(TMachineEvent::BallReactivated, n);
-        else
+        if (reuse) {
+            // A pool of its own gives back only the picked balls it holds.
+            if (!apart || in[n])
+                Raise(TMachineEvent::BallReactivated, n);
+        } else {
             in[n] = false;
+        }
     }
     for (int n = 0; n <= MaxNumbers; ++n)
         if (in[n])
