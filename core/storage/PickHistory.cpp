@@ -1,5 +1,6 @@
 #include "core/storage/PickHistory.h"
 
+#include "core/storage/Inifile.h"
 #include "core/storage/PickGroups.h"
 
 #include <cerrno>
@@ -232,12 +233,7 @@ bool WriteAll(int fd, const std::string &text)
 // Moves path to a free name beside it, never over another file.
 std::string MoveAside(const std::string &path)
 {
-    char date[16] = "";
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    if (localtime_r(&now, &local) != nullptr)
-        std::strftime(date, sizeof date, "%Y%m%d", &local);
-    const std::string base = path + ".damaged-" + date;
+    const std::string base = DamagedCopyBaseName(path);
     for (int n = 1; n < 1000; ++n) {
         const std::string name = n == 1 ? base : base + "-" + std::to_string(n);
         // link fails when the name is taken: nothing is ever replaced.
