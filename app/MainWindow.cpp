@@ -22,6 +22,7 @@
 #include "core/platform/ProgramFolder.h"
 #include "core/storage/LotterySequence.h"
 #include "core/storage/LotteryPrefs.h"
+#include "app/PickTexts.h"
 
 #include <QCloseEvent>
 #include <QEvent>
@@ -457,7 +458,7 @@ void Tfrm_lotora::LotteryMachine1SelectBall(int ball_num)
 {
     ticket_receiving->SetHighlighted(ball_num, true);
     BallRack1->AddBall(ball_num);
-    std::string text = Tr("Picked ball number #" + std::to_string(ball_num) + "#");
+    std::string text = PickedBallText(ball_num, BallRack1->GroupOf(BallRack1->AddSlot()));
     const int toSelect = LotteryMachine1->GetToSelectInStage();
     const int selected = LotteryMachine1->GetSelectedInStage();
     if (selected != toSelect)
@@ -525,15 +526,7 @@ void Tfrm_lotora::BallRack1Click()
         return;
     }
     if (BallRack1->Mode() == rmNone) {
-        std::string text;
-        for (int slot = 1; slot <= BallRack1->NSlots(); ++slot) {
-            const int n = BallRack1->GetSlotNumber(slot);
-            if (n == NoBall)
-                continue;
-            if (!text.empty())
-                text += ", ";
-            text += std::to_string(n);
-        }
+        const std::string text = RackText(*BallRack1);
         if (!text.empty()) {
             SetClipboardText(text);
             SetStatus(Tr("numbers (#" + text + "#) copied to paste buffer"));
@@ -593,12 +586,5 @@ void Tfrm_lotora::AddPickedRow()
     }
     picked_->SetRendered(Prefs->Rendered);
     ++PickedRows;
-    TballGrid *grid = picked_->ballGrid1;
-    grid->SetRowCount(PickedRows);
-    grid->SetColCount(BallRack1->NSlots());
-    grid->SetRow(PickedRows - 1);
-    for (int c = 0; c < BallRack1->NSlots(); ++c) {
-        const int n = BallRack1->GetSlotNumber(c + 1);
-        grid->SetCells(c, PickedRows - 1, n == NoBall ? QString() : QString::number(n));
-    }
+    LogPick(*picked_, *BallRack1, Prefs->ProfileName);
 }

@@ -1,12 +1,24 @@
 #pragma once
-// The picked-numbers window: one row of balls per completed pick. A double
-// click on the grid copies every row to the clipboard.
+// The picked-numbers window: one row of balls per completed pick, the groups
+// of a pick (its main and bonus numbers) parted by a "+" cell. With a kept
+// history (SetHistory) it shows the picks of earlier runs first and adds
+// every new pick to the history file. Below the grid: "Save as CSV...",
+// "Copy" and "Clear" (which asks first). A double click on the grid copies
+// every row to the clipboard, as "Copy" does.
 #include <QWidget>
 
 #include <QString>
 
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class QPushButton;
 class TballGrid;
 class TLocaliser;
+class TPickHistory;
+struct THistoryRow;
 
 class TfrmPicked : public QWidget {
     Q_OBJECT
@@ -16,16 +28,51 @@ public:
 
     static constexpr int DesignWidth = 544;
     static constexpr int DesignHeight = 172;
+    // The cell that stands between two groups of a pick.
+    static constexpr const char *GroupMark = "+";
 
     TballGrid *ballGrid1 = nullptr;
+    QPushButton *btn_save_csv = nullptr;
+    QPushButton *btn_copy = nullptr;
+    QPushButton *btn_clear = nullptr;
     TLocaliser *Localiser1 = nullptr;
 
     // Written only: switches the grid between plain and rendered balls.
     void SetRendered(bool Value);
 
+    // Takes the history file: reads it (a damaged or foreign file is set
+    // aside, and that is said once), shows its rows, and keeps every pick
+    // added from now on in it.
+    void SetHistory(std::unique_ptr<TPickHistory> History);
+    TPickHistory *History() const { return FHistory.get(); }
+
+    // Adds a pick as the grid's last row (and to the history): the numbers
+    // in slot order, parted into their groups; the row has at least Slots
+    // number cells (empty past the numbers).
+    void AddPick(const std::vector<int> &Numbers, const std::vector<int> &GroupSizes, const std::string &Profile,
+                 int Slots = 0);
+    // The rows in use (the grid keeps one empty row before the first pick).
+    int ShownRows() const { return FShownRows; }
+
     // The text a double click puts on the clipboard: the heading, an empty
-    // line, then one line per grid row with its cells joined by ",".
+    // line, then one line per grid row with its cells joined by "," and its
+    // groups by " + ".
     QString PickedText() const;
     // Copies PickedText to the clipboard and tells the user so.
     void ballGrid1DblClick(TballGrid *Sender);
+    void btn_copyClick();
+    // Asks where (ChooseSavePath), then writes the whole history there.
+    void btn_save_csvClick();
+    // Asks first; then empties the grid and the history file.
+    void btn_clearClick();
+
+    // The file name the save dialog gives; "" when cancelled. Tests replace it.
+    std::function<std::string()> ChooseSavePath;
+
+private:
+    void ShowRow(const std::vector<int> &Numbers, const std::vector<int> &GroupSizes, int Slots = 0);
+
+    std::unique_ptr<TPickHistory> FHistory;
+    int FShownRows = 0;
+    bool FToldAppendFailure = false;
 };

@@ -23,6 +23,7 @@
 #include "core/platform/ProgramFolder.h"
 #include "core/storage/Inifile.h"
 #include "core/storage/LotteryPrefs.h"
+#include "core/storage/PickHistory.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -65,6 +66,8 @@ try {
         Tfrm_options options(&mainWindow);
         TAboutBox about(&mainWindow);
         TfrmPicked picked;
+        // The kept history of picks lies beside the settings file.
+        Guarded([&] { picked.SetHistory(std::make_unique<TPickHistory>(WritableFilePath(TPickHistory::DefaultFileName))); });
         mainWindow.SetWindows(&options, &about, &picked);
         instance.OnAnotherStart = [&mainWindow] {
             Guarded([&] {

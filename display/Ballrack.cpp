@@ -5,6 +5,7 @@
 #include "display/RenderedBalls.h"
 #include "core/geometry/Sine.h"
 #include "core/storage/LotteryPrefs.h"
+#include "core/storage/PickGroups.h"
 
 #include <algorithm>
 #include <cmath>
@@ -115,7 +116,56 @@ void TBallRack::SetStyle(BallRackStyle Value)
 void TBallRack::ApplyPrefs(const TLotteryPrefs &Prefs)
 {
     SetNSlots(Prefs.PickCount);
+    SetGroupSizes(PickGroupSizes(Prefs, FNSlots));
     SetStyle(Prefs.Rendered ? brRendered : brPlain);
+}
+
+void TBallRack::SetGroupSizes(const std::vector<int> &Sizes)
+{
+    std::array<std::uint8_t, 201> groups{};
+    int slot = 1;
+    int group = 0;
+    for (const int size : Sizes) {
+        if (slot > MaxSlots || group >= 255)
+            break;
+        for (int k = 0; k < size && slot <= MaxSlots; ++k)
+            groups[std::size_t(slot++)] = std::uint8_t(group);
+        if (size > 0)
+            ++group;
+    }
+    const std::uint8_t last = std::uint8_t(std::max(group - 1, 0));
+    for (; slot <= MaxSlots; ++slot)
+        groups[std::size_t(slot)] = last;
+    if (groups == FGroupOf)
+        return;
+    FGroupOf = groups;
+    if (!AnimationRunning())
+        Redraw();
+}
+
+int TBallRack::GroupOf(int Slot) const
+{
+    return Slot >= 1 && Slot <= MaxSlots ? FGroupOf[std::size_t(Slot)] : 0;
+}
+
+std::vector<int> TBallRack::GroupSizes() const
+{
+    std::vector<int> sizes;
+    for (int i = 1; i <= FNSlots; ++i) {
+        if (i == 1 || FGroupOf[std::size_t(i)] != FGroupOf[std::size_t(i - 1)])
+            sizes.push_back(0);
+        ++sizes.back();
+    }
+    return sizes;
+}
+
+std::vector<int> TBallRack::Numbers() const
+{
+    std::vector<int> numbers;
+    for (int i = 1; i <= FNSlots; ++i)
+        if (FRackSlots[std::size_t(i)].Number != NoBall)
+            numbers.push_back(FRackSlots[std::size_t(i)].Number);
+    return numbers;
 }
 
 // ---------------------------------------------------------------------------
@@ -142,9 +192,11 @@ int TBallRack::GetSlotNumber(int Slot) const
 
 int TBallRack::MinIndexFrom(int B) const
 {
+    // A ball is sorted among the balls of its own group only.
     int best = B;
     for (int i = B + 1; i <= FNSlots; ++i)
-        if (FRackSlots[std::size_t(i)].Number < FRackSlots[std::size_t(best)].Number)
+        if (FGroupOf[std::size_t(i)] == FGroupOf[std::size_t(B)] &&
+            FRackSlots[std::size_t(i)].Number < FRackSlots[std::size_t(best)].Number)
             best = i;
     return best;
 }
@@ -226,6 +278,19 @@ void TBallRack::DrawRack()
         if (b.Number != NoBall)
             DrawRackBall(c, b.Number, b.X, b.Y);
         x += FSlotWidth;
+    }
+    DrawGroupLines(c);
+}
+
+void TBallRack::DrawGroupLines(TCanvas &Canvas)
+{
+    for (int i = 2; i <= FNSlots; ++i) {
+        if (FGroupOf[std::size_t(i)] == FGroupOf[std::size_t(i - 1)])
+            continue;
+        const int x = RoundEven((i - 1) * FSlotWidth);
+        Canvas.Brush.Color = clNavy;
+        Canvas.Brush.Style = bsSolid;
+        Canvas.FillRect(TRect(x - 1, FMarkerHeight + 1, x + 1, Height() - 1));
     }
 }
 

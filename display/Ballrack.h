@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class TBallRackSpinner;
 class TLotteryPrefs;
@@ -53,6 +54,16 @@ public:
     // The number in a slot (from 1); NoBall outside 1 to NSlots.
     int GetSlotNumber(int Slot) const;
     void ApplyPrefs(const TLotteryPrefs &Prefs);
+    // The pick's groups by their sizes, in slot order (the main numbers, then
+    // each bonus pool): a sort keeps every group in its own slots, and a line
+    // stands between two groups. Slots past the sizes join the last group.
+    void SetGroupSizes(const std::vector<int> &Sizes);
+    // The group (from 0) of a slot (from 1).
+    int GroupOf(int Slot) const;
+    // The sizes of the groups, as given (cut to the slots).
+    std::vector<int> GroupSizes() const;
+    // The numbers of the filled slots, in slot order.
+    std::vector<int> Numbers() const;
 
     // --- properties
     int NSlots() const { return FNSlots; }
@@ -96,6 +107,7 @@ private:
     void LayoutSlots();
     void DrawRack();
     void DrawRackBall(TCanvas &Canvas, int Number, int X, int Y);
+    void DrawGroupLines(TCanvas &Canvas);
     void SpinnerFrame();
     void AddingFrame();
     void SortingFrame();
@@ -116,6 +128,8 @@ private:
     std::unique_ptr<TBallRackSpinner> FSpinner;
     // Slots 1 to 200; index 0 is not used.
     std::array<RackBall, 201> FRackSlots{};
+    // The group of each slot; index 0 is not used.
+    std::array<std::uint8_t, 201> FGroupOf{};
     int FBallSize = 0;
     std::uint8_t FAddSlot = 0;
     RackBall FAddingBall;

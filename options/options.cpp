@@ -1,4 +1,6 @@
 #include "options/options.h"
+#include "options/GameMenu.h"
+#include "core/storage/GamePresets.h"
 
 #include "controls/TernexTrackBar.h"
 #include "controls/ChevronButton.h"
@@ -20,6 +22,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
@@ -292,7 +295,7 @@ void Tfrm_options::BuildSelectionPage()
         int min, max;
     };
     static const SliderRow sliders[] = {
-        {&Tfrm_options::Label5, "Label5", "Select", &Tfrm_options::track_select, "track_select", 1, 10},
+        {&Tfrm_options::Label5, "Label5", "Select", &Tfrm_options::track_select, "track_select", 1, MaxPickCount},
         {&Tfrm_options::Label6, "Label6", "Ticket columns", &Tfrm_options::track_ticket_columns,
          "track_ticket_columns", 3, 10},
         {&Tfrm_options::Label3, "Label3", "Animation Interval", &Tfrm_options::track_anim_interval,
@@ -332,6 +335,9 @@ void Tfrm_options::BuildSelectionPage()
     btn_save_prefs = MakeButton(pnl_profile, "btn_save_prefs", "Profile",
                                 "click to save selected profile", 194, 7, 89, 25,
                                 RGBColor(196, 255, 199));
+    btn_new_game = MakeButton(p, "btn_new_game", "New from game...", "make a new profile for a game format",
+                              8, y + 47, 185, 25, RGBColor(196, 255, 199));
+    mnu_games = BuildGameMenu(this, [this](int index) { Guarded([&] { NewFromGame(index); }); });
 }
 
 void Tfrm_options::BuildOptionsPage()
@@ -403,7 +409,7 @@ void Tfrm_options::BuildSequencesPage()
     lbl_lstHowMany = MakeLabel(p, "lbl_lstHowMany", "balls", 8, 8);
     lstHowMany = Place(new QComboBox(p), "lstHowMany", 8, 26, 56, 23);
     lstHowMany->setToolTip(QStringLiteral("number of balls"));
-    for (int i = 1; i <= 5; ++i)
+    for (int i = 1; i <= MaxPickCount; ++i)
         lstHowMany->addItem(QString::number(i));
     lstHowMany->setCurrentIndex(-1);
 
@@ -477,6 +483,7 @@ void Tfrm_options::WireEvents()
     btn_cancel->OnClick = [this] { btn_cancelClick(); };
     btn_reset->OnClick = [this] { btn_resetClick(); };
     btn_save_prefs->OnClick = [this] { btn_save_prefsClick(); };
+    btn_new_game->OnClick = [this] { btn_new_gameClick(); };
     btn_evens->OnClick = [this] { btn_evensClick(); };
     btn_odds->OnClick = [this] { btn_oddsClick(); };
     btn_min->OnClick = [this] { btn_minClick(); };
@@ -585,6 +592,21 @@ void Tfrm_options::btn_save_prefsClick()
         Info(Tr("Saved"));
 }
 
+void Tfrm_options::btn_new_gameClick()
+{
+    mnu_games->popup(btn_new_game->mapToGlobal(QPoint(0, btn_new_game->height())));
+}
+
+void Tfrm_options::NewFromGame(int index)
+{
+    if (index < 0 || index >= int(GamePresets().size()))
+        return;
+    const TGamePreset &preset = GamePresets()[std::size_t(index)];
+    ApplyGamePreset(*Prefs, preset);
+    SaveFailed = !Prefs->Save(UnusedProfileName(preset.Name(), Prefs->ListProfiles()));
+    FillControls();
+}
+
 void Tfrm_options::lst_profilesSelect()
 {
     Prefs->Load(S(lst_profiles->currentText()));
@@ -665,6 +687,8 @@ void Tfrm_options::FillControls()
     Check(chk_randomness, P.Randomness);
     chk_randomnessClick();
 
+    // The sequences ticket offers the profile's own numbers.
+    ShowNumbersInPlay(*ticket_sequences, ticket_selection->MaxNumbers(), P.InPlay.get());
     FillRules();
     FillLanguages();
     Populated = true;
@@ -790,6 +814,7 @@ void Tfrm_options::track_selectChange()
 void Tfrm_options::track_uptoChange()
 {
     ticket_selection->SetMaxNumbers(Clamp(track_upto->Position(), 0, 200));
+    ShowNumbersInPlay(*ticket_sequences, ticket_selection->MaxNumbers(), nullptr);
 }
 
 void Tfrm_options::track_ticket_columnsChange()
@@ -979,6 +1004,9 @@ void Tfrm_options::AddOrReplaceRule(bool replace)
         return;
     }
     const int index = list.FindNonNil(line);
+    // A pool of its own stays one (the page has no box for it).
+    if (const TLotterySequence *old = list.Sequence(index))
+        rule->Apart = old->Apart;
     lstRulez->item(line)->setText(lineText);
     list.Put(index, rule.release());
 }

@@ -23,6 +23,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
+class QMenu;
 class QPushButton;
 class QTabWidget;
 class QWidget;
@@ -41,6 +42,9 @@ int InputTubesThatFit(int drumWidth, int ballRadius);
 
 class Tfrm_options : public QDialog {
 public:
+    // The most balls a pick (and a sequence rule) can be set to here.
+    static constexpr int MaxPickCount = 20;
+
     explicit Tfrm_options(QWidget *parent = nullptr);
     ~Tfrm_options() override;
 
@@ -84,6 +88,9 @@ public:
     QWidget *pnl_profile = nullptr;
     TMTranBtn *btn_save_prefs = nullptr;
     QComboBox *lst_profiles = nullptr;
+    // "New from game...": its menu lists the game formats (GamePresets).
+    TMTranBtn *btn_new_game = nullptr;
+    QMenu *mnu_games = nullptr;
     QCheckBox *chk_pick_when_dropped = nullptr;
 
     // ---- "Options" page
@@ -171,6 +178,11 @@ public:
     void btn_cancelClick();
     void btn_resetClick();
     void btn_save_prefsClick();
+    void btn_new_gameClick();
+    // Makes a new profile (with its sequences) of the game format at index
+    // in GamePresets, from the profile shown, and shows it: the name is the
+    // format's, numbered when a profile of that name exists.
+    void NewFromGame(int index);
     void lst_profilesSelect();
     void chk_sequencesClick();
     void chk_randomnessClick();

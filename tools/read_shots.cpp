@@ -17,15 +17,12 @@
 #include "platform/Dialogs.h"
 #include "core/platform/ProgramFolder.h"
 #include "core/storage/LotteryPrefs.h"
+#include "tools/shots_common.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
-#include <QEventLoop>
 #include <QFile>
 #include <QPainter>
-#include <QTemporaryDir>
-#include <QTimer>
 
 #include <cmath>
 #include <cstdio>
@@ -42,13 +39,6 @@ bool Save(QWidget *w, const QString &file)
     const bool ok = w->grab().toImage().convertToFormat(QImage::Format_RGB32).save(file, "PNG", 9);
     std::printf("%s %s\n", ok ? "wrote" : "FAILED", qPrintable(file));
     return ok;
-}
-
-void Wait(int ms)
-{
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
 }
 
 // The window as it is on screen. Grabbing repaints the animated controls
@@ -73,18 +63,6 @@ bool SaveImage(const QImage &image, const QString &file)
     return ok;
 }
 
-bool RunUntil(const std::function<bool()> &done, int ms = 60000)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!done()) {
-        if (t.elapsed() > ms)
-            return false;
-        Wait(2);
-    }
-    return true;
-}
-
 void WriteProfile(bool background, const std::string &pictures)
 {
     TLotteryPrefs p;
@@ -101,23 +79,12 @@ void WriteProfile(bool background, const std::string &pictures)
 
 int main(int argc, char **argv)
 {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    const QStringList args = QApplication::arguments();
-    const QString dir = args.size() > 1 ? args.at(1) : QStringLiteral(".");
-    const QString tag = args.size() > 2 ? args.at(2) : QStringLiteral("now");
-    if (!QDir().mkpath(dir))
+    TShotRun run(argc, argv);
+    if (!run.Made)
         return 1;
-    SetDialogHook([](const TDialogRequest &) { return false; });
-
-    const std::string real = ProgramFolder();
-    QTemporaryDir tmp;
-    const std::string folder = tmp.path().toStdString() + "/";
-    for (const char *name : {"Lang.ini", "lottColours.ini", "gray.jpg", "flash.bmp", "black.bmp"})
-        QFile::copy(QString::fromStdString(real + name), QString::fromStdString(folder + name));
-    SetProgramFolderOverride(folder);
-    CreateBallGlobals();
+    const QString &dir = run.Dir;
+    const QString tag = run.Arg(2, QStringLiteral("now"));
+    const std::string &folder = run.Folder->Path;
     bool ok = true;
 
     {
@@ -152,7 +119,5 @@ int main(int argc, char **argv)
         Wait(1500); // the picture is decoded on a worker thread
         ok &= Save(main.LotteryMachine1, dir + QStringLiteral("/idle_drum_picture_%1.png").arg(tag));
     }
-    FreeBallGlobals();
-    SetProgramFolderOverride("");
     return ok ? 0 : 1;
 }

@@ -698,7 +698,7 @@ void TMachineModel::StartSequence(int index)
     TLotterySequence *rule = Sequences ? Sequences->Sequence(index) : nullptr;
     if (rule) {
         ContinuationStage = false;
-        StartStage(rule->SequenceType, rule->HowMany, rule->Numbers.get(), rule->Reuse);
+        StartStage(rule->SequenceType, rule->HowMany, rule->Numbers.get(), rule->Reuse, rule->Apart);
         SequenceIndex = index;
         Events.push_back({TMachineEvent::SelectSequence, -1, static_cast<std::uint8_t>(index), rule});
     } else {
@@ -709,7 +709,7 @@ void TMachineModel::StartSequence(int index)
     }
 }
 
-void TMachineModel::StartStage(int type, int count, TIntList *list, bool reuse)
+void TMachineModel::StartStage(int type, int count, TIntList *list, bool reuse, bool apart)
 {
     PaddleAtBottom = Selecting = false;
     SelectedInStage = 0;
@@ -759,14 +759,29 @@ void TMachineModel::StartStage(int type, int count, TIntList *list, bool reuse)
     for (int n = 0; n <= MaxNumbers; ++n) {
         if (!Balls[n].Picked)
             continue;
-        if (reuse)
-            Raise(TMachineEvent::BallReactivated, n);
-        else
+        if (reuse) {
+            // A pool of its own gives back only the picked balls it holds.
+            if (!apart || in[n])
+                Raise(TMachineEvent::BallReactivated, n);
+        } else {
             in[n] = false;
+        }
     }
     for (int n = 0; n <= MaxNumbers; ++n)
         if (in[n])
             Raise(TMachineEvent::BallReactivated, n);
+    if (apart) {
+        // A pool of its own (a game's bonus numbers): the balls of earlier
+        // stages leave the drum and the tubes, so only this stage's balls
+        // can be picked.
+        for (int n = 0; n <= MaxBall; ++n) {
+            TMachineBall &b = Balls[n];
+            if (!in[n] && !b.Picked)
+                b.InTube = b.Held = b.Active = false;
+        }
+        for (int t = 1; t <= MaxTubes; ++t)
+            Tubes[t].Busy = false;
+    }
     for (int n = 0; n <= MaxBall; ++n) {
         if (!in[n])
             continue;

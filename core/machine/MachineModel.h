@@ -226,7 +226,7 @@ public:
     // calls it after the ball loop).
     void RefillEmptiedTubes();
     void StartSequence(int index);
-    void StartStage(int type, int count, TIntList *list, bool reuse);
+    void StartStage(int type, int count, TIntList *list, bool reuse, bool apart = false);
     // Draws the next selection interval and arms the tick (during a selection).
     void ArmSelectionTimer();
     // The ball nearest the bottom point within reach, or -1. An exact tie

@@ -323,18 +323,23 @@ int Tinifile::LoadErrorLine()
     return FLoadErrorLine;
 }
 
+std::string DamagedCopyBaseName(const std::string &path)
+{
+    char date[16] = "";
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    if (localtime_r(&now, &local) != nullptr)
+        std::strftime(date, sizeof date, "%Y%m%d", &local);
+    return path + ".damaged-" + date;
+}
+
 std::string Tinifile::KeepDamagedCopy()
 {
     LoadError(); // the file is read first
     std::string bytes;
     if (ReadWholeFile(FFileName, bytes) != ReadResult::Read)
         return "";
-    char date[16] = "";
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    if (localtime_r(&now, &local) != nullptr)
-        std::strftime(date, sizeof date, "%Y%m%d", &local);
-    const std::string base = FFileName + ".damaged-" + date;
+    const std::string base = DamagedCopyBaseName(FFileName);
     for (int n = 1; n < 1000; ++n) {
         const std::string name = n == 1 ? base : base + "-" + std::to_string(n);
         std::string existing;

@@ -85,6 +85,10 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// "<path>.damaged-<yyyymmdd>" (today, local time): the name a damaged file
+// is kept under beside itself, before "-2", "-3"... are added.
+std::string DamagedCopyBaseName(const std::string &path);
+
 class Tinifile : public TStringHash {
 public:
     using SaveFailureHandler = std::function<void(const std::string &message)>;

@@ -63,7 +63,9 @@ void TLotteryPrefs::Load(const std::string &profile)
     DisplayNumbers = ini.ReadBool(p, "show_numbers", false);
     TicketColumns = ini.ReadInteger(p, "display_columns", 5);
     StartAtZero = ini.ReadBool(p, "start_at_zero", false);
-    Mute = ini.ReadBool(p, "mute", true);
+    // A profile never stored (the first start, a new settings file) plays
+    // sounds; a stored one without the key keeps the old default, quiet.
+    Mute = ini.ReadBool(p, "mute", ini.GetSection(p) != nullptr);
     DropStyle = ini.ReadInteger(p, "drop style", ldsNormal);
     ReleaseAngle = std::uint16_t(ini.ReadInteger(p, "release angle", 0));
     InputTubes = ini.ReadInteger(p, "drop_columns", 5);

@@ -92,7 +92,8 @@ public:
     bool StartAtZero = false;        // "start_at_zero"
     bool KeepPicking = false;        // "keep Picking"
     bool RemovePicked = false;       // "remove picked"
-    bool Mute = false;               // "mute", default true
+    bool Mute = false;               // "mute"; default false for a profile never
+                                     // stored, true for a stored one
     std::int32_t DropStyle = ldsNormal; // "drop style", a TLotteryDropStyle
     std::uint16_t ReleaseAngle = 0;  // "release angle"
     std::unique_ptr<TLotterySequenceList> Sequences;

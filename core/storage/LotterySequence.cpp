@@ -38,6 +38,7 @@ std::unique_ptr<TLotterySequence> TLotterySequence::Clone() const
     copy->Name = Name;
     copy->Reuse = Reuse;
     copy->Sort = Sort;
+    copy->Apart = Apart;
     return copy;
 }
 
@@ -74,6 +75,10 @@ void TLotterySequenceList::SaveToIni(Tinifile &ini, const std::string &section, 
         ini.WriteString(section, prefix + "name", rule->Name);
         ini.WriteBool(section, prefix + "reuse", rule->Reuse);
         ini.WriteBool(section, prefix + "sort", rule->Sort);
+        // Written only where it says something (or where an earlier save
+        // left it), so files of rules without it stay as they were.
+        if (rule->Apart || !ini.ReadString(section, prefix + "apart", "").empty())
+            ini.WriteBool(section, prefix + "apart", rule->Apart);
     });
     ini.WriteInteger(section, "count", position);
     ini.WriteString(section, "bigname", bigName);
@@ -94,6 +99,7 @@ void TLotterySequenceList::LoadFromIni(Tinifile &ini, const std::string &section
         rule->HowMany = std::uint16_t(ini.ReadInteger(section, prefix + "howmany", 1));
         rule->Reuse = ini.ReadBool(section, prefix + "reuse", false);
         rule->Sort = ini.ReadBool(section, prefix + "sort", false);
+        rule->Apart = ini.ReadBool(section, prefix + "apart", false);
         rule->Name = ini.ReadString(section, prefix + "name", "");
         const std::string data = ini.ReadString(section, prefix + "data", "");
         if (!data.empty()) {

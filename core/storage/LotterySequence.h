@@ -9,7 +9,7 @@
 // Stored in one section of the settings file: "count", "bigname" (written,
 // never read) and per rule n (from 1, in list order, gaps skipped) the keys
 // "n.type", "n.howmany", "n.data" (numbers joined by "|"), "n.name",
-// "n.reuse", "n.sort".
+// "n.reuse", "n.sort" and, where set, "n.apart".
 #include "core/storage/Intlist.h"
 
 #include <cstdint>
@@ -43,6 +43,10 @@ public:
     std::string Name;
     bool Reuse = false;
     bool Sort = false;
+    // A pool of its own (a game's bonus numbers): when the rule's stage
+    // starts, the balls of earlier stages leave the drum, so only the rule's
+    // own balls can be picked. Stored as "n.apart" where it is set.
+    bool Apart = false;
 };
 
 // The rules in ascending index order; owns them. Rules added with Add sit at

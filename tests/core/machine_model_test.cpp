@@ -831,3 +831,46 @@ TEST_F(MachineModelTest, ExtremeSettingsStillGiveAPickThatEnds)
         EXPECT_EQ(CountOf("start"), 1);
     }
 }
+
+namespace {
+
+// A rule drawing apart (a game's bonus pool): when its stage starts, the
+// balls of earlier stages leave the drum, so every ball it picks is its own,
+// while a picked main ball inside its range may come again (reuse).
+TEST_F(MachineModelTest, APoolOfItsOwnPicksOnlyItsOwnBalls)
+{
+    auto prefs = DefaultPrefs();
+    prefs->Randomness = true;
+    prefs->MaxNumbers = 50;
+    prefs->PickCount = 7;
+    prefs->UseSequences = true;
+    prefs->Sequences->Add(Rule(1, 5, {1, 50}).release());
+    auto bonus = Rule(1, 2, {1, 12}, true);
+    bonus->Apart = true;
+    prefs->Sequences->Add(bonus.release());
+    for (const int seed : {1, 2, 3, 4, 5, 6}) {
+        SetFixedRandomSeed(std::uint32_t(seed));
+        m->ApplyPrefs(*prefs);
+        Log().clear();
+        Record();
+        m->RunPick(80000);
+        ClearFixedRandomSeed();
+        EXPECT_FALSE(m->Running()) << seed;
+        const std::vector<int> picks = Numbers(Log(), "ball ");
+        ASSERT_EQ(picks.size(), 7u) << seed;
+        EXPECT_EQ(std::set<int>(picks.begin(), picks.begin() + 5).size(), 5u) << seed;
+        for (int i = 5; i < 7; ++i)
+            EXPECT_TRUE(picks[std::size_t(i)] >= 1 && picks[std::size_t(i)] <= 12) << seed << ": " << picks[std::size_t(i)];
+        EXPECT_NE(picks[5], picks[6]) << seed;
+        // The second stage gives back only balls of its own range.
+        const auto seq2 = std::find(Log().begin(), Log().end(), "seq 2");
+        ASSERT_NE(seq2, Log().end());
+        for (auto it = std::find(Log().begin(), Log().end(), "seq 1"); it != seq2; ++it) {
+            if (it->rfind("react ", 0) == 0 && std::find(Log().begin(), it, "eject") != it) {
+                EXPECT_LE(std::stoi(it->substr(6)), 12) << seed << ": " << *it;
+            }
+        }
+    }
+}
+
+} // namespace

@@ -203,7 +203,9 @@ TEST_F(StoragePrefs, DefaultsWithoutFile)
     EXPECT_FALSE(prefs.PickSorted || prefs.Rendered || prefs.RandomKick || prefs.DisplayNumbers ||
                  prefs.UseSequences || prefs.StartAtZero || prefs.KeepPicking || prefs.RemovePicked ||
                  prefs.SelectWhenDropped || prefs.BackgroundImage);
-    EXPECT_TRUE(prefs.Mute);
+    // A profile never stored plays sounds (the first start); a stored one
+    // without the key stays quiet (see the games tests).
+    EXPECT_FALSE(prefs.Mute);
     EXPECT_TRUE(prefs.Randomness);
     EXPECT_EQ(prefs.DropStyle, ldsNormal);
     EXPECT_EQ(prefs.ReleaseAngle, 0);
@@ -237,7 +239,7 @@ TEST_F(StoragePrefs, SaveWritesEveryKeyByteExact)
                                    "drop style=0\r\ndrop_columns=5\r\nfrom=49\r\nhairy_ball_size=5\r\n"
                                    "in_play_v2=" + in49 + "\r\n"
                                    "keep Picking=0\r\nmax_selection_time=5000\r\nmin_selection_time=1000\r\n"
-                                   "mute=1\r\npick sorted=0\r\npick_when_balls_dropped=0\r\nrandom_kick=0\r\n"
+                                   "mute=0\r\npick sorted=0\r\npick_when_balls_dropped=0\r\nrandom_kick=0\r\n"
                                    "release angle=0\r\nremove picked=0\r\nrendered=0\r\nSelect these many=6\r\n"
                                    "show_numbers=0\r\nstart_at_zero=0\r\nUse Sequences=0\r\n\r\n"
                                    "[ukSequences]\r\nbigname=--DEFAULT--\r\ncount=0\r\n\r\n"

@@ -8,6 +8,7 @@
 #include "display/Ballrack.h"
 #include "display/ballGrid.h"
 #include "app/PickedWindow.h"
+#include "app/PickTexts.h"
 #include "help/AboutBox.h"
 #include "core/text/miscEncode.h"
 #include "core/lang/language.h"
@@ -18,6 +19,7 @@
 #include "core/platform/ProgramFolder.h"
 #include "core/storage/Inifile.h"
 #include "core/storage/LotteryPrefs.h"
+#include "core/storage/PickHistory.h"
 #include "tests/core/storage_testutil.h"
 
 #include <QApplication>
@@ -154,7 +156,14 @@ protected:
             picked.show();
             QApplication::processEvents();
             picked.ballGrid1DblClick(picked.ballGrid1); // copies the log
+            picked.btn_clearClick();                    // asks first
+            // A damaged history: said, with the place and what was wrong.
+            {
+                std::ofstream(folder_ + "damaged.csv", std::ios::binary) << "x\"y\r\n";
+            }
+            picked.SetHistory(std::make_unique<TPickHistory>(folder_ + "damaged.csv"));
             picked.close();
+            shown.push_back(PickedBallText(5, 1));
         }
         SetDialogHook(previous);
         ReleaseTranslator();

@@ -147,9 +147,9 @@ TEST_F(OptionsDialogTest, DamagedValuesAreKeptInRange)
                              "drop_columns=-1\r\nbackground_speed=1000\r\n\r\n");
     auto d = Open();
     EXPECT_EQ(d->track_upto->Position(), 6);
-    EXPECT_EQ(d->track_select->Position(), 10);
-    // Six numbers cannot hold a pick of ten: the ticket keeps its range.
-    EXPECT_EQ(d->ticket_selection->MaxHighlighted(), 11);
+    EXPECT_EQ(d->track_select->Position(), Tfrm_options::MaxPickCount);
+    // Six numbers cannot hold such a pick: the ticket keeps its range.
+    EXPECT_EQ(d->ticket_selection->MaxHighlighted(), Tfrm_options::MaxPickCount + 1);
     EXPECT_EQ(d->ticket_selection->MaxNumbers(), 49);
     EXPECT_EQ(d->track_gravity->Position(), 80);
     EXPECT_EQ(d->lst_dropstyle->currentIndex(), -1);
@@ -163,7 +163,7 @@ TEST_F(OptionsDialogTest, DamagedValuesAreKeptInRange)
     saved.Load("uk");
     EXPECT_EQ(saved.DropStyle, 0);
     EXPECT_EQ(saved.MaxNumbers, 49);
-    EXPECT_EQ(saved.PickCount, 10);
+    EXPECT_EQ(saved.PickCount, Tfrm_options::MaxPickCount);
     EXPECT_EQ(saved.TicketColumns, 10);
     EXPECT_DOUBLE_EQ(saved.Gravity, 8.0);
 }
@@ -373,10 +373,11 @@ TEST_F(OptionsDialogTest, OkSavesAndCloses)
 
 TEST_F(OptionsDialogTest, RevertRefillsFromMemoryNotTheFile)
 {
+    // A new settings file plays sounds: the box starts clear.
     auto d = Open();
-    d->chk_mute->setChecked(false);
+    d->chk_mute->setChecked(true);
     d->btn_resetClick();
-    EXPECT_TRUE(d->chk_mute->isChecked());
+    EXPECT_FALSE(d->chk_mute->isChecked());
     EXPECT_FALSE(QFile::exists(QString::fromStdString(SettingsPath())));
 }
 
@@ -413,7 +414,7 @@ TEST_F(OptionsDialogTest, RefusedProfileNamesLeaveTheFileUntouched)
 TEST_F(OptionsDialogTest, ActivationAfterOwnBoxesKeepsTheControls)
 {
     auto d = Open();
-    d->chk_mute->setChecked(false);
+    d->chk_mute->setChecked(true); // sounds are on in a new settings file
     d->txt_bg_folder->setText(QStringLiteral("/typed"));
     {
         TDialogCapture boxes;
@@ -422,14 +423,14 @@ TEST_F(OptionsDialogTest, ActivationAfterOwnBoxesKeepsTheControls)
     }
     QEvent activate(QEvent::WindowActivate);
     QApplication::sendEvent(d.get(), &activate);
-    EXPECT_FALSE(d->chk_mute->isChecked());
+    EXPECT_TRUE(d->chk_mute->isChecked());
     EXPECT_EQ(d->txt_bg_folder->text(), QStringLiteral("/typed"));
 
     // The next showing fills the controls again.
     d->hide();
     d->show();
     QApplication::sendEvent(d.get(), &activate);
-    EXPECT_TRUE(d->chk_mute->isChecked());
+    EXPECT_FALSE(d->chk_mute->isChecked());
     EXPECT_EQ(d->txt_bg_folder->text(), QString());
 }
 

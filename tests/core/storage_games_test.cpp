@@ -1,0 +1,388 @@
+// Game presets, the groups of a pick and the kept history of picks.
+#include "core/storage/GamePresets.h"
+#include "core/storage/LotteryPrefs.h"
+#include "core/storage/PickGroups.h"
+#include "core/storage/PickHistory.h"
+#include "storage_testutil.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <regex>
+
+namespace {
+
+class StorageGames : public ::testing::Test {
+protected:
+    StorageTempDir Dir;
+    std::string Prefs = Dir.File("lotoraprefs.ini");
+    std::string History = Dir.File("lotorahistory.csv");
+
+    std::vector<std::string> KeptCopies() const
+    {
+        std::vector<std::string> kept;
+        for (const auto &e : std::filesystem::directory_iterator(Dir.Path))
+            if (e.path().filename().string().find(".damaged-") != std::string::npos)
+                kept.push_back(e.path().string());
+        return kept;
+    }
+};
+
+TEST_F(StorageGames, EveryPresetMakesAProfileThatPlaysItsGame)
+{
+    struct Case {
+        const char *name;
+        std::vector<TGamePool> pools;
+    } cases[] = {
+        {"6 of 49", {{6, 1, 49}}},
+        {"6 of 45", {{6, 1, 45}}},
+        {"7 of 35", {{7, 1, 35}}},
+        {"5 of 50 + 2 of 12", {{5, 1, 50}, {2, 1, 12}}},
+        {"5 of 69 + 1 of 26", {{5, 1, 69}, {1, 1, 26}}},
+        {"5 of 70 + 1 of 25", {{5, 1, 70}, {1, 1, 25}}},
+        {"6 of 49 + 1 of 0-9", {{6, 1, 49}, {1, 0, 9}}},
+        {"20 of 80", {{20, 1, 80}}},
+    };
+    ASSERT_EQ(GamePresets().size(), std::size(cases));
+    const std::regex formatOnly(R"(\d+ of (\d+-)?\d+( \+ \d+ of (\d+-)?\d+)*)");
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case &c = cases[i];
+        const TGamePreset &preset = GamePresets()[i];
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(preset.Name(), c.name);
+        EXPECT_TRUE(std::regex_match(preset.Name(), formatOnly));
+
+        // A profile with a few numbers out of play and sounds off: the
+        // preset puts every number in play and keeps the sounds as they were.
+        TLotteryPrefs made(Prefs);
+        made.Load("mine");
+        made.Mute = true;
+        made.InPlay->SetValue(3, 0);
+        ApplyGamePreset(made, preset);
+        ASSERT_TRUE(made.Save(preset.Name()));
+
+        TLotteryPrefs loaded(Prefs);
+        loaded.Load(loaded.GetCurrentProfileName());
+        EXPECT_EQ(loaded.ProfileName, c.name);
+        EXPECT_TRUE(loaded.Mute);
+        int total = 0, highest = 0;
+        for (const TGamePool &p : c.pools) {
+            total += p.Count;
+            highest = std::max(highest, p.High);
+        }
+        EXPECT_EQ(loaded.PickCount, total);
+        EXPECT_EQ(loaded.MaxNumbers, highest);
+        EXPECT_EQ(loaded.StartAtZero, c.pools.back().Low == 0);
+        for (int n = 1; n <= highest; ++n)
+            EXPECT_EQ(loaded.InPlay->GetValue(n), 1) << n;
+
+        // The stages: one per pool, with its count, its range and, for the
+        // bonus pools, reuse.
+        std::vector<int> counts;
+        for (const TGamePool &p : c.pools)
+            counts.push_back(p.Count);
+        EXPECT_EQ(PickGroupSizes(loaded), counts);
+        EXPECT_EQ(loaded.UseSequences, c.pools.size() > 1);
+        if (c.pools.size() == 1) {
+            EXPECT_FALSE(loaded.Sequences->HasItems());
+            continue;
+        }
+        ASSERT_EQ(loaded.Sequences->Count(), int(c.pools.size()));
+        for (std::size_t k = 0; k < c.pools.size(); ++k) {
+            const TLotterySequence *rule = loaded.Sequences->Sequence(int(k) + 1);
+            ASSERT_NE(rule, nullptr);
+            EXPECT_EQ(rule->SequenceType, lstRange);
+            EXPECT_EQ(rule->HowMany, c.pools[k].Count);
+            ASSERT_NE(rule->Numbers, nullptr);
+            EXPECT_EQ(rule->Numbers->GetValue(0), c.pools[k].Low);
+            EXPECT_EQ(rule->Numbers->GetValue(1), c.pools[k].High);
+            EXPECT_EQ(rule->Reuse, k > 0);
+            EXPECT_EQ(rule->Apart, k > 0);
+        }
+    }
+    // Every preset is a profile of its own; the first stays as it was saved.
+    TLotteryPrefs list(Prefs);
+    EXPECT_EQ(list.ListProfiles().size(), std::size(cases));
+}
+
+TEST_F(StorageGames, FiveAndTwoPresetWritesTheSequenceKeys)
+{
+    TLotteryPrefs prefs(Prefs);
+    prefs.Load("x");
+    ApplyGamePreset(prefs, GamePresets()[3]);
+    ASSERT_TRUE(prefs.Save("5 of 50 + 2 of 12"));
+    const std::string file = ReadFileBytes(Prefs);
+    for (const char *line : {"from=50\r\n", "Select these many=7\r\n", "Use Sequences=1\r\n", "start_at_zero=0\r\n",
+                             "count=2\r\n", "1.type=1\r\n", "1.howmany=5\r\n", "1.data=1|50\r\n",
+                             "1.name=5 of 50\r\n", "1.reuse=0\r\n", "2.type=1\r\n", "2.howmany=2\r\n",
+                             "2.data=1|12\r\n", "2.name=2 of 12\r\n", "2.reuse=1\r\n", "2.apart=1\r\n"})
+        EXPECT_NE(file.find(line), std::string::npos) << line;
+    EXPECT_EQ(file.find("1.apart"), std::string::npos) << "written only where set";
+}
+
+TEST(StorageGroups, SizesFollowTheSequenceStages)
+{
+    StorageTempDir dir;
+    TLotteryPrefs prefs(dir.File("p.ini"));
+    prefs.Load("p");
+    EXPECT_EQ(PickGroupSizes(prefs, 6), std::vector<int>{6});
+    EXPECT_EQ(PickGroupSizes(prefs, 0), std::vector<int>{1});
+    const auto rule = [](int howMany) {
+        auto *r = new TLotterySequence;
+        r->HowMany = std::uint16_t(howMany);
+        return r;
+    };
+    prefs.Sequences->Add(rule(3));
+    prefs.Sequences->Add(rule(0)); // still picks one ball
+    prefs.Sequences->Add(rule(2));
+    EXPECT_EQ(PickGroupSizes(prefs, 6), std::vector<int>{6}) << "sequences off";
+    prefs.UseSequences = true;
+    struct Case {
+        int total;
+        std::vector<int> sizes;
+    } cases[] = {{6, {3, 1, 2}}, {9, {3, 1, 2, 3}}, {4, {3, 1}}, {2, {2}}};
+    for (const Case &c : cases)
+        EXPECT_EQ(PickGroupSizes(prefs, c.total), c.sizes) << c.total;
+    // A deleted rule leaves a gap in the indexes: skipped.
+    prefs.Sequences->DeleteNonNil(0);
+    EXPECT_EQ(PickGroupSizes(prefs, 3), (std::vector<int>{1, 2}));
+}
+
+TEST(StorageGroups, TextsKeepTheGroupsApart)
+{
+    struct Case {
+        std::vector<int> numbers, sizes;
+        const char *text, *sorted;
+    } cases[] = {
+        {{45, 3, 38, 17, 22, 11, 4}, {5, 2}, "45, 3, 38, 17, 22 + 11, 4", "3, 17, 22, 38, 45 + 4, 11"},
+        {{9, 2, 7}, {3}, "9, 2, 7", "2, 7, 9"},
+        {{9, 2, 7}, {1, 1, 1}, "9 + 2 + 7", "9 + 2 + 7"},
+        {{9, 2, 7}, {2}, "9, 2, 7", "2, 7, 9"},      // more numbers than sizes: the last group
+        {{9, 2}, {1, 3, 2}, "9 + 2", "9 + 2"},       // fewer: shorter groups, no empty ones
+        {{}, {5, 2}, "", ""},
+        {{0, 200}, {0, 2}, "0, 200", "0, 200"},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(PickText(c.numbers, c.sizes), c.text);
+        EXPECT_EQ(PickText(SortedInGroups(c.numbers, c.sizes), c.sizes), c.sorted);
+        std::vector<int> numbers, sizes;
+        ASSERT_TRUE(ParsePickText(c.text, numbers, sizes)) << c.text;
+        EXPECT_EQ(numbers, c.numbers);
+        EXPECT_EQ(PickText(numbers, sizes), c.text);
+    }
+    EXPECT_EQ(PickText({1, 2, 3}, {2, 1}, ",", "+"), "1,2+3");
+    // Anything else is refused and changes nothing.
+    for (const char *bad : {"1,,x", "+ 3", "3 +", "3 + + 4", "201", "1-2", "99999999999999999999", "3\n4", "-1"}) {
+        std::vector<int> numbers{7}, sizes{1};
+        EXPECT_FALSE(ParsePickText(bad, numbers, sizes)) << bad;
+        EXPECT_EQ(numbers, std::vector<int>{7});
+    }
+}
+
+TEST(StorageCsv, FieldsAreQuotedWhereTheyNeedIt)
+{
+    struct Case {
+        const char *field, *csv;
+    } cases[] = {{"uk", "uk"},          {"", ""},
+                 {"a,b", "\"a,b\""},    {"say \"hi\"", "\"say \"\"hi\"\"\""},
+                 {"two\nlines", "\"two\nlines\""}, {" padded", "\" padded\""},
+                 {"Zürich", "Zürich"}};
+    for (const Case &c : cases)
+        EXPECT_EQ(CsvField(c.field), c.csv);
+    EXPECT_EQ(CsvLine({"a", "b,c", ""}), "a,\"b,c\",\r\n");
+}
+
+std::vector<std::vector<std::string>> ReadAll(const std::string &text, std::size_t chunk, std::string *error = nullptr)
+{
+    TCsvReader reader(64);
+    std::vector<std::vector<std::string>> records;
+    std::vector<std::string> fields;
+    for (std::size_t at = 0; at < text.size(); at += chunk) {
+        reader.Feed(text.data() + at, std::min(chunk, text.size() - at));
+        while (reader.Next(fields))
+            records.push_back(fields);
+    }
+    reader.Finish();
+    while (reader.Next(fields))
+        records.push_back(fields);
+    if (error)
+        *error = reader.Error();
+    return records;
+}
+
+TEST(StorageCsv, ReaderTakesBackWhatTheWriterWrote)
+{
+    const std::vector<std::vector<std::string>> rows = {
+        {"a", "b,c", "say \"hi\""}, {"", "", ""}, {"two\r\nlines", "x"}, {"\"", ",", "\"\""}};
+    std::string text;
+    for (const auto &r : rows)
+        text += CsvLine(r);
+    // Whole, or fed a byte at a time (a CR LF split across two pieces).
+    for (const std::size_t chunk : {text.size(), std::size_t(1), std::size_t(3)})
+        EXPECT_EQ(ReadAll(text, chunk), rows) << chunk;
+    // LF line ends and a last line without one.
+    EXPECT_EQ(ReadAll("a,b\nc", 1), (std::vector<std::vector<std::string>>{{"a", "b"}, {"c"}}));
+}
+
+TEST(StorageCsv, DamageStopsTheReader)
+{
+    struct Case {
+        std::string text;
+        const char *error;
+        std::size_t recordsBefore;
+    } cases[] = {
+        {"a,b\r\n\"open", "a quote that is never closed", 1},
+        {"a,b\r\nx\"y\r\n", "a quote inside a field", 1},
+        {"\"a\"b\r\n", "text after a closing quote", 0},
+        {"ok\r\nxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx\r\nmore\r\n",
+         "a row that is too long", 1},
+    };
+    for (const Case &c : cases) {
+        std::string error;
+        const auto records = ReadAll(c.text, 5, &error);
+        EXPECT_EQ(error, c.error) << c.text;
+        EXPECT_EQ(records.size(), c.recordsBefore) << c.text;
+    }
+}
+
+THistoryRow Row(const std::string &profile, std::vector<int> numbers, std::vector<int> sizes)
+{
+    return MakeHistoryRow(profile, numbers, sizes);
+}
+
+TEST_F(StorageGames, HistorySurvivesARestart)
+{
+    {
+        TPickHistory history(History);
+        history.Load();
+        EXPECT_TRUE(history.Rows().empty());
+        EXPECT_TRUE(history.Problem.Empty());
+        ASSERT_TRUE(history.Append(Row("5 of 50 + 2 of 12", {45, 3, 38, 17, 22, 11, 4}, {5, 2})));
+        ASSERT_TRUE(history.Append(Row("a \"quoted\", name", {9, 1, 30}, {3})));
+        EXPECT_EQ(history.Rows().size(), 2u);
+    }
+    const std::string file = ReadFileBytes(History);
+    EXPECT_EQ(file.rfind("Date,Time,Profile,Numbers,Sorted\r\n", 0), 0u);
+    EXPECT_NE(file.find(",5 of 50 + 2 of 12,\"45, 3, 38, 17, 22 + 11, 4\",\"3, 17, 22, 38, 45 + 4, 11\"\r\n"),
+              std::string::npos);
+    EXPECT_NE(file.find(",\"a \"\"quoted\"\", name\",\"9, 1, 30\",\"1, 9, 30\"\r\n"), std::string::npos);
+
+    TPickHistory again(History);
+    again.Load();
+    EXPECT_TRUE(again.Problem.Empty()) << again.Problem.Detail;
+    ASSERT_EQ(again.Rows().size(), 2u);
+    EXPECT_EQ(again.Rows()[0].Profile, "5 of 50 + 2 of 12");
+    EXPECT_EQ(again.Rows()[0].Numbers, (std::vector<int>{45, 3, 38, 17, 22, 11, 4}));
+    EXPECT_EQ(again.Rows()[0].GroupSizes, (std::vector<int>{5, 2}));
+    EXPECT_EQ(again.Rows()[1].Profile, "a \"quoted\", name");
+    EXPECT_EQ(std::regex_match(again.Rows()[1].Date, std::regex(R"(\d{4}-\d\d-\d\d)")), true);
+    EXPECT_EQ(std::regex_match(again.Rows()[1].Time, std::regex(R"(\d\d:\d\d:\d\d)")), true);
+
+    // Save as: the same file elsewhere. Clear: only the heading stays.
+    ASSERT_TRUE(again.SaveAs(Dir.File("copy.csv")));
+    EXPECT_EQ(ReadFileBytes(Dir.File("copy.csv")), file);
+    ASSERT_TRUE(again.Clear());
+    EXPECT_TRUE(again.Rows().empty());
+    EXPECT_EQ(ReadFileBytes(History), "Date,Time,Profile,Numbers,Sorted\r\n");
+    TPickHistory cleared(History);
+    cleared.Load();
+    EXPECT_TRUE(cleared.Rows().empty());
+    EXPECT_TRUE(cleared.Problem.Empty());
+}
+
+TEST_F(StorageGames, DamagedOrForeignHistoryIsSetAsideNeverTruncated)
+{
+    const std::string good = CsvLine(TPickHistory::Heading()) + TPickHistory::RowLine(Row("uk", {1, 2, 3}, {3}));
+    struct Case {
+        const char *why;
+        std::string bytes;
+        const char *detail;
+        int line;
+    } cases[] = {
+        {"foreign", "name,score\r\nann,3\r\n", "not a history of picked numbers", 0},
+        {"binary", std::string("\x89PNG\r\n\x1a\n\0\0", 10), "not a history of picked numbers", 0},
+        {"bad numbers", good + "2026-01-01,10:00:00,uk,\"1, x\",\"1\"\r\n", "not a row of picked numbers", 3},
+        {"too few fields", good + "2026-01-01,10:00:00\r\n", "not a row of picked numbers", 3},
+        {"open quote", good + "2026-01-01,10:00:00,\"uk,1,1\r\n", "a quote that is never closed", 3},
+        {"endless line", good + std::string(100000, '7'), "a row that is too long", 3},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.why);
+        for (const std::string &kept : KeptCopies())
+            std::filesystem::remove(kept);
+        WriteFileBytes(History, c.bytes);
+        TPickHistory history(History);
+        history.Load();
+        EXPECT_EQ(history.Problem.Detail, c.detail);
+        EXPECT_EQ(history.Problem.Line, c.line);
+        EXPECT_TRUE(history.Rows().empty());
+        ASSERT_FALSE(history.Problem.KeptAs.empty());
+        EXPECT_EQ(ReadFileBytes(history.Problem.KeptAs), c.bytes) << "kept whole";
+        EXPECT_FALSE(std::filesystem::exists(History));
+        // The next pick starts a new history; the kept file is not touched.
+        ASSERT_TRUE(history.Append(Row("uk", {4}, {1})));
+        EXPECT_EQ(ReadFileBytes(history.Problem.KeptAs), c.bytes);
+        EXPECT_EQ(KeptCopies().size(), 1u);
+    }
+}
+
+TEST_F(StorageGames, HistoryReplacedWhileRunningIsSetAsideBeforeWriting)
+{
+    TPickHistory history(History);
+    history.Load();
+    ASSERT_TRUE(history.Append(Row("uk", {1}, {1})));
+    const std::string foreign = "my shopping list\r\n";
+    WriteFileBytes(History, foreign);
+    ASSERT_TRUE(history.Append(Row("uk", {2}, {1})));
+    ASSERT_EQ(KeptCopies().size(), 1u);
+    EXPECT_EQ(ReadFileBytes(KeptCopies()[0]), foreign);
+    EXPECT_EQ(history.Problem.Detail, "not a history of picked numbers");
+
+    // A last row cut short by a crash does not run into the next one; the
+    // cut row itself is damage at the next start, and that file is kept.
+    std::string cut = ReadFileBytes(History) + "2026-01-01,10:00";
+    WriteFileBytes(History, cut);
+    ASSERT_TRUE(history.Append(Row("uk", {3}, {1})));
+    TPickHistory next(History);
+    next.Load();
+    EXPECT_EQ(next.Problem.Detail, "not a row of picked numbers");
+    EXPECT_EQ(next.Problem.Line, 3);
+}
+
+TEST_F(StorageGames, HistoryKeepsTheLatestRowsInBoundedMemory)
+{
+    std::string text = CsvLine(TPickHistory::Heading());
+    const std::size_t rows = TPickHistory::MaxKeptRows + 5;
+    for (std::size_t i = 0; i < rows; ++i)
+        text += "2026-01-01,10:00:00,uk," + std::to_string(i % 200) + "," + std::to_string(i % 200) + "\n";
+    WriteFileBytes(History, text);
+    TPickHistory history(History);
+    history.Load();
+    EXPECT_TRUE(history.Problem.Empty()) << history.Problem.Detail;
+    ASSERT_EQ(history.Rows().size(), TPickHistory::MaxKeptRows);
+    EXPECT_EQ(history.Rows().front().Numbers, std::vector<int>{5});
+    EXPECT_EQ(ReadFileBytes(History), text) << "reading changes nothing";
+}
+
+TEST_F(StorageGames, SoundsOnForANewSettingsFileStoredProfilesKeepTheirs)
+{
+    TLotteryPrefs fresh(Prefs);
+    fresh.Load(fresh.ProfileName);
+    EXPECT_FALSE(fresh.Mute) << "the first start plays sounds";
+
+    struct Case {
+        const char *section;
+        bool mute;
+    } cases[] = {{"[ukPreferences]\r\nfrom=49\r\n", true},
+                 {"[ukPreferences]\r\nmute=0\r\n", false},
+                 {"[ukPreferences]\r\nmute=1\r\n", true},
+                 {"[otherPreferences]\r\nmute=1\r\n", false}};
+    for (const Case &c : cases) {
+        WriteFileBytes(Prefs, c.section);
+        TLotteryPrefs prefs(Prefs);
+        prefs.Load("uk");
+        EXPECT_EQ(prefs.Mute, c.mute) << c.section;
+    }
+}
+
+} // namespace
