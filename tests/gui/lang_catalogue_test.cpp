@@ -102,13 +102,16 @@ protected:
             main.BallRack1Click(); // the rack is busy adding
             main.BallRack1->SetMode(rmNone);
             main.BallRack1Click(); // copies the picked number
+            main.Prefs->Tickets = 2;
+            main.Session->PickComplete(); // the first of two tickets: the second starts
+            main.Prefs->Tickets = 1;
             main.Prefs->KeepPicking = true;
             main.Prefs->RemovePicked = true;
             main.Prefs->PickCount = 200; // more than are left: stops
-            main.PickComplete();
-            main.StartPicking(true);
+            main.Session->PickComplete();
+            main.Session->StartPicking(true);
             main.BallRack1Click(); // running, not selecting yet
-            main.StopPicking();
+            main.Session->StopPicking();
             for (const std::string &s : main.StatusHistory)
                 shown.push_back(s);
             EXPECT_GE(main.StatusHistory.size(), 12u);
