@@ -10,6 +10,7 @@
 // from Go (or the Quick pick click) until the row is logged and the window
 // is idle, and their mean.
 #include "app/MainWindow.h"
+#include "tools/private_folder.h"
 #include "app/PickedWindow.h"
 #include "controls/ChevronButton.h"
 #include "display/RenderedBalls.h"
@@ -80,13 +81,8 @@ int main(int argc, char **argv)
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
     SetDialogHook([](const TDialogRequest &) { return false; });
 
-    const std::string real = ProgramFolder();
     QTemporaryDir tmp;
-    const std::string folder = tmp.path().toStdString() + "/";
-    for (const char *name : {"Lang.ini", "lottColours.ini", "gray.jpg", "flash.bmp", "black.bmp"})
-        QFile::copy(QString::fromStdString(real + name), QString::fromStdString(folder + name));
-    SetProgramFolderOverride(folder);
-    CreateBallGlobals();
+    UsePrivateProgramFolder(tmp);
 
     struct Mode {
         const char *name;

@@ -8,6 +8,7 @@
 // The program runs on copies of the shipped data files in a private folder,
 // with the default profile at fast timings (the look does not depend on them).
 #include "app/MainWindow.h"
+#include "tools/private_folder.h"
 #include "controls/ChevronButton.h"
 #include "display/Ballrack.h"
 #include "display/Ticket.h"
@@ -111,13 +112,8 @@ int main(int argc, char **argv)
         return 1;
     SetDialogHook([](const TDialogRequest &) { return false; });
 
-    const std::string real = ProgramFolder();
     QTemporaryDir tmp;
-    const std::string folder = tmp.path().toStdString() + "/";
-    for (const char *name : {"Lang.ini", "lottColours.ini", "gray.jpg", "flash.bmp", "black.bmp"})
-        QFile::copy(QString::fromStdString(real + name), QString::fromStdString(folder + name));
-    SetProgramFolderOverride(folder);
-    CreateBallGlobals();
+    UsePrivateProgramFolder(tmp);
     bool ok = true;
 
     {
