@@ -64,7 +64,7 @@ TEXTS = [
     ("not enough balls left, stopping", "Il ne reste plus assez de boules, le tirage s'arrête",
      "Nicht mehr genug Kugeln übrig, die Ziehung wird beendet"),
     ("Picking ticket #0# of #1#", "Tirage du ticket #0# sur #1#", "Ziehung von Schein #0# von #1#"),
-    ("Quick pick", "Tirage rapide", "Schnellziehung"),
+    ("Quick pick", "Rapide", "Schnell"),
     ("Picks at once: the same machine, run without showing its frames",
      "Tire tout de suite : la même machine, sans afficher ses images",
      "Zieht sofort: dieselbe Maschine, ohne ihre Bilder zu zeigen"),
