@@ -397,13 +397,22 @@ void Tfrm_lotora::btn_quickClick()
 
 void Tfrm_lotora::RunQuickPicks()
 {
-    while (quickDue_) {
-        quickDue_ = false;
-        LotteryMachine1->RunHeadless(kQuickPickFrames);
-        // Each pick ends by starting the next or by stopping the run; one
-        // that did neither never finished.
-        if (Session->Running() && !quickDue_)
+    try {
+        while (quickDue_) {
+            quickDue_ = false;
+            LotteryMachine1->RunHeadless(kQuickPickFrames);
+            // Each pick ends by starting the next or by stopping the run; one
+            // that did neither never finished.
+            if (Session->Running() && !quickDue_)
+                Session->StopPicking();
+        }
+    } catch (...) {
+        // A failure half way (reported by the caller's guard) leaves the
+        // window idle, not on a run nothing drives.
+        LotteryMachine1->Model().Stop();
+        if (Session->Running())
             Session->StopPicking();
+        throw;
     }
 }
 
