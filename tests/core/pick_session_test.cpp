@@ -300,6 +300,38 @@ TEST_F(PickSessionTest, StoppedRunsAndTheRemovedBalls)
     }
 }
 
+// A quick run: the same picks, the tickets count of rows even with
+// continuous picking on, only the finish sounds, and idle at the end.
+TEST_F(PickSessionTest, QuickRunMakesTheTicketsAndSoundsOnlyItsFinish)
+{
+    prefs_->KeepPicking = true;
+    prefs_->RemovePicked = true;
+    prefs_->Tickets = 4;
+    THeadlessWindow &w = *window_;
+    w.Session.QuickPick();
+    EXPECT_TRUE(w.Session.Quick());
+    w.Run();
+    EXPECT_EQ(w.Rows.size(), 4u);
+    EXPECT_EQ(DistinctNumbers().size(), 24u);
+    EXPECT_EQ(w.Sounds, std::vector<std::string>(4, "finish.wav"));
+    EXPECT_EQ(w.Count(w.Statuses, "continuing to pick numbers until you click on Stop"), 0);
+    EXPECT_EQ(w.Count(w.Statuses, "Picking ticket 4 of 4"), 1);
+    EXPECT_EQ(w.Session.State(), TPickState::Idle);
+    EXPECT_FALSE(w.Session.Quick());
+    EXPECT_EQ(prefs_->AvailableCount(), 49);
+
+    // Go afterwards is a watched run again: continuous, with every sound.
+    w.OnEvent = [&](const TMachineEvent &e) {
+        if (e.Kind == TMachineEvent::SelectStart && w.Rows.size() == 6 && w.Session.Running())
+            w.Session.GoStop();
+    };
+    w.Session.GoStop();
+    EXPECT_FALSE(w.Session.Quick());
+    w.Run();
+    EXPECT_EQ(w.Rows.size(), 6u);
+    EXPECT_EQ(w.Count(w.Sounds, "ready.wav"), 3);
+}
+
 // Stop at each point of a pick: the run is idle at once, the protest sound
 // plays and nothing is logged; a run stopped in continuous picking keeps
 // going no further.
