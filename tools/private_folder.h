@@ -11,8 +11,9 @@
 #include <string>
 
 // Copies the data files the windows read into tmp, makes it the program's
-// folder and creates the ball pictures. SetProgramFolderOverride("") ends it.
-inline void UsePrivateProgramFolder(const QTemporaryDir &tmp)
+// folder and creates the ball pictures; returns the folder (ending in "/").
+// SetProgramFolderOverride("") ends it.
+inline std::string UsePrivateProgramFolder(const QTemporaryDir &tmp)
 {
     const std::string real = ProgramFolder();
     const std::string folder = tmp.path().toStdString() + "/";
@@ -20,4 +21,5 @@ inline void UsePrivateProgramFolder(const QTemporaryDir &tmp)
         QFile::copy(QString::fromStdString(real + name), QString::fromStdString(folder + name));
     SetProgramFolderOverride(folder);
     CreateBallGlobals();
+    return folder;
 }

@@ -113,7 +113,7 @@ int main(int argc, char **argv)
     SetDialogHook([](const TDialogRequest &) { return false; });
 
     QTemporaryDir tmp;
-    UsePrivateProgramFolder(tmp);
+    const std::string folder = UsePrivateProgramFolder(tmp);
     bool ok = true;
 
     {
