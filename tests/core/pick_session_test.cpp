@@ -267,13 +267,15 @@ TEST_F(PickSessionTest, SeveralTicketsInOneGo)
         ASSERT_EQ(w.Rows.size(), c.rows) << what;
         for (const auto &row : w.Rows)
             EXPECT_EQ(row.size(), 6u) << what;
-        if (c.remove)
+        if (c.remove) {
             EXPECT_EQ(DistinctNumbers().size(), 6 * c.rows) << what;
+        }
         EXPECT_EQ(w.Messages.size(), c.tooFew ? 1u : 0u) << what;
         EXPECT_EQ(prefs_->AvailableCount(), c.inPlay) << what << ": every ball is back in play";
         EXPECT_EQ(w.Count(w.Calls, "start with warm-up"), 1) << what;
-        if (c.tickets == 3)
+        if (c.tickets == 3) {
             EXPECT_EQ(w.Count(w.Statuses, "Picking ticket 3 of 3"), 1) << what;
+        }
         EXPECT_EQ(w.Statuses.back(), "Press \"Go\" to pick again") << what;
     }
 }
