@@ -8,8 +8,9 @@
 // The window drives the session (Go/Stop, the machine's and the rack's
 // events, a click on the rack) and shows what the session asks of it through
 // TPickView: the machine started or stopped, the rack sorted, a row logged, a
-// status text, a sound, a message box. The session builds every text through
-// the translator and decides every step; the view only shows.
+// status text, a sound, a message box. The session decides every step and
+// builds the status texts of the pick through the translator; the window
+// keeps its own captions, hints and the warming-up text.
 //
 //   idle --Go--> dropping --SelectStart--> selecting --SelectFinish--> finishing
 //   finishing --last ball racked (and sorted)--> PickComplete
@@ -24,8 +25,8 @@
 // A quick pick is a run like any other, driven by the window without the
 // machine's timer.
 //
-// With sequences the machine passes through dropping and selecting once per
-// stage before it finishes.
+// With sequences the machine drops and selects once per stage; the session
+// stays selecting from the first announcement until the finish.
 #include <string>
 #include <vector>
 
