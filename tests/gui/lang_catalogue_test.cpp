@@ -102,15 +102,16 @@ protected:
             main.BallRack1Click(); // the rack is busy adding
             main.BallRack1->SetMode(rmNone);
             main.BallRack1Click(); // copies the picked number
-            main.Prefs->Tickets = 2;
-            main.Session->PickComplete(); // the first of two tickets: the second starts
-            main.Prefs->Tickets = 1;
             main.Prefs->KeepPicking = true;
             main.Prefs->RemovePicked = true;
             main.Prefs->PickCount = 200; // more than are left: stops
             main.Session->PickComplete();
             main.Session->StartPicking(true);
             main.BallRack1Click(); // running, not selecting yet
+            main.Prefs->KeepPicking = false;
+            main.Prefs->RemovePicked = false;
+            main.Prefs->Tickets = 2;
+            main.Session->PickComplete(); // the first of two tickets: the second starts
             main.Session->StopPicking();
             for (const std::string &s : main.StatusHistory)
                 shown.push_back(s);
@@ -183,7 +184,8 @@ TEST_F(LangCatalogueTest, EveryShownTextIsCataloguedAndTranslated)
     for (const char *expected : {"Saved", "Nothing selected to delete", "You must select more numbers",
                                  "sorry credits screen not yet developed", "not enough balls left, stopping",
                                  "numbers have been copied to clipboard",
-                                 "Picked ball number 5", "numbers (5) copied to paste buffer"})
+                                 "Picked ball number 5", "numbers (5) copied to paste buffer",
+                                 "Picking ticket 2 of 2"})
         EXPECT_TRUE(std::any_of(shown.begin(), shown.end(),
                                 [&](const std::string &s) { return s.rfind(expected, 0) == 0; }))
             << expected;
