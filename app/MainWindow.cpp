@@ -22,7 +22,6 @@
 #include "core/platform/ProgramFolder.h"
 #include "core/storage/LotterySequence.h"
 #include "core/storage/LotteryPrefs.h"
-#include "app/PickTexts.h"
 
 #include <QCloseEvent>
 #include <QEvent>
@@ -165,6 +164,9 @@ Tfrm_lotora::Tfrm_lotora(QWidget *parent) : QWidget(parent, Qt::Window)
     MTranBtn1->OnClick = [this] { MTranBtn1Click(); };
     btn_options->OnClick = [this] { btn_optionsClick(); };
     btn_go->OnClick = [this] { btn_goClick(); };
+    btn_quick = MakeButton(this, "btn_quick", 621, 192, "Quick pick",
+                           "Picks at once: the same machine, run without showing its frames", kGoColour);
+    btn_quick->OnClick = [this] { btn_quickClick(); };
 
     pnl_status = new QLabel(this);
     pnl_status->setObjectName("pnl_status");
@@ -213,7 +215,7 @@ void Tfrm_lotora::FormCreate()
     btn_go->SetCaption(GoCaption);
     StopCaption = Tr("&Stop");
     PickedRows = 0;
-    SelectStarted = false;
+    Session = std::make_unique<TPickSession>(static_cast<TPickView &>(*this), *Prefs);
 }
 
 void Tfrm_lotora::FormActivate()
@@ -378,15 +380,39 @@ void Tfrm_lotora::btn_optionsClick()
 }
 
 // ---------------------------------------------------------------------------
-// Pick workflow
+// Pick workflow: the session decides, the window shows.
 
-void Tfrm_lotora::btn_goClick()
+void Tfrm_lotora::btn_goClick() { Session->GoStop(); }
+
+// A pick not over after this many frames (hours of model time) is stuck.
+constexpr long kQuickPickFrames = 100000;
+
+void Tfrm_lotora::btn_quickClick()
 {
-    if (btn_go->Caption() != GoCaption) {
-        PlaySound("barf.wav");
-        StopPicking();
-    } else {
-        StartPicking(true);
+    if (Session->Running())
+        return;
+    Session->QuickPick();
+    RunQuickPicks();
+}
+
+void Tfrm_lotora::RunQuickPicks()
+{
+    try {
+        while (quickDue_) {
+            quickDue_ = false;
+            LotteryMachine1->RunHeadless(kQuickPickFrames);
+            // Each pick ends by starting the next or by stopping the run; one
+            // that did neither never finished.
+            if (Session->Running() && !quickDue_)
+                Session->StopPicking();
+        }
+    } catch (...) {
+        // A failure half way (reported by the caller's guard) leaves the
+        // window idle, not on a run nothing drives.
+        LotteryMachine1->Model().Stop();
+        if (Session->Running())
+            Session->StopPicking();
+        throw;
     }
 }
 
@@ -395,16 +421,19 @@ void Tfrm_lotora::StartPicking(bool warmUp)
     btn_go->SetHint(Tr("Stop the machine"));
     timer_flasher.SetEnabled(false);
     ticket_receiving->ClearMarks();
-    SelectFinished = false;
-    SelectStarted = false;
     ApplyPrefs();
     BallRack1->ClearRack();
     btn_go->SetCaption(StopCaption);
     btn_go->SetBGColour(kStopColour);
     btn_about->SetEnabled(false);
     btn_options->SetEnabled(false);
+    btn_quick->SetEnabled(false);
     if (warmUp)
         SetStatus(Tr("Machine is warming up") + ".....");
+    if (Session->Quick()) {
+        quickDue_ = true;
+        return;
+    }
     LotteryMachine1->SetRunning(true);
     BallRack1->SetMode(rmSelecting);
 }
@@ -416,12 +445,41 @@ void Tfrm_lotora::StopPicking()
     btn_go->SetCaption(GoCaption);
     btn_go->SetBGColour(kGoColour);
     btn_go->SetHint(Tr("Starts the machine rolling"));
-    SetStatus(Tr("Press \"Go\" to pick again"));
     timer_flasher.SetEnabled(true);
     btn_about->SetEnabled(true);
     btn_options->SetEnabled(true);
-    SelectStarted = false;
+    btn_quick->SetEnabled(true);
+    quickDue_ = false;
 }
+
+void Tfrm_lotora::StopRack() { BallRack1->SetMode(rmNone); }
+
+void Tfrm_lotora::SortRack()
+{
+    if (!Session->Quick()) {
+        BallRack1->SortRack();
+        return;
+    }
+    BallRack1->SortNow();
+    BallRack1->Redraw();
+    Session->RackSortingFinished();
+}
+
+void Tfrm_lotora::ShowMessage(const std::string &text) { ShowMessageBox(text); }
+
+void Tfrm_lotora::CopyToClipboard(const std::string &text) { SetClipboardText(text); }
+
+void Tfrm_lotora::SelectNow() { LotteryMachine1->SelectNow(); }
+
+bool Tfrm_lotora::MachineRunning() const { return LotteryMachine1->Running(); }
+
+bool Tfrm_lotora::RackAdding() const { return BallRack1->Mode() == rmAdding; }
+
+bool Tfrm_lotora::RackStill() const { return BallRack1->Mode() == rmNone; }
+
+std::vector<int> Tfrm_lotora::RackNumbers() const { return BallRack1->Numbers(); }
+
+std::vector<int> Tfrm_lotora::RackGroupSizes() const { return BallRack1->GroupSizes(); }
 
 void Tfrm_lotora::timer_flasherTimer()
 {
@@ -435,56 +493,29 @@ void Tfrm_lotora::LotteryMachine1BallDropped(int ball_num) { ticket_serving->Set
 
 void Tfrm_lotora::LotteryMachine1BallReactivated(int ball_num) { ticket_serving->SetAvailable(ball_num, true); }
 
-void Tfrm_lotora::LotteryMachine1AllBallsDropped()
-{
-    SetStatus(Tr("All available balls have been dropped. Getting ready to pick."));
-}
+void Tfrm_lotora::LotteryMachine1AllBallsDropped() { Session->AllBallsDropped(); }
 
-void Tfrm_lotora::LotteryMachine1SelectStart()
-{
-    SetStatus(Tr("#" + std::to_string(LotteryMachine1->GetToSelectInStage()) +
-                        "# Balls will be selected shortly"));
-    SelectStarted = true;
-    PlaySound("ready.wav");
-}
+void Tfrm_lotora::LotteryMachine1SelectStart() { Session->SelectStart(LotteryMachine1->GetToSelectInStage()); }
 
-void Tfrm_lotora::LotteryMachine1BallEjected()
-{
-    SetStatus(Tr("ball selected ... please wait"));
-    PlaySound("eject.wav");
-}
+void Tfrm_lotora::LotteryMachine1BallEjected() { Session->BallEjected(); }
 
 void Tfrm_lotora::LotteryMachine1SelectBall(int ball_num)
 {
     ticket_receiving->SetHighlighted(ball_num, true);
-    BallRack1->AddBall(ball_num);
-    std::string text = PickedBallText(ball_num, BallRack1->GroupOf(BallRack1->AddSlot()));
-    const int toSelect = LotteryMachine1->GetToSelectInStage();
-    const int selected = LotteryMachine1->GetSelectedInStage();
-    if (selected != toSelect)
-        text += ", " + Tr("still another #" + std::to_string(toSelect - selected) + "# to go");
-    SetStatus(text);
-    PlaySound("select.wav");
+    // The slot the ball goes to tells its group (the main numbers or a bonus pool).
+    int slot;
+    if (Session->Quick()) {
+        BallRack1->PutBall(ball_num);
+        slot = int(BallRack1->Numbers().size());
+    } else {
+        BallRack1->AddBall(ball_num);
+        slot = BallRack1->AddSlot();
+    }
+    Session->SelectBall(ball_num, BallRack1->GroupOf(slot), LotteryMachine1->GetToSelectInStage(),
+                        LotteryMachine1->GetSelectedInStage());
 }
 
-void Tfrm_lotora::LotteryMachine1SelectFinish()
-{
-    SelectFinished = true;
-    // The pick normally ends when its last ball lands in the rack. If no ball
-    // is on its way there (the machine ran out of balls before the rack was
-    // full, or had none in play at all), no landing would ever end it.
-    if (BallRack1->Mode() == rmAdding)
-        return;
-    bool anyBall = false;
-    for (int slot = 1; slot <= BallRack1->NSlots(); ++slot)
-        anyBall = anyBall || BallRack1->GetSlotNumber(slot) != NoBall;
-    if (anyBall) {
-        BallRack1AddingFinished();
-    } else {
-        SelectFinished = false;
-        StopPicking();
-    }
-}
+void Tfrm_lotora::LotteryMachine1SelectFinish() { Session->SelectFinish(); }
 
 void Tfrm_lotora::LotteryMachine1ReleaseAngleChanged()
 {
@@ -493,83 +524,16 @@ void Tfrm_lotora::LotteryMachine1ReleaseAngleChanged()
 
 void Tfrm_lotora::LotteryMachine1SelectSequence(std::uint8_t seq_number, TLotterySequence *seq_obj)
 {
-    const std::string name = seq_obj ? seq_obj->Name : std::string();
-    SetStatus(Tr("Sequence #" + name + " - " + std::to_string(seq_number) + "# initiated"));
+    Session->SelectSequence(seq_obj ? seq_obj->Name : std::string(), seq_number);
 }
 
-void Tfrm_lotora::LotteryMachine1SequenceIncomplete()
-{
-    SetStatus(Tr("End of sequences reached.. too soon, continuing to pick numbers"));
-}
+void Tfrm_lotora::LotteryMachine1SequenceIncomplete() { Session->SequenceIncomplete(); }
 
-void Tfrm_lotora::BallRack1AddingFinished()
-{
-    if (!SelectFinished)
-        return;
-    BallRack1->SetMode(rmNone);
-    SelectFinished = false;
-    if (Prefs->PickSorted)
-        BallRack1->SortRack();
-    else
-        PickComplete();
-}
+void Tfrm_lotora::BallRack1AddingFinished() { Session->RackAddingFinished(); }
 
-void Tfrm_lotora::BallRack1SortingFinished() { PickComplete(); }
+void Tfrm_lotora::BallRack1SortingFinished() { Session->RackSortingFinished(); }
 
-void Tfrm_lotora::BallRack1Click()
-{
-    if (LotteryMachine1->Running()) {
-        if (SelectStarted)
-            LotteryMachine1->SelectNow();
-        else
-            SetStatus(Tr("Please wait until I tell you balls will be selected shortly!!!!"));
-        return;
-    }
-    if (BallRack1->Mode() == rmNone) {
-        const std::string text = RackText(*BallRack1);
-        if (!text.empty()) {
-            SetClipboardText(text);
-            SetStatus(Tr("numbers (#" + text + "#) copied to paste buffer"));
-        } else {
-            SetStatus(Tr("No numbers picked yet!!!!"));
-        }
-        return;
-    }
-    SetStatus(Tr("I'm Busy !!!!"));
-}
-
-void Tfrm_lotora::PickComplete()
-{
-    PlaySound("finish.wav");
-    AddPickedRow();
-    if (!Prefs->KeepPicking) {
-        StopPicking();
-        return;
-    }
-    SetStatus(Tr("continuing to pick numbers until you click on Stop"));
-    if (Prefs->RemovePicked) {
-        RemovePickedBalls();
-        if (Prefs->PickCount < Prefs->AvailableCount()) {
-            StartPicking(false);
-        } else {
-            ShowMessageBox(Tr("not enough balls left, stopping"));
-            Prefs->ResetAvailable();
-            StopPicking();
-        }
-    } else {
-        StartPicking(false);
-    }
-}
-
-void Tfrm_lotora::RemovePickedBalls()
-{
-    for (int slot = 1; slot <= BallRack1->NSlots(); ++slot) {
-        const int n = BallRack1->GetSlotNumber(slot);
-        if (n >= 0 && n < NoBall)
-            Prefs->Available->SetValue(n, 0);
-    }
-    SetStatus(Tr("Removed picked numbers") + ".....");
-}
+void Tfrm_lotora::BallRack1Click() { Session->RackClick(); }
 
 void Tfrm_lotora::AddPickedRow()
 {
@@ -586,5 +550,5 @@ void Tfrm_lotora::AddPickedRow()
     }
     picked_->SetRendered(Prefs->Rendered);
     ++PickedRows;
-    LogPick(*picked_, *BallRack1, Prefs->ProfileName);
+    picked_->AddPick(BallRack1->Numbers(), BallRack1->GroupSizes(), Prefs->ProfileName, BallRack1->NSlots());
 }

@@ -1,9 +1,11 @@
 #pragma once
 // The main window: the ball machine between the serving and the receiving
 // ticket, the rack of picked balls below it, four chevron buttons and the
-// status bar. It owns the preferences of the current profile and runs the
-// pick workflow: Go/Stop, the machine's and the rack's events, continuous
-// picking, the log of picks and the clipboard copy.
+// status bar. It owns the preferences of the current profile and shows the
+// pick session (core/pick/PickSession), which it drives with Go/Stop and the
+// machine's and the rack's events: the log of picks and the clipboard copy
+// are its own, every decision of the pick is the session's.
+#include "core/pick/PickSession.h"
 #include "platform/Timer.h"
 
 #include <QWidget>
@@ -28,7 +30,7 @@ class TLotterySequence;
 class TLotteryTicket;
 class TMTranBtn;
 
-class Tfrm_lotora : public QWidget {
+class Tfrm_lotora : public QWidget, private TPickView {
 public:
     explicit Tfrm_lotora(QWidget *parent = nullptr);
     ~Tfrm_lotora() override;
@@ -44,8 +46,8 @@ public:
     bool Muted = false;
     std::unique_ptr<TLotteryPrefs> Prefs;
     std::int32_t PickedRows = 0;
-    bool SelectFinished = false;
-    bool SelectStarted = false;
+    // The pick in progress (made with Prefs in FormCreate).
+    std::unique_ptr<TPickSession> Session;
 
     // Components.
     TLotteryTicket *ticket_serving = nullptr;
@@ -56,6 +58,7 @@ public:
     TMTranBtn *MTranBtn1 = nullptr;
     TMTranBtn *btn_options = nullptr;
     TMTranBtn *btn_go = nullptr;
+    TMTranBtn *btn_quick = nullptr;
     QLabel *pnl_status = nullptr;
     TTimer timer_flasher;
     TBubbleHint *BubbleHint1 = nullptr;
@@ -64,14 +67,10 @@ public:
 
     // Operations.
     void ApplyPrefs();
-    void PlaySound(const std::string &fileName);
-    void StartPicking(bool warmUp);
-    void StopPicking();
-    void PickComplete();
-    void AddPickedRow();
-    void RemovePickedBalls();
+    void PlaySound(const std::string &fileName) override;
+    void AddPickedRow() override;
     std::string StatusText() const;
-    void SetStatus(const std::string &text);
+    void SetStatus(const std::string &text) override;
     // Shows the damage the last load of Prefs met, once per damage.
     void ReportDamage();
 
@@ -80,6 +79,8 @@ public:
     void FormActivate();
     void FormDestroy();
     void btn_goClick();
+    // Quick pick: the run's picks at full speed, shown when done.
+    void btn_quickClick();
     void btn_aboutClick();
     void btn_optionsClick();
     void MTranBtn1Click();
@@ -108,10 +109,28 @@ protected:
     void closeEvent(QCloseEvent *e) override;
 
 private:
+    // What the pick session asks of the window.
+    void StartPicking(bool warmUp) override;
+    void StopPicking() override;
+    void StopRack() override;
+    void SortRack() override;
+    void ShowMessage(const std::string &text) override;
+    void CopyToClipboard(const std::string &text) override;
+    void SelectNow() override;
+    bool MachineRunning() const override;
+    bool RackAdding() const override;
+    bool RackStill() const override;
+    std::vector<int> RackNumbers() const override;
+    std::vector<int> RackGroupSizes() const override;
+    // Runs the quick picks the session asks for, one after another.
+    void RunQuickPicks();
+
     Tfrm_options *options_ = nullptr;
     TAboutBox *about_ = nullptr;
     TfrmPicked *picked_ = nullptr;
     bool destroyed_ = false;
+    // A quick pick is set up and waits to be run.
+    bool quickDue_ = false;
     std::string reportedDamage_;
     std::pair<int, int> reportedTubes_{0, 0};
 };

@@ -377,6 +377,18 @@ void TBallRack::AddBall(int Number)
     SetMode(rmAdding);
 }
 
+void TBallRack::PutBall(int Number)
+{
+    if (Number < 0 || Number > 200 || FMode == rmAdding)
+        return;
+    for (int i = 1; i <= FNSlots; ++i)
+        if (FRackSlots[std::size_t(i)].Number == NoBall) {
+            FRackSlots[std::size_t(i)].Number = std::uint8_t(Number);
+            Redraw();
+            return;
+        }
+}
+
 void TBallRack::AnimateFrame()
 {
     switch (FMode) {

@@ -48,6 +48,9 @@ public:
     RackMode Mode() const { return FMode; }
     RackMode PrevMode() const { return FPrevMode; }
     void AddBall(int Number);
+    // Puts a ball into the first free slot at once, without rolling it in
+    // (a quick pick); ignored while a ball is rolling in or the rack is full.
+    void PutBall(int Number);
     void SortRack() { SetMode(rmSorting); }
     // Puts the slots in ascending order at once, without drawing.
     void SortNow();

@@ -63,6 +63,11 @@ TEXTS = [
     ("Stop the machine", "Arrêter la machine", "Maschine anhalten"),
     ("not enough balls left, stopping", "Il ne reste plus assez de boules, le tirage s'arrête",
      "Nicht mehr genug Kugeln übrig, die Ziehung wird beendet"),
+    ("Picking ticket #0# of #1#", "Tirage du ticket #0# sur #1#", "Ziehung von Schein #0# von #1#"),
+    ("Quick pick", "Rapide", "Schnell"),
+    ("Picks at once: the same machine, run without showing its frames",
+     "Tire tout de suite : la même machine, sans afficher ses images",
+     "Zieht sofort: dieselbe Maschine, ohne ihre Bilder zu zeigen"),
     # picked-numbers window
     ("Picked Numbers:", "Numéros tirés :", "Gezogene Zahlen:"),
     ("numbers have been copied to clipboard", "les numéros ont été copiés dans le presse-papiers",
@@ -117,6 +122,9 @@ TEXTS = [
     ("start picking when all balls dropped", "tirer quand toutes les boules sont lâchées",
      "Ziehung erst beginnen, wenn alle Kugeln eingeworfen sind"),
     ("Saved", "Enregistré", "Gespeichert"),
+    ("Tickets", "Tickets", "Scheine"),
+    ("how many tickets one Go picks, one after another",
+     "combien de tickets un « Lancer » tire, l'un après l'autre", "wie viele Scheine ein „Los“ nacheinander zieht"),
     # options dialog, options page
     ("Sort selected numbers in numerical order", "Trier les numéros tirés par ordre croissant",
      "Gezogene Zahlen der Größe nach sortieren"),
@@ -153,6 +161,9 @@ TEXTS = [
      "pour que chaque numéro ait la même chance",
      "solange der Zufall eingeschaltet ist, fallen die Kugeln jedes Mal in neuer zufälliger Reihenfolge, "
      "damit jede Zahl die gleiche Chance hat"),
+    ("pace of the machine", "allure de la machine", "Tempo der Maschine"),
+    ("physics steps the machine runs a frame: x8 picks eight times as fast",
+     "pas de physique par image : x8 tire huit fois plus vite", "Physikschritte je Bild: x8 zieht achtmal so schnell"),
     # options dialog, sequences page
     ("balls", "boules", "Kugeln"),
     ("number of balls", "nombre de boules", "Anzahl der Kugeln"),

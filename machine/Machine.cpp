@@ -243,6 +243,7 @@ void TLotteryMachine::ApplyPrefs(TLotteryPrefs &prefs)
     // A timer of 0 ms never ticks: the animation needs at least 1 ms.
     SetAnimationInterval(std::max<std::uint16_t>(prefs.AnimationInterval, 1));
     DisplayNumbers = prefs.DisplayNumbers;
+    SetPace(prefs.Pace);
     try {
         M->ApplyPrefs(prefs); // resets the machine first
     } catch (...) {
@@ -293,10 +294,30 @@ void TLotteryMachine::AnimateFrame()
 {
     // The selection ticks due in model time, then the physics step.
     M->FrameMs = std::max<int>(1, AnimationInterval());
-    const bool stepped = M->Frame();
-    RaiseEvents();
+    // At a faster pace several frames of model time run per tick; the last
+    // one is drawn. Events may stop the machine between them.
+    bool stepped = true;
+    for (int i = 0; i < Pace; ++i) {
+        stepped = M->Frame();
+        RaiseEvents();
+        if (!stepped || !Running())
+            break;
+    }
     if (stepped)
         DrawFrame();
+}
+
+void TLotteryMachine::SetPace(int value) { Pace = TLotteryPrefs::ClampPace(value); }
+
+long TLotteryMachine::RunHeadless(long maxFrames)
+{
+    if (Running())
+        return 0;
+    M->FrameMs = std::max<int>(1, AnimationInterval());
+    const long frames = M->RunPick(maxFrames, [this](const TMachineEvent &e) { RaiseEvent(e); });
+    M->Stop();
+    Redraw();
+    return frames;
 }
 
 void TLotteryMachine::DrawFrame()
@@ -350,21 +371,24 @@ void TLotteryMachine::RaiseEvents()
 {
     // Handlers may call back into the machine and queue more: taken in turns
     // until none are left.
-    while (M->HasEvents()) {
-        for (const TMachineEvent &e : M->TakeEvents()) {
-            switch (e.Kind) {
-            case TMachineEvent::BallDropped: DoBallDropped(e.Ball); break;
-            case TMachineEvent::BallReactivated: DoBallReactivated(e.Ball); break;
-            case TMachineEvent::AllBallsDropped: DoAllBallsDropped(); break;
-            case TMachineEvent::SelectStart: DoSelectStart(); break;
-            case TMachineEvent::BallEjected: DoBallEjected(); break;
-            case TMachineEvent::SelectBall: DoSelectBall(e.Ball); break;
-            case TMachineEvent::SelectSequence: DoSelectSequence(e.SequenceNumber, e.Sequence); break;
-            case TMachineEvent::SequenceIncomplete: DoSequenceIncomplete(); break;
-            case TMachineEvent::Stopped: StopAnimation(); break;
-            case TMachineEvent::SelectFinish: DoSelectFinish(); break;
-            }
-        }
+    while (M->HasEvents())
+        for (const TMachineEvent &e : M->TakeEvents())
+            RaiseEvent(e);
+}
+
+void TLotteryMachine::RaiseEvent(const TMachineEvent &e)
+{
+    switch (e.Kind) {
+    case TMachineEvent::BallDropped: DoBallDropped(e.Ball); break;
+    case TMachineEvent::BallReactivated: DoBallReactivated(e.Ball); break;
+    case TMachineEvent::AllBallsDropped: DoAllBallsDropped(); break;
+    case TMachineEvent::SelectStart: DoSelectStart(); break;
+    case TMachineEvent::BallEjected: DoBallEjected(); break;
+    case TMachineEvent::SelectBall: DoSelectBall(e.Ball); break;
+    case TMachineEvent::SelectSequence: DoSelectSequence(e.SequenceNumber, e.Sequence); break;
+    case TMachineEvent::SequenceIncomplete: DoSequenceIncomplete(); break;
+    case TMachineEvent::Stopped: StopAnimation(); break;
+    case TMachineEvent::SelectFinish: DoSelectFinish(); break;
     }
 }
 

@@ -144,6 +144,15 @@ public:
     // (AnimationInterval milliseconds per frame). Stops when the machine has
     // stopped itself or after maxFrames frames; returns the frames run.
     long RunPick(long maxFrames, bool draw = false);
+    // Runs a whole pick headless at full speed, as the simulator does: the
+    // same model, frame after frame, with the events raised as they come and
+    // no timer or message loop involved; the machine is drawn once at the
+    // end. Returns the frames run; a pick not over after maxFrames is stopped.
+    long RunHeadless(long maxFrames);
+    // Physics frames per animation tick (1, 2, 4 or 8): the machine runs
+    // that many times as fast and shows every tick's last frame.
+    int GetPace() const { return Pace; }
+    void SetPace(int value);
 
     // ---- read access for the window, the tests and the simulator ----
     // The window-free machine the widget shows and drives.
@@ -185,6 +194,7 @@ public:
     // Raises the model's queued events, oldest first, through the Do...
     // methods (a Stopped event stops the animation).
     void RaiseEvents();
+    void RaiseEvent(const TMachineEvent &e);
     // Called on the GUI thread with a loaded background picture.
     void BackgroundLoaded(const QImage &picture);
     // Builds the drum background from a picture (the plain disc for none).
@@ -238,4 +248,5 @@ private:
     // (-1: not measured yet).
     std::array<int, 3> NumberFontSizes{-1, -1, -1};
     int NumberFontRadius = -1;
+    int Pace = 1;
 };

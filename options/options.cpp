@@ -211,7 +211,7 @@ Tfrm_options::Tfrm_options(QWidget *parent) : QDialog(parent)
         Localiser1->Resizer().ArrangeChildren(page);
         Localiser1->Resizer().GrowToFit(page);
     };
-    lineUp(tab_selection, {track_select, track_ticket_columns, track_anim_interval, track_ball_size,
+    lineUp(tab_selection, {track_select, track_tickets, track_ticket_columns, track_anim_interval, track_ball_size,
                            track_gap_after_selection, track_pick_window, track_gravity});
     // "Numbers" keeps its gap after the slider it ends the sentence of.
     if (const int gap = track_select->x() + track_select->width() + 4; lbl_select_numbers->x() < gap) {
@@ -219,7 +219,7 @@ Tfrm_options::Tfrm_options(QWidget *parent) : QDialog(parent)
         Localiser1->Resizer().ArrangeChildren(tab_selection);
         Localiser1->Resizer().GrowToFit(tab_selection);
     }
-    lineUp(tab_options, {lst_language, track_image_speed, lst_dropstyle});
+    lineUp(tab_options, {lst_language, track_image_speed, lst_dropstyle, lst_pace});
     // The rows that reach the pages' right edge keep their margin there when
     // the localiser widened the dialog: the bars and edits widen, the
     // buttons at their ends move.
@@ -296,6 +296,8 @@ void Tfrm_options::BuildSelectionPage()
     };
     static const SliderRow sliders[] = {
         {&Tfrm_options::Label5, "Label5", "Select", &Tfrm_options::track_select, "track_select", 1, MaxPickCount},
+        {&Tfrm_options::lbl_tickets, "lbl_tickets", "Tickets", &Tfrm_options::track_tickets, "track_tickets", 1,
+         TLotteryPrefs::MaxTickets},
         {&Tfrm_options::Label6, "Label6", "Ticket columns", &Tfrm_options::track_ticket_columns,
          "track_ticket_columns", 3, 10},
         {&Tfrm_options::Label3, "Label3", "Animation Interval", &Tfrm_options::track_anim_interval,
@@ -315,6 +317,7 @@ void Tfrm_options::BuildSelectionPage()
         y += step;
     }
     y += 6;
+    track_tickets->SetHint("how many tickets one Go picks, one after another");
 
     chk_pick_when_dropped = Place(
         new QCheckBox(QStringLiteral("start picking when all balls dropped"), p),
@@ -335,8 +338,9 @@ void Tfrm_options::BuildSelectionPage()
     btn_save_prefs = MakeButton(pnl_profile, "btn_save_prefs", "Profile",
                                 "click to save selected profile", 194, 7, 89, 25,
                                 RGBColor(196, 255, 199));
+    // Beside the profile panel, under the ticket: the page has no room below.
     btn_new_game = MakeButton(p, "btn_new_game", "New from game...", "make a new profile for a game format",
-                              8, y + 47, 185, 25, RGBColor(196, 255, 199));
+                              304, y + 31, 185, 25, RGBColor(196, 255, 199));
     mnu_games = BuildGameMenu(this, [this](int index) { Guarded([&] { NewFromGame(index); }); });
 }
 
@@ -399,6 +403,13 @@ void Tfrm_options::BuildOptionsPage()
     lst_dropstyle->addItems({QStringLiteral("Normal"), QStringLiteral("Random"),
                              QStringLiteral("Highest First"), QStringLiteral("Columns"),
                              QStringLiteral("Columns2")});
+    y += 34;
+
+    lbl_pace = MakeLabel(p, "lbl_pace", "pace of the machine", 8, y + 4);
+    lst_pace = Place(new QComboBox(p), "lst_pace", 160, y, 180, 23);
+    lst_pace->setToolTip(QStringLiteral("physics steps the machine runs a frame: x8 picks eight times as fast"));
+    for (int pace = 1; pace <= TLotteryPrefs::MaxPace; pace *= 2)
+        lst_pace->addItem(QStringLiteral("x%1").arg(pace), pace);
 }
 
 void Tfrm_options::BuildSequencesPage()
@@ -675,6 +686,8 @@ void Tfrm_options::FillControls()
     chk_sequencesClick();
     Check(chk_keep_picking, P.KeepPicking);
     Check(chk_remove_picked_balls, P.RemovePicked);
+    track_tickets->SetPosition(std::clamp(P.Tickets, 1, TLotteryPrefs::MaxTickets));
+    lst_pace->setCurrentIndex(std::max(0, lst_pace->findData(TLotteryPrefs::ClampPace(P.Pace))));
     Check(chk_backdrop, P.BackgroundImage);
     txt_bg_folder->setText(Q(P.BackgroundFolder));
     track_image_speed->SetPosition(P.BackgroundSpeed);
@@ -752,6 +765,8 @@ bool Tfrm_options::ApplyControls()
     P.UseSequences = chk_sequences->isChecked();
     P.KeepPicking = chk_keep_picking->isChecked();
     P.RemovePicked = chk_remove_picked_balls->isChecked();
+    P.Tickets = track_tickets->Position();
+    P.Pace = TLotteryPrefs::ClampPace(lst_pace->currentData().toInt());
     P.BackgroundImage = chk_backdrop->isChecked();
     P.BackgroundFolder = S(txt_bg_folder->text());
     P.BackgroundSpeed = track_image_speed->Position();

@@ -71,6 +71,8 @@ public:
     QLabel *Label5 = nullptr;
     TTernexTrackBar *track_select = nullptr;
     QLabel *lbl_select_numbers = nullptr; // the unnamed "Numbers" label
+    QLabel *lbl_tickets = nullptr;
+    TTernexTrackBar *track_tickets = nullptr; // rows one Go picks
     QCheckBox *chk_include_zero = nullptr;
     QLabel *Label6 = nullptr;
     TTernexTrackBar *track_ticket_columns = nullptr;
@@ -113,6 +115,8 @@ public:
     TTernexTrackBar *track_image_speed = nullptr;
     QLabel *Label1 = nullptr;
     QComboBox *lst_dropstyle = nullptr;
+    QLabel *lbl_pace = nullptr;
+    QComboBox *lst_pace = nullptr; // x1, x2, x4, x8: physics steps a frame
 
     // ---- "Sequences" page
     QComboBox *lstHowMany = nullptr;

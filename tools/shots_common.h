@@ -3,6 +3,7 @@
 // program folder holding copies of the shipped data files, so the program
 // runs on a settings file of its own and no box ever waits for an answer.
 #include "core/platform/ProgramFolder.h"
+#include "tools/private_folder.h"
 #include "display/RenderedBalls.h"
 #include "platform/Dialogs.h"
 
@@ -43,11 +44,7 @@ public:
     TShotFolder()
     {
         SetDialogHook([](const TDialogRequest &) { return false; });
-        const std::string real = ProgramFolder();
-        Path = Tmp.path().toStdString() + "/";
-        for (const char *name : {"Lang.ini", "lottColours.ini", "gray.jpg", "flash.bmp", "black.bmp"})
-            QFile::copy(QString::fromStdString(real + name), QString::fromStdString(Path + name));
-        SetProgramFolderOverride(Path);
+        Path = UsePrivateProgramFolder(Tmp);
     }
     ~TShotFolder() { SetProgramFolderOverride(""); }
     TShotFolder(const TShotFolder &) = delete;
@@ -72,8 +69,7 @@ public:
         Made = QDir().mkpath(Dir);
         if (!Made)
             return;
-        Folder = std::make_unique<TShotFolder>();
-        CreateBallGlobals();
+        Folder = std::make_unique<TShotFolder>(); // makes the ball pictures too
     }
     ~TShotRun()
     {

@@ -3,6 +3,8 @@
 #include "core/storage/Inifile.h"
 #include "core/storage/textconv.h"
 
+#include <algorithm>
+
 namespace {
 const std::string ConfigSection = "config";
 const std::string ProfilesSection = "Profiles";
@@ -72,6 +74,9 @@ void TLotteryPrefs::Load(const std::string &profile)
     UseSequences = ini.ReadBool(p, "Use Sequences", false);
     KeepPicking = ini.ReadBool(p, "keep Picking", false);
     RemovePicked = ini.ReadBool(p, "remove picked", false);
+    // Keys that older files lack: one ticket at the plain pace.
+    Tickets = std::clamp(ini.ReadInteger(p, "tickets", 1), 1, MaxTickets);
+    Pace = ClampPace(ini.ReadInteger(p, "pace", 1));
     BackgroundImage = ini.ReadBool(p, "background_image", false);
     BackgroundFolder = ini.ReadString(p, "background_folder", "");
     BackgroundSpeed = ini.ReadInteger(p, "background_speed", 6);
@@ -156,6 +161,8 @@ void TLotteryPrefs::WriteTo(Tinifile &ini, const std::string &profile) const
     ini.WriteBool(p, "Use Sequences", UseSequences);
     ini.WriteBool(p, "keep Picking", KeepPicking);
     ini.WriteBool(p, "remove picked", RemovePicked);
+    ini.WriteInteger(p, "tickets", Tickets);
+    ini.WriteInteger(p, "pace", Pace);
     ini.WriteBool(p, "background_image", BackgroundImage);
     ini.WriteString(p, "background_folder", BackgroundFolder);
     ini.WriteInteger(p, "background_speed", BackgroundSpeed);
@@ -190,6 +197,8 @@ void TLotteryPrefs::Assign(const TLotteryPrefs &other)
     StartAtZero = other.StartAtZero;
     KeepPicking = other.KeepPicking;
     RemovePicked = other.RemovePicked;
+    Tickets = other.Tickets;
+    Pace = other.Pace;
     Mute = other.Mute;
     DropStyle = other.DropStyle;
     ReleaseAngle = other.ReleaseAngle;
@@ -210,6 +219,14 @@ void TLotteryPrefs::SetInPlay(const TIntList &list)
     InPlay = list.Clone();
     InPlay->Quiet = true; // whatever the caller's list was
     ResetAvailable();
+}
+
+int TLotteryPrefs::ClampPace(int pace)
+{
+    int p = 1;
+    while (p < MaxPace && p * 2 <= pace)
+        p *= 2;
+    return p;
 }
 
 void TLotteryPrefs::ResetAvailable()

@@ -45,6 +45,10 @@ public:
     static constexpr const char *DefaultFileName = "lotoraprefs.ini";
     static constexpr const char *DefaultProfile = "uk";
     static constexpr int HighestBall = 200;
+    static constexpr int MaxTickets = 50;
+    static constexpr int MaxPace = 8;
+    // A pace the program offers: 1, 2, 4 or 8 (others to the next lower one).
+    static int ClampPace(int pace);
 
     // fileName: the settings file; a name without "/" lies in the program's
     // folder. Reads the current profile name (from what stands before a
@@ -92,6 +96,8 @@ public:
     bool StartAtZero = false;        // "start_at_zero"
     bool KeepPicking = false;        // "keep Picking"
     bool RemovePicked = false;       // "remove picked"
+    std::int32_t Tickets = 1;        // "tickets", 1; rows one Go picks, 1 to MaxTickets
+    std::int32_t Pace = 1;           // "pace", 1; physics steps a frame: 1, 2, 4 or 8
     bool Mute = false;               // "mute"; default false for a profile never
                                      // stored, true for a stored one
     std::int32_t DropStyle = ldsNormal; // "drop style", a TLotteryDropStyle

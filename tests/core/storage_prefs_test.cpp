@@ -239,9 +239,9 @@ TEST_F(StoragePrefs, SaveWritesEveryKeyByteExact)
                                    "drop style=0\r\ndrop_columns=5\r\nfrom=49\r\nhairy_ball_size=5\r\n"
                                    "in_play_v2=" + in49 + "\r\n"
                                    "keep Picking=0\r\nmax_selection_time=5000\r\nmin_selection_time=1000\r\n"
-                                   "mute=0\r\npick sorted=0\r\npick_when_balls_dropped=0\r\nrandom_kick=0\r\n"
+                                   "mute=0\r\npace=1\r\npick sorted=0\r\npick_when_balls_dropped=0\r\nrandom_kick=0\r\n"
                                    "release angle=0\r\nremove picked=0\r\nrendered=0\r\nSelect these many=6\r\n"
-                                   "show_numbers=0\r\nstart_at_zero=0\r\nUse Sequences=0\r\n\r\n"
+                                   "show_numbers=0\r\nstart_at_zero=0\r\ntickets=1\r\nUse Sequences=0\r\n\r\n"
                                    "[ukSequences]\r\nbigname=--DEFAULT--\r\ncount=0\r\n\r\n"
                                    "[Version]\r\nlottpref=2\r\n\r\n");
 }
@@ -311,6 +311,45 @@ TEST_F(StoragePrefs, RoundTripOfEveryField)
     EXPECT_EQ(prefs.Sequences->Sequence(2)->Name, "range");
     EXPECT_TRUE(prefs.Sequences->Sequence(2)->Reuse);
     EXPECT_EQ(ValuesOf(prefs.Sequences->Sequence(2)->Numbers.get()), (std::vector<int>{10, 20}));
+}
+
+// The ticket count and the pace: files written before them read as one
+// ticket at the plain pace, and a hand-edited value is brought into range.
+TEST_F(StoragePrefs, TicketsAndPaceFromOldAndEditedFiles)
+{
+    struct Case {
+        const char *tickets, *pace; // nullptr: the key is missing
+        int wantTickets, wantPace;
+    };
+    const Case cases[] = {
+        {nullptr, nullptr, 1, 1}, {"3", "4", 3, 4},  {"50", "8", 50, 8}, {"0", "0", 1, 1},
+        {"51", "3", 50, 2},       {"-7", "100", 1, 8}, {"many", "x8", 1, 1}, {"99999999999", "-1", 1, 1},
+    };
+    for (const Case &c : cases) {
+        std::string text = "[ukPreferences]\r\nfrom=49\r\n";
+        if (c.tickets)
+            text += std::string("tickets=") + c.tickets + "\r\n";
+        if (c.pace)
+            text += std::string("pace=") + c.pace + "\r\n";
+        WriteFileBytes(Path, text);
+        TLotteryPrefs prefs(Path);
+        prefs.Load("uk");
+        EXPECT_EQ(prefs.Tickets, c.wantTickets) << (c.tickets ? c.tickets : "missing");
+        EXPECT_EQ(prefs.Pace, c.wantPace) << (c.pace ? c.pace : "missing");
+        EXPECT_EQ(prefs.PickCount, 6);
+        // Saved and read back as they are now.
+        prefs.Tickets = 7;
+        prefs.Pace = 4;
+        ASSERT_TRUE(prefs.Save("uk"));
+        TLotteryPrefs again(Path);
+        again.Load("uk");
+        EXPECT_EQ(again.Tickets, 7);
+        EXPECT_EQ(again.Pace, 4);
+        TLotteryPrefs copy(Path);
+        copy.Assign(again);
+        EXPECT_EQ(copy.Tickets, 7);
+        EXPECT_EQ(copy.Pace, 4);
+    }
 }
 
 TEST_F(StoragePrefs, ProfilesAndCurrentProfile)

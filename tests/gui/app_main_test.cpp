@@ -104,6 +104,12 @@ protected:
     }
 
     bool Idle() const { return window_->btn_go->Caption() == window_->GoCaption; }
+    // A left click on the Quick pick button.
+    void ClickQuick()
+    {
+        window_->btn_quick->SimulateMouseDown(mbLeft, ssLeft, 10, 10);
+        window_->btn_quick->SimulateMouseUp(mbLeft, 0, 10, 10);
+    }
     // Picks logged so far (the grid shows one empty row before the first).
     int PickedRowCount() const { return window_->PickedRows; }
 
@@ -210,7 +216,7 @@ TEST_F(MainWindowTest, StopInTheMiddleLeavesTheLogAlone)
     WriteProfile([](TLotteryPrefs &p) { p.MinSelectionTime = 5000; p.MaxSelectionTime = 5000; });
     Open();
     window_->btn_goClick();
-    ASSERT_TRUE(RunUntil([&] { return window_->SelectStarted; }));
+    ASSERT_TRUE(RunUntil([&] { return window_->Session->SelectStarted(); }));
     window_->BallRack1Click(); // picks at once while selecting: no waiting text
     EXPECT_FALSE(StatusSeen("Please wait until I tell you balls will be selected shortly!!!!"));
     EXPECT_TRUE(StatusSeen("ball selected ... please wait"));
@@ -262,6 +268,113 @@ TEST_F(MainWindowTest, ContinuousPickingWithRemovalEndsWhenTooFewBallsAreLeft)
             all.push_back(picked_->ballGrid1->item(r, c)->text().toInt());
     std::sort(all.begin(), all.end());
     EXPECT_EQ(std::unique(all.begin(), all.end()), all.end());
+}
+
+// Several tickets in one go with removal: three rows, no ball twice, and
+// every ball back in play for the next Go.
+TEST_F(MainWindowTest, ThreeTicketsWithRemovalGiveThreeDisjointRows)
+{
+    WriteProfile([](TLotteryPrefs &p) {
+        p.Tickets = 3;
+        p.RemovePicked = true;
+    });
+    Open();
+    window_->btn_goClick();
+    ASSERT_TRUE(RunUntil([&] { return PickedRowCount() == 3 && Idle(); }, 120000));
+    QTest::qWait(50);
+    EXPECT_EQ(PickedRowCount(), 3);
+    std::vector<int> all;
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 6; ++c)
+            all.push_back(picked_->ballGrid1->item(r, c)->text().toInt());
+    std::sort(all.begin(), all.end());
+    EXPECT_EQ(std::unique(all.begin(), all.end()), all.end()) << "a ball was picked twice";
+    EXPECT_GE(all.front(), 1);
+    EXPECT_LE(all.back(), 49);
+    EXPECT_TRUE(StatusSeen("Picking ticket 2 of 3"));
+    EXPECT_TRUE(StatusSeen("Picking ticket 3 of 3"));
+    EXPECT_FALSE(StatusSeen("continuing to pick numbers until you click on Stop"));
+    EXPECT_EQ(std::count(window_->StatusHistory.begin(), window_->StatusHistory.end(), "Machine is warming up....."), 1);
+    EXPECT_EQ(window_->Prefs->AvailableCount(), 50) << "balls 0 to 49 as saved";
+}
+
+// A quick pick is over when the click returns: no timer has run, and the
+// rack, the tickets, the log and the status show the finished pick.
+TEST_F(MainWindowTest, QuickPickLogsItsRowsAtOnce)
+{
+    struct Case {
+        int tickets;
+        bool sorted;
+    };
+    for (const Case c : {Case{1, false}, Case{3, true}}) {
+        WriteProfile([&](TLotteryPrefs &p) {
+            p.Tickets = c.tickets;
+            p.RemovePicked = true;
+            p.PickSorted = c.sorted;
+            p.KeepPicking = true; // a quick pick makes the tickets' rows only
+        });
+        Open();
+        window_->SoundsRequested.clear();
+        ClickQuick();
+        ASSERT_EQ(PickedRowCount(), c.tickets);
+        EXPECT_TRUE(Idle());
+        EXPECT_FALSE(window_->Session->Running());
+        EXPECT_FALSE(window_->LotteryMachine1->Running());
+        EXPECT_TRUE(window_->btn_options->Enabled());
+        EXPECT_TRUE(window_->btn_quick->Enabled());
+        EXPECT_EQ(window_->StatusText(), "Press \"Go\" to pick again");
+        // Only the finish sounds, once a ticket.
+        EXPECT_EQ(window_->SoundsRequested, std::vector<std::string>(std::size_t(c.tickets), "finish.wav"));
+
+        // The rack and the receiving ticket show the last pick, the log
+        // every pick, no ball twice.
+        const std::vector<int> rack = RackNumbers();
+        ASSERT_EQ(rack.size(), 6u);
+        if (c.sorted) {
+            EXPECT_TRUE(std::is_sorted(rack.begin(), rack.end()));
+        }
+        std::unique_ptr<TIntList> marked(window_->ticket_receiving->GetHighlightedList());
+        EXPECT_EQ(marked->Count(), 6);
+        std::vector<int> all;
+        for (int r = 0; r < c.tickets; ++r)
+            for (int col = 0; col < 6; ++col)
+                all.push_back(picked_->ballGrid1->item(r, col)->text().toInt());
+        for (int col = 0; col < 6; ++col)
+            EXPECT_EQ(all[std::size_t((c.tickets - 1) * 6 + col)], rack[std::size_t(col)]);
+        std::sort(all.begin(), all.end());
+        EXPECT_EQ(std::unique(all.begin(), all.end()), all.end()) << "a ball was picked twice";
+
+        // Go works as before afterwards.
+        window_->btn_goClick();
+        EXPECT_EQ(window_->btn_go->Caption(), window_->StopCaption);
+        EXPECT_FALSE(window_->btn_quick->Enabled());
+        ClickQuick(); // ignored while running
+        EXPECT_EQ(PickedRowCount(), c.tickets);
+        window_->btn_goClick();
+        EXPECT_TRUE(Idle());
+        picked_.reset();
+        window_.reset();
+    }
+}
+
+// The pace runs that many frames of model time per animation tick.
+TEST_F(MainWindowTest, PaceRunsThatManyFramesPerTick)
+{
+    for (const int pace : {1, 2, 4, 8}) {
+        WriteProfile([&](TLotteryPrefs &p) {
+            p.Pace = pace;
+            p.AnimationInterval = 50; // ticks by hand below, not by the timer
+        });
+        Open();
+        EXPECT_EQ(window_->LotteryMachine1->GetPace(), pace);
+        window_->btn_goClick();
+        const double before = window_->LotteryMachine1->Model().GetNow();
+        window_->LotteryMachine1->AnimationTick();
+        EXPECT_DOUBLE_EQ(window_->LotteryMachine1->Model().GetNow() - before, 50.0 * pace) << pace;
+        window_->btn_goClick();
+        picked_.reset();
+        window_.reset();
+    }
 }
 
 // A pick the machine ends before the rack is full (too few balls in play)
@@ -340,7 +453,7 @@ TEST_F(MainWindowTest, MutedWindowRequestsNoSound)
     WriteProfile([](TLotteryPrefs &p) { p.Mute = true; });
     Open();
     window_->btn_goClick();
-    ASSERT_TRUE(RunUntil([&] { return window_->SelectStarted; }));
+    ASSERT_TRUE(RunUntil([&] { return window_->Session->SelectStarted(); }));
     window_->btn_goClick();
     EXPECT_TRUE(window_->SoundsRequested.empty());
 }

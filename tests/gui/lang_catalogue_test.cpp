@@ -8,7 +8,7 @@
 #include "display/Ballrack.h"
 #include "display/ballGrid.h"
 #include "app/PickedWindow.h"
-#include "app/PickTexts.h"
+#include "core/pick/PickSession.h"
 #include "help/AboutBox.h"
 #include "core/text/miscEncode.h"
 #include "core/lang/language.h"
@@ -107,10 +107,14 @@ protected:
             main.Prefs->KeepPicking = true;
             main.Prefs->RemovePicked = true;
             main.Prefs->PickCount = 200; // more than are left: stops
-            main.PickComplete();
-            main.StartPicking(true);
+            main.Session->PickComplete();
+            main.Session->StartPicking(true);
             main.BallRack1Click(); // running, not selecting yet
-            main.StopPicking();
+            main.Prefs->KeepPicking = false;
+            main.Prefs->RemovePicked = false;
+            main.Prefs->Tickets = 2;
+            main.Session->PickComplete(); // the first of two tickets: the second starts
+            main.Session->StopPicking();
             for (const std::string &s : main.StatusHistory)
                 shown.push_back(s);
             EXPECT_GE(main.StatusHistory.size(), 12u);
@@ -189,7 +193,8 @@ TEST_F(LangCatalogueTest, EveryShownTextIsCataloguedAndTranslated)
     for (const char *expected : {"Saved", "Nothing selected to delete", "You must select more numbers",
                                  "sorry credits screen not yet developed", "not enough balls left, stopping",
                                  "numbers have been copied to clipboard",
-                                 "Picked ball number 5", "numbers (5) copied to paste buffer"})
+                                 "Picked ball number 5", "numbers (5) copied to paste buffer",
+                                 "Picking ticket 2 of 2"})
         EXPECT_TRUE(std::any_of(shown.begin(), shown.end(),
                                 [&](const std::string &s) { return s.rfind(expected, 0) == 0; }))
             << expected;

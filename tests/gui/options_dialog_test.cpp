@@ -144,7 +144,7 @@ TEST_F(OptionsDialogTest, DamagedValuesAreKeptInRange)
 {
     WriteAll(SettingsPath(), "[ukPreferences]\r\nfrom=-7\r\nSelect these many=300\r\n"
                              "By_Jupiter=1e300\r\ndrop style=9\r\ndisplay_columns=99\r\n"
-                             "drop_columns=-1\r\nbackground_speed=1000\r\n\r\n");
+                             "drop_columns=-1\r\nbackground_speed=1000\r\ntickets=900\r\npace=5\r\n\r\n");
     auto d = Open();
     EXPECT_EQ(d->track_upto->Position(), 6);
     EXPECT_EQ(d->track_select->Position(), Tfrm_options::MaxPickCount);
@@ -157,6 +157,8 @@ TEST_F(OptionsDialogTest, DamagedValuesAreKeptInRange)
     EXPECT_EQ(d->ticket_selection->Columns(), 10);
     EXPECT_EQ(d->track_machine_columns->Position(), 3);
     EXPECT_EQ(d->track_image_speed->Position(), 19);
+    EXPECT_EQ(d->track_tickets->Position(), 50);
+    EXPECT_EQ(d->lst_pace->currentText(), "x4");
 
     d->btn_okClick();
     TLotteryPrefs saved;
@@ -166,6 +168,8 @@ TEST_F(OptionsDialogTest, DamagedValuesAreKeptInRange)
     EXPECT_EQ(saved.PickCount, Tfrm_options::MaxPickCount);
     EXPECT_EQ(saved.TicketColumns, 10);
     EXPECT_DOUBLE_EQ(saved.Gravity, 8.0);
+    EXPECT_EQ(saved.Tickets, 50);
+    EXPECT_EQ(saved.Pace, 4);
 }
 
 TEST_F(OptionsDialogTest, SelectionButtonsTurnNumbersOff)
@@ -358,6 +362,10 @@ TEST_F(OptionsDialogTest, OkSavesAndCloses)
     auto d = Open();
     d->chk_sorted->setChecked(true);
     d->track_gravity->SetPosition(37);
+    EXPECT_EQ(d->track_tickets->Position(), 1);
+    EXPECT_EQ(d->lst_pace->currentText(), "x1");
+    d->track_tickets->SetPosition(3);
+    d->lst_pace->setCurrentIndex(3);
     d->txt_num->setText(QStringLiteral("40"));
     d->btn_maxClick();
     d->btn_okClick();
@@ -367,6 +375,8 @@ TEST_F(OptionsDialogTest, OkSavesAndCloses)
     EXPECT_EQ(p.ProfileName, "uk");
     EXPECT_TRUE(p.PickSorted);
     EXPECT_DOUBLE_EQ(p.Gravity, 3.7);
+    EXPECT_EQ(p.Tickets, 3);
+    EXPECT_EQ(p.Pace, 8);
     EXPECT_EQ(p.InPlay->GetValue(40), 1);
     EXPECT_EQ(p.InPlay->GetValue(41), 0);
 }

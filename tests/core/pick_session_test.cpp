@@ -1,0 +1,429 @@
+// The pick session driven by the real machine model, headless: a small
+// window without a screen that keeps the rack and the log as lists and runs
+// the model's picks to the end, the way the simulator does.
+#include "core/lang/language.h"
+#include "core/machine/MachineModel.h"
+#include "core/machine/MachineSetUp.h"
+#include "core/pick/PickSession.h"
+#include "core/platform/ProgramFolder.h"
+#include "core/platform/Random.h"
+#include "core/storage/Intlist.h"
+#include "core/storage/LotteryPrefs.h"
+#include "tests/core/storage_testutil.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The main window's part of a pick, without a window: the rack fills at
+// once (no ball is ever still rolling in) and sorts at once.
+class THeadlessWindow : public TPickView
+{
+public:
+    explicit THeadlessWindow(TLotteryPrefs &prefs) : Prefs(prefs), Session(*this, prefs)
+    {
+        ApplyMachineSetUp(Model, MainWindowMachine);
+    }
+
+    // Runs the machine until no further pick is due.
+    void Run()
+    {
+        while (StartDue) {
+            StartDue = false;
+            Model.RunPick(100000, [this](const TMachineEvent &e) { Deliver(e); });
+        }
+    }
+
+    void Deliver(const TMachineEvent &e)
+    {
+        switch (e.Kind) {
+        case TMachineEvent::AllBallsDropped: Session.AllBallsDropped(); break;
+        case TMachineEvent::SelectStart: Session.SelectStart(Model.GetToSelectInStage()); break;
+        case TMachineEvent::BallEjected: Session.BallEjected(); break;
+        case TMachineEvent::SelectBall:
+            if (int(Rack.size()) < Prefs.PickCount)
+                Rack.push_back(e.Ball);
+            Session.SelectBall(e.Ball, 0, Model.GetToSelectInStage(), Model.GetSelectedInStage());
+            break;
+        case TMachineEvent::SelectSequence: Session.SelectSequence("rule", e.SequenceNumber); break;
+        case TMachineEvent::SequenceIncomplete: Session.SequenceIncomplete(); break;
+        case TMachineEvent::SelectFinish: Session.SelectFinish(); break;
+        default: break;
+        }
+        NoteState();
+        if (OnEvent)
+            OnEvent(e);
+    }
+
+    void StartPicking(bool warmUp) override
+    {
+        Calls.push_back(warmUp ? "start with warm-up" : "start");
+        Model.SetReleaseAngle(Prefs.ReleaseAngle);
+        Model.ApplyPrefs(Prefs);
+        Rack.clear();
+        if (warmUp)
+            SetStatus("Machine is warming up.....");
+        StartDue = true;
+    }
+    void StopPicking() override
+    {
+        Calls.push_back("stop");
+        Model.Stop();
+        StartDue = false;
+    }
+    void StopRack() override
+    {
+        Calls.push_back("rack still");
+        NoteState();
+    }
+    void NoteState()
+    {
+        if (States.empty() || States.back() != Session.State())
+            States.push_back(Session.State());
+    }
+    void SortRack() override
+    {
+        Calls.push_back("sort");
+        std::sort(Rack.begin(), Rack.end());
+        Session.RackSortingFinished();
+    }
+    void AddPickedRow() override { Rows.push_back(Rack); }
+    void SetStatus(const std::string &text) override { Statuses.push_back(text); }
+    void PlaySound(const std::string &fileName) override { Sounds.push_back(fileName); }
+    void ShowMessage(const std::string &text) override { Messages.push_back(text); }
+    void CopyToClipboard(const std::string &text) override { Clipboard = text; }
+    void SelectNow() override
+    {
+        Calls.push_back("select now");
+        Model.SelectNow();
+    }
+    bool MachineRunning() const override { return Model.Running(); }
+    bool RackAdding() const override { return false; }
+    bool RackStill() const override { return !Model.Running() && !Busy; }
+    std::vector<int> RackNumbers() const override { return Rack; }
+
+    int Count(const std::vector<std::string> &list, const std::string &text) const
+    {
+        return int(std::count(list.begin(), list.end(), text));
+    }
+
+    TLotteryPrefs &Prefs;
+    TMachineModel Model;
+    TPickSession Session;
+    bool StartDue = false;
+    bool Busy = false;
+    std::vector<int> Rack;
+    std::vector<std::vector<int>> Rows;
+    std::vector<std::string> Calls, Statuses, Sounds, Messages;
+    std::string Clipboard;
+    std::vector<TPickState> States;
+    std::function<void(const TMachineEvent &)> OnEvent;
+};
+
+class PickSessionTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        // The translator reads no language file: the texts stay English.
+        SetProgramFolderOverride(dir_.Path);
+        ReleaseTranslator();
+        SetFixedRandomSeed(5);
+        prefs_ = std::make_unique<TLotteryPrefs>(dir_.File("lotoraprefs.ini"));
+        // The defaults, 6 of 49, with balls 1 to 49 available (a profile
+        // never saved has all 201 numbers available).
+        prefs_->Load("uk");
+        for (int n = 0; n <= TLotteryPrefs::HighestBall; ++n)
+            prefs_->InPlay->SetValue(n, n >= 1 && n <= 49 ? 1 : 0);
+        prefs_->ResetAvailable();
+        window_ = std::make_unique<THeadlessWindow>(*prefs_);
+    }
+    void TearDown() override
+    {
+        window_.reset();
+        ClearFixedRandomSeed();
+        ReleaseTranslator();
+        SetProgramFolderOverride("");
+    }
+
+    // Every number of the logged rows, checked to be in play and never twice.
+    std::set<int> DistinctNumbers() const
+    {
+        std::set<int> all;
+        for (const auto &row : window_->Rows)
+            for (int n : row) {
+                EXPECT_GE(n, 1);
+                EXPECT_LE(n, 49);
+                EXPECT_TRUE(all.insert(n).second) << "ball " << n << " picked twice";
+            }
+        return all;
+    }
+
+    StorageTempDir dir_;
+    std::unique_ptr<TLotteryPrefs> prefs_;
+    std::unique_ptr<THeadlessWindow> window_;
+};
+
+TEST_F(PickSessionTest, OnePickRunsThroughEveryStateToALoggedRow)
+{
+    THeadlessWindow &w = *window_;
+    EXPECT_EQ(w.Session.State(), TPickState::Idle);
+    w.Session.GoStop();
+    EXPECT_EQ(w.Session.State(), TPickState::Dropping);
+    w.Run();
+
+    EXPECT_EQ(w.States, (std::vector<TPickState>{TPickState::Dropping, TPickState::Selecting,
+                                                 TPickState::Finishing, TPickState::Idle}));
+    ASSERT_EQ(w.Rows.size(), 1u);
+    EXPECT_EQ(w.Rows[0].size(), 6u);
+    EXPECT_EQ(DistinctNumbers().size(), 6u);
+    EXPECT_EQ(w.Session.PicksInRun(), 1);
+    EXPECT_EQ(w.Calls, (std::vector<std::string>{"start with warm-up", "rack still", "stop"}));
+
+    // The texts of the pick, in order.
+    auto at = [&](const std::string &text) {
+        return std::find(w.Statuses.begin(), w.Statuses.end(), text) - w.Statuses.begin();
+    };
+    EXPECT_EQ(at("Machine is warming up....."), 0);
+    EXPECT_LT(at("6 Balls will be selected shortly"), at("ball selected ... please wait"));
+    EXPECT_LT(at("ball selected ... please wait"), std::ptrdiff_t(w.Statuses.size()));
+    EXPECT_LT(at("Picked ball number " + std::to_string(w.Rows[0][5])), std::ptrdiff_t(w.Statuses.size()));
+    EXPECT_EQ(w.Statuses.back(), "Press \"Go\" to pick again");
+    const std::string first = "Picked ball number " + std::to_string(w.Rows[0][0]) + ", still another ";
+    EXPECT_TRUE(std::any_of(w.Statuses.begin(), w.Statuses.end(),
+                            [&](const std::string &s) { return s.rfind(first, 0) == 0; }));
+
+    EXPECT_EQ(w.Sounds.front(), "ready.wav");
+    EXPECT_EQ(w.Count(w.Sounds, "eject.wav"), 6);
+    EXPECT_EQ(w.Count(w.Sounds, "select.wav"), 6);
+    EXPECT_EQ(w.Sounds.back(), "finish.wav");
+    EXPECT_TRUE(w.Messages.empty());
+}
+
+TEST_F(PickSessionTest, SortedPickIsLoggedAfterTheSort)
+{
+    prefs_->PickSorted = true;
+    window_->Session.GoStop();
+    window_->Run();
+    ASSERT_EQ(window_->Rows.size(), 1u);
+    EXPECT_TRUE(std::is_sorted(window_->Rows[0].begin(), window_->Rows[0].end()));
+    EXPECT_EQ(window_->Calls, (std::vector<std::string>{"start with warm-up", "rack still", "sort", "stop"}));
+}
+
+TEST_F(PickSessionTest, ContinuousPickingWithRemovalStopsWhenTooFewBallsAreLeft)
+{
+    prefs_->KeepPicking = true;
+    prefs_->RemovePicked = true;
+    window_->Session.GoStop();
+    window_->Run();
+    // 49 balls, 6 a pick: after eight picks one ball is left.
+    EXPECT_EQ(window_->Rows.size(), 8u);
+    EXPECT_EQ(DistinctNumbers().size(), 48u);
+    EXPECT_EQ(window_->Messages, (std::vector<std::string>{"not enough balls left, stopping"}));
+    EXPECT_EQ(prefs_->AvailableCount(), 49) << "every ball is back in play";
+    EXPECT_EQ(window_->Session.State(), TPickState::Idle);
+    EXPECT_EQ(window_->Count(window_->Statuses, "continuing to pick numbers until you click on Stop"), 8);
+    EXPECT_EQ(window_->Count(window_->Statuses, "Removed picked numbers....."), 8);
+    // Only the first pick of the run warms up.
+    EXPECT_EQ(window_->Count(window_->Calls, "start with warm-up"), 1);
+    EXPECT_EQ(window_->Count(window_->Calls, "start"), 7);
+}
+
+// Several tickets in one go: each is a whole pick logged as its own row;
+// with removal no ball comes twice in the run and all are back afterwards;
+// too few balls left end the run with the message.
+TEST_F(PickSessionTest, SeveralTicketsInOneGo)
+{
+    struct Case {
+        int tickets;
+        bool remove;
+        int inPlay;        // balls 1..inPlay
+        std::size_t rows;  // rows logged
+        bool tooFew;       // the run ends with the message
+    };
+    const Case cases[] = {
+        {3, true, 49, 3, false}, {3, false, 49, 3, false}, {1, true, 49, 1, false},
+        {5, true, 16, 2, true},  {50, true, 49, 8, true},
+    };
+    for (const Case &c : cases) {
+        prefs_->Tickets = c.tickets;
+        prefs_->RemovePicked = c.remove;
+        for (int n = 0; n <= TLotteryPrefs::HighestBall; ++n)
+            prefs_->InPlay->SetValue(n, n >= 1 && n <= c.inPlay ? 1 : 0);
+        prefs_->ResetAvailable();
+        window_ = std::make_unique<THeadlessWindow>(*prefs_);
+        THeadlessWindow &w = *window_;
+        w.Session.GoStop();
+        w.Run();
+        const std::string what = std::to_string(c.tickets) + (c.remove ? " removing" : "") + " of " +
+                                 std::to_string(c.inPlay);
+        EXPECT_EQ(w.Session.State(), TPickState::Idle) << what;
+        ASSERT_EQ(w.Rows.size(), c.rows) << what;
+        for (const auto &row : w.Rows)
+            EXPECT_EQ(row.size(), 6u) << what;
+        if (c.remove) {
+            EXPECT_EQ(DistinctNumbers().size(), 6 * c.rows) << what;
+        }
+        EXPECT_EQ(w.Messages.size(), c.tooFew ? 1u : 0u) << what;
+        EXPECT_EQ(prefs_->AvailableCount(), c.inPlay) << what << ": every ball is back in play";
+        EXPECT_EQ(w.Count(w.Calls, "start with warm-up"), 1) << what;
+        if (c.tickets == 3) {
+            EXPECT_EQ(w.Count(w.Statuses, "Picking ticket 3 of 3"), 1) << what;
+        }
+        EXPECT_EQ(w.Statuses.back(), "Press \"Go\" to pick again") << what;
+    }
+}
+
+// A run of tickets stopped half way puts its removed balls back; continuous
+// picking stopped keeps them out, as it always has.
+TEST_F(PickSessionTest, StoppedRunsAndTheRemovedBalls)
+{
+    for (const bool keepPicking : {false, true}) {
+        prefs_->Tickets = 5;
+        prefs_->KeepPicking = keepPicking;
+        prefs_->RemovePicked = true;
+        prefs_->ResetAvailable();
+        window_ = std::make_unique<THeadlessWindow>(*prefs_);
+        THeadlessWindow &w = *window_;
+        w.OnEvent = [&](const TMachineEvent &e) {
+            if (e.Kind == TMachineEvent::SelectStart && w.Rows.size() == 2 && w.Session.Running())
+                w.Session.GoStop();
+        };
+        w.Session.GoStop();
+        w.Run();
+        ASSERT_EQ(w.Rows.size(), 2u) << keepPicking;
+        EXPECT_EQ(prefs_->AvailableCount(), keepPicking ? 49 - 12 : 49) << keepPicking;
+    }
+}
+
+// A quick run: the same picks, the tickets count of rows even with
+// continuous picking on, only the finish sounds, and idle at the end.
+TEST_F(PickSessionTest, QuickRunMakesTheTicketsAndSoundsOnlyItsFinish)
+{
+    prefs_->KeepPicking = true;
+    prefs_->RemovePicked = true;
+    prefs_->Tickets = 4;
+    THeadlessWindow &w = *window_;
+    w.Session.QuickPick();
+    EXPECT_TRUE(w.Session.Quick());
+    w.Run();
+    EXPECT_EQ(w.Rows.size(), 4u);
+    EXPECT_EQ(DistinctNumbers().size(), 24u);
+    EXPECT_EQ(w.Sounds, std::vector<std::string>(4, "finish.wav"));
+    EXPECT_EQ(w.Count(w.Statuses, "continuing to pick numbers until you click on Stop"), 0);
+    EXPECT_EQ(w.Count(w.Statuses, "Picking ticket 4 of 4"), 1);
+    EXPECT_EQ(w.Session.State(), TPickState::Idle);
+    EXPECT_FALSE(w.Session.Quick());
+    EXPECT_EQ(prefs_->AvailableCount(), 49);
+
+    // Go afterwards is a watched run again: continuous, with every sound.
+    w.OnEvent = [&](const TMachineEvent &e) {
+        if (e.Kind == TMachineEvent::SelectStart && w.Rows.size() == 6 && w.Session.Running())
+            w.Session.GoStop();
+    };
+    w.Session.GoStop();
+    EXPECT_FALSE(w.Session.Quick());
+    w.Run();
+    EXPECT_EQ(w.Rows.size(), 6u);
+    EXPECT_EQ(w.Count(w.Sounds, "ready.wav"), 3);
+}
+
+// Stop at each point of a pick: the run is idle at once, the protest sound
+// plays and nothing is logged; a run stopped in continuous picking keeps
+// going no further.
+TEST_F(PickSessionTest, StopAtAnyPointEndsTheRunWithoutARow)
+{
+    struct Case {
+        TMachineEvent::TKind stopAt;
+        bool keepPicking;
+    };
+    for (const Case c : {Case{TMachineEvent::BallDropped, false}, Case{TMachineEvent::SelectStart, false},
+                         Case{TMachineEvent::BallEjected, true}}) {
+        prefs_->KeepPicking = c.keepPicking;
+        window_ = std::make_unique<THeadlessWindow>(*prefs_);
+        THeadlessWindow &w = *window_;
+        w.OnEvent = [&](const TMachineEvent &e) {
+            if (e.Kind == c.stopAt && w.Session.Running())
+                w.Session.GoStop();
+        };
+        w.Session.GoStop();
+        w.Run();
+        EXPECT_EQ(w.Session.State(), TPickState::Idle) << c.stopAt;
+        EXPECT_FALSE(w.Session.SelectStarted());
+        EXPECT_TRUE(w.Rows.empty()) << c.stopAt;
+        EXPECT_EQ(w.Count(w.Sounds, "barf.wav"), 1) << c.stopAt;
+        EXPECT_EQ(w.Count(w.Sounds, "finish.wav"), 0) << c.stopAt;
+        EXPECT_EQ(w.Statuses.back(), "Press \"Go\" to pick again");
+        EXPECT_FALSE(w.Model.Running());
+    }
+}
+
+TEST_F(PickSessionTest, RackClickInEachState)
+{
+    THeadlessWindow &w = *window_;
+    w.Session.RackClick();
+    EXPECT_EQ(w.Statuses.back(), "No numbers picked yet!!!!");
+    EXPECT_EQ(w.Clipboard, "");
+
+    // Dropping: asks to wait; selecting: the machine picks at once.
+    std::vector<std::string> seen;
+    w.OnEvent = [&](const TMachineEvent &e) {
+        if (e.Kind == TMachineEvent::BallDropped && seen.empty()) {
+            w.Session.RackClick();
+            seen.push_back(w.Statuses.back());
+        } else if (e.Kind == TMachineEvent::SelectStart) {
+            w.Session.RackClick();
+        }
+    };
+    w.Session.GoStop();
+    w.Run();
+    EXPECT_EQ(seen, (std::vector<std::string>{"Please wait until I tell you balls will be selected shortly!!!!"}));
+    EXPECT_EQ(w.Count(w.Calls, "select now"), 1);
+
+    // Idle with a full rack: the numbers are copied in rack order.
+    ASSERT_EQ(w.Rows.size(), 1u);
+    std::string text;
+    for (int n : w.Rack)
+        text += (text.empty() ? "" : ", ") + std::to_string(n);
+    w.Session.RackClick();
+    EXPECT_EQ(w.Clipboard, text);
+    EXPECT_EQ(w.Statuses.back(), "numbers (" + text + ") copied to paste buffer");
+
+    // The rack still moving: busy.
+    w.Busy = true;
+    w.Session.RackClick();
+    EXPECT_EQ(w.Statuses.back(), "I'm Busy !!!!");
+}
+
+// A pick the machine ends before the rack is full still ends: the row holds
+// what was picked, and with no ball in play the run goes back to idle
+// without a row.
+TEST_F(PickSessionTest, PickEndsWhenTheMachineRunsOutOfBalls)
+{
+    for (const int inPlay : {3, 0}) {
+        for (int n = 0; n <= TLotteryPrefs::HighestBall; ++n)
+            prefs_->InPlay->SetValue(n, n >= 1 && n <= inPlay ? 1 : 0);
+        prefs_->ResetAvailable();
+        window_ = std::make_unique<THeadlessWindow>(*prefs_);
+        window_->Session.GoStop();
+        window_->Run();
+        EXPECT_EQ(window_->Session.State(), TPickState::Idle) << inPlay;
+        EXPECT_EQ(window_->Statuses.back(), "Press \"Go\" to pick again");
+        if (inPlay == 0) {
+            EXPECT_TRUE(window_->Rows.empty());
+        } else {
+            ASSERT_EQ(window_->Rows.size(), 1u);
+            std::vector<int> row = window_->Rows[0];
+            std::sort(row.begin(), row.end());
+            EXPECT_EQ(row, (std::vector<int>{1, 2, 3}));
+        }
+    }
+}
+
+} // namespace
