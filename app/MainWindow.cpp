@@ -25,6 +25,7 @@
 
 #include <QCloseEvent>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QLabel>
 
 #include <algorithm>
@@ -164,6 +165,9 @@ Tfrm_lotora::Tfrm_lotora(QWidget *parent) : QWidget(parent, Qt::Window)
     MTranBtn1->OnClick = [this] { MTranBtn1Click(); };
     btn_options->OnClick = [this] { btn_optionsClick(); };
     btn_go->OnClick = [this] { btn_goClick(); };
+    // The keyboard starts at Go; Tab goes through the buttons top to bottom
+    // (the order they are made in).
+    btn_go->setFocus();
 
     pnl_status = new QLabel(this);
     pnl_status->setObjectName("pnl_status");
@@ -276,6 +280,16 @@ void Tfrm_lotora::closeEvent(QCloseEvent *e)
     QWidget::closeEvent(e);
     if (e->isAccepted())
         Terminate();
+}
+
+void Tfrm_lotora::keyPressEvent(QKeyEvent *e)
+{
+    const bool plain = e->modifiers() == Qt::NoModifier || e->modifiers() == Qt::KeypadModifier;
+    if (plain && (e->key() == Qt::Key_Space || e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)) {
+        Guarded([this] { btn_goClick(); });
+        return;
+    }
+    QWidget::keyPressEvent(e);
 }
 
 void Tfrm_lotora::ApplyPrefs()
