@@ -25,6 +25,7 @@
 
 #include <QCloseEvent>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QLabel>
 
 #include <algorithm>
@@ -167,6 +168,10 @@ Tfrm_lotora::Tfrm_lotora(QWidget *parent) : QWidget(parent, Qt::Window)
     btn_quick = MakeButton(this, "btn_quick", 621, 192, "Quick pick",
                            "Picks at once: the same machine, run without showing its frames", kGoColour);
     btn_quick->OnClick = [this] { btn_quickClick(); };
+    // The keyboard starts at Go; Tab goes through the buttons top to bottom.
+    setTabOrder(btn_options, btn_quick);
+    setTabOrder(btn_quick, btn_go);
+    btn_go->setFocus();
 
     pnl_status = new QLabel(this);
     pnl_status->setObjectName("pnl_status");
@@ -279,6 +284,16 @@ void Tfrm_lotora::closeEvent(QCloseEvent *e)
     QWidget::closeEvent(e);
     if (e->isAccepted())
         Terminate();
+}
+
+void Tfrm_lotora::keyPressEvent(QKeyEvent *e)
+{
+    const bool plain = e->modifiers() == Qt::NoModifier || e->modifiers() == Qt::KeypadModifier;
+    if (plain && (e->key() == Qt::Key_Space || e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)) {
+        Guarded([this] { btn_goClick(); });
+        return;
+    }
+    QWidget::keyPressEvent(e);
 }
 
 void Tfrm_lotora::ApplyPrefs()

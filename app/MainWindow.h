@@ -107,6 +107,8 @@ public:
 protected:
     bool event(QEvent *e) override;
     void closeEvent(QCloseEvent *e) override;
+    // Space or Return that no focused button took: Go/Stop.
+    void keyPressEvent(QKeyEvent *e) override;
 
 private:
     // What the pick session asks of the window.

@@ -20,6 +20,7 @@
 #include "options/options.h"
 #include "platform/Dialogs.h"
 #include "platform/Guard.h"
+#include "core/platform/Memory.h"
 #include "core/platform/ProgramFolder.h"
 #include "core/storage/Inifile.h"
 #include "core/storage/LotteryPrefs.h"
@@ -34,6 +35,7 @@
 
 int main(int argc, char **argv)
 try {
+    KeepFreedMemory();
     if (const std::string why = NoDisplayReason(argc, argv); !why.empty()) {
         std::fprintf(stderr, "%s\n", why.c_str());
         return 1;

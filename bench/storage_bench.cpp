@@ -167,4 +167,35 @@ void BM_PrefsLoadSave(benchmark::State &state)
 }
 BENCHMARK(BM_PrefsLoadSave)->Unit(benchmark::kMicrosecond);
 
+// The settings reads of start-up (the main window's and the options
+// dialog's preferences: the current profile's name, its load, the profile
+// list) with a settings file of 1 or 1,000 saved profiles. Each iteration
+// reads one of two copies of the file in turn, so the file is parsed afresh
+// every time, as it is at a start.
+void BM_PrefsStartUpReads(benchmark::State &state)
+{
+    const int profiles = int(state.range(0));
+    const std::string paths[2] = {Folder() + "startup-a-" + std::to_string(profiles) + ".ini",
+                                  Folder() + "startup-b-" + std::to_string(profiles) + ".ini"};
+    {
+        TLotteryPrefs prefs(paths[0]);
+        prefs.Load("uk");
+        for (int i = 1; i < profiles; ++i)
+            prefs.Save("profile " + std::to_string(i));
+        prefs.Save("uk");
+        std::filesystem::copy_file(paths[0], paths[1], std::filesystem::copy_options::overwrite_existing);
+    }
+    const long parsesBefore = Tinifile::ParseCount();
+    int round = 0;
+    for (auto _ : state) {
+        const std::string &path = paths[round++ % 2];
+        TLotteryPrefs window(path), dialog(path);
+        dialog.Load(dialog.ProfileName);
+        benchmark::DoNotOptimize(dialog.ListProfiles());
+        window.Load(window.ProfileName);
+    }
+    state.counters["parses/start"] = double(Tinifile::ParseCount() - parsesBefore) / double(state.iterations());
+}
+BENCHMARK(BM_PrefsStartUpReads)->ArgName("profiles")->Arg(1)->Arg(1000)->Unit(benchmark::kMillisecond);
+
 } // namespace

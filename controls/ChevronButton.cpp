@@ -1,5 +1,10 @@
 #include "controls/ChevronButton.h"
 
+#include "platform/Guard.h"
+
+#include <QKeyEvent>
+#include <QShortcut>
+
 #include <algorithm>
 
 namespace {
@@ -11,6 +16,59 @@ TMTranBtn::TMTranBtn(QWidget *parent) : TGraphicControl(parent)
 {
     SetBounds(Left(), Top(), 30, 30);
     Canvas().Font.Assign(Font());
+    setFocusPolicy(Qt::StrongFocus);
+}
+
+void TMTranBtn::CMTextChanged()
+{
+    // "&&" is a plain "&": mnemonic() gives no key for it.
+    const QKeySequence key = QKeySequence::mnemonic(QString::fromStdString(Caption()));
+    if (key.isEmpty()) {
+        delete FAccelerator;
+        FAccelerator = nullptr;
+    } else if (FAccelerator == nullptr) {
+        FAccelerator = new QShortcut(key, this);
+        FAccelerator->setContext(Qt::WindowShortcut);
+        QObject::connect(FAccelerator, &QShortcut::activated, this, [this] { KeyClick(); });
+    } else {
+        FAccelerator->setKey(key);
+    }
+    Invalidate();
+}
+
+void TMTranBtn::KeyClick()
+{
+    if (Enabled() && isVisible())
+        Guarded([this] { Click(); });
+}
+
+void TMTranBtn::keyPressEvent(QKeyEvent *event)
+{
+    switch (event->key()) {
+    case Qt::Key_Space:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (event->modifiers() == Qt::NoModifier || event->modifiers() == Qt::KeypadModifier) {
+            KeyClick();
+            return;
+        }
+        break;
+    default:
+        break;
+    }
+    TGraphicControl::keyPressEvent(event);
+}
+
+void TMTranBtn::focusInEvent(QFocusEvent *event)
+{
+    TGraphicControl::focusInEvent(event);
+    Invalidate();
+}
+
+void TMTranBtn::focusOutEvent(QFocusEvent *event)
+{
+    TGraphicControl::focusOutEvent(event);
+    Invalidate();
 }
 
 void TMTranBtn::SetBorderStyle(BStyle value)
@@ -155,6 +213,23 @@ void TMTranBtn::Paint()
         c.Polygon(pts.data(), int(pts.size()));
         break;
     }
+    }
+
+    // The keyboard focus: a dotted frame inside the outline (inside the
+    // flat band of a chevron).
+    if (hasFocus() && enabled) {
+        const int inset = FBorderStyle == BsChevron ? (Height() - 2) / 2 : 3;
+        const int left = std::min(inset + 1, Width() / 2), right = std::max(Width() - inset - 2, left);
+        const int top = 3, bottom = std::max(Height() - 4, top);
+        const TColor dot = Font().Color();
+        for (int x = left; x <= right; x += 2) {
+            c.SetPixel(x, top, dot);
+            c.SetPixel(x, bottom, dot);
+        }
+        for (int y = top; y <= bottom; y += 2) {
+            c.SetPixel(left, y, dot);
+            c.SetPixel(right, y, dot);
+        }
     }
 
     const std::string caption = Caption();

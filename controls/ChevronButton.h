@@ -7,7 +7,14 @@
 // leave its background transparent, lights up while the mouse is over it and
 // looks pressed while the left button is held on it. "&x" in the caption
 // shows x underlined. A click is reported through OnClick.
+//
+// Keyboard: the button takes the focus by Tab or a click and shows it with a
+// dotted frame inside its outline; Space or Return clicks the focused
+// button, and Alt with the underlined letter clicks it while its window is
+// active (and the button visible and enabled).
 #include "platform/Controls.h"
+
+class QShortcut;
 
 #include <array>
 
@@ -47,11 +54,16 @@ protected:
     void MouseEnter() override;
     void MouseLeave() override;
     void CMEnabledChanged() override { Invalidate(); }
-    void CMTextChanged() override { Invalidate(); }
+    void CMTextChanged() override;
     void CMFontChanged() override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
 
 private:
     void PaintNow();
+    // Clicks the button from the keyboard, if it is enabled.
+    void KeyClick();
 
     BStyle FBorderStyle = BsNormal;
     TColor FBGColour = clBlack;
@@ -59,6 +71,8 @@ private:
     bool FTransparent = true;
     bool FHover = false;
     bool FPressed = false;
+    // Alt + the underlined letter of the caption; null while it has none.
+    QShortcut *FAccelerator = nullptr;
 };
 
 // A chevron button as the windows use it: opaque in the colour given, white

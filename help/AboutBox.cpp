@@ -265,13 +265,15 @@ void TAboutBox::hideEvent(QHideEvent *event)
     QDialog::hideEvent(event);
 }
 
-void TAboutBox::keyPressEvent(QKeyEvent *)
+void TAboutBox::keyPressEvent(QKeyEvent *event)
 {
-    // Keys never close the box; they only end the wait after the credits
-    // message.
+    // Other keys never close the box; they only end the wait after the
+    // credits message. Escape closes it as Close does.
     KeyPressed = true;
     if (FWaitLoop)
         FWaitLoop->quit();
+    if (event->key() == Qt::Key_Escape)
+        btn_okClick();
 }
 
 bool TAboutBox::eventFilter(QObject *watched, QEvent *event)

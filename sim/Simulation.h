@@ -7,6 +7,7 @@
 #include "core/storage/Intlist.h"
 #include "core/storage/LotteryPrefs.h"
 
+#include "core/geometry/Sine.h"
 #include "core/platform/Random.h"
 
 #include <algorithm>
@@ -19,6 +20,7 @@
 #include <memory>
 #include <string>
 #include <system_error>
+#include <thread>
 #include <vector>
 
 // ---------------------------------------------------------------------------
@@ -266,38 +268,87 @@ inline std::uint64_t PickSeed(std::uint64_t s, std::uint64_t i)
 
 struct TSimRun {
     std::vector<long long> Counts = std::vector<long long>(TMachineModel::MaxBall + 1, 0); // by number
+    // The counts of each stage of a pick that runs a selection sequence, by
+    // the rule's index in the sequence list (index 0: the balls picked after
+    // the rules ran out), then by number. Empty without a sequence.
+    std::vector<std::vector<long long>> StageCounts;
     long long Picks = 0;
     long long Unfinished = 0; // stopped after MaxFramesPerPick frames
     long long ShortPicks = 0; // finished with fewer balls than wanted
     long long Frames = 0;
     double Seconds = 0;
+
+    // Adds another run's counts and picks (not its time).
+    void Add(const TSimRun &other)
+    {
+        for (std::size_t n = 0; n < Counts.size(); ++n)
+            Counts[n] += other.Counts[n];
+        if (StageCounts.size() < other.StageCounts.size())
+            StageCounts.resize(other.StageCounts.size());
+        for (std::size_t s = 0; s < other.StageCounts.size(); ++s) {
+            std::vector<long long> &mine = StageCounts[s];
+            const std::vector<long long> &theirs = other.StageCounts[s];
+            if (mine.size() < theirs.size())
+                mine.resize(theirs.size(), 0);
+            for (std::size_t n = 0; n < theirs.size(); ++n)
+                mine[n] += theirs[n];
+        }
+        Picks += other.Picks;
+        Unfinished += other.Unfinished;
+        ShortPicks += other.ShortPicks;
+        Frames += other.Frames;
+    }
 };
 
-// Runs whole picks of a machine set up like the main window's, taking the
-// preferences before every pick as pressing Go does. When seeded, pick i
-// starts from PickSeed(seed, i), so the run repeats exactly.
-inline TSimRun RunSimPicks(TLotteryPrefs &prefs, long long picks, bool seeded, std::uint64_t seed)
+// Runs picks first to first + count - 1 of a run on the given machine, set
+// up like the main window's, taking the preferences before every pick as
+// pressing Go does. When seeded, pick i starts from PickSeed(seed, i): the
+// machine takes every value it uses from the preferences and the generator
+// at the start of a pick, so pick i comes out the same whichever machine or
+// thread runs it.
+inline TSimRun RunSimBlock(TMachineModel &machine, TLotteryPrefs &prefs, long long first, long long count,
+                           bool seeded, std::uint64_t seed)
 {
     TSimRun run;
-    TMachineModel machine;
-    SetUpLikeMainWindow(machine, prefs);
     int pickedThisPick = 0;
     bool finished = false;
+    std::size_t stage = 0;
+    const bool staged = prefs.UseSequences;
+    // A ball belongs to the stage it was taken in: the next stage may begin
+    // while it is still rolling out. One ball rolls out at a time, and it is
+    // reported picked before the next one is taken.
+    std::size_t takenIn = 0;
     const auto onEvent = [&](const TMachineEvent &e) {
-        if (e.Kind == TMachineEvent::SelectBall) {
-            if (e.Ball >= 0 && e.Ball <= TMachineModel::MaxBall)
+        if (e.Kind == TMachineEvent::BallEjected) {
+            takenIn = stage;
+        } else if (e.Kind == TMachineEvent::SelectBall) {
+            if (e.Ball >= 0 && e.Ball <= TMachineModel::MaxBall) {
                 ++run.Counts[std::size_t(e.Ball)];
+                if (staged) {
+                    const std::size_t stage = takenIn;
+                    if (run.StageCounts.size() <= stage)
+                        run.StageCounts.resize(stage + 1);
+                    std::vector<long long> &c = run.StageCounts[stage];
+                    if (c.empty())
+                        c.assign(TMachineModel::MaxBall + 1, 0);
+                    ++c[std::size_t(e.Ball)];
+                }
+            }
             ++pickedThisPick;
+        } else if (e.Kind == TMachineEvent::SelectSequence) {
+            stage = e.SequenceNumber;
+        } else if (e.Kind == TMachineEvent::SequenceIncomplete) {
+            stage = 0;
         } else if (e.Kind == TMachineEvent::SelectFinish) {
             finished = true;
         }
     };
-    const auto t0 = std::chrono::steady_clock::now();
-    for (long long p = 0; p < picks; ++p) {
+    for (long long p = first; p < first + count; ++p) {
         if (seeded)
             SetFixedRandomSeed(PickSeed(seed, std::uint64_t(p)));
         pickedThisPick = 0;
         finished = false;
+        stage = takenIn = 0;
         machine.ApplyPrefs(prefs);
         run.Frames += machine.RunPick(MaxFramesPerPick, onEvent);
         if (!finished) {
@@ -307,9 +358,131 @@ inline TSimRun RunSimPicks(TLotteryPrefs &prefs, long long picks, bool seeded, s
             ++run.ShortPicks;
         }
     }
-    run.Seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    run.Picks = picks;
+    run.Picks = count;
     if (seeded)
         ClearFixedRandomSeed();
     return run;
+}
+
+// Most threads a run uses.
+constexpr int MaxSimJobs = 64;
+
+// Runs whole picks (see RunSimBlock). With jobs above 1 the picks are cut
+// into that many blocks of consecutive picks, each run on a thread of its
+// own with its own machine, copy of the preferences and random generator;
+// the blocks' counts are added in block order. Seeded, the result is the
+// same for any number of jobs, the counts of one job included.
+inline TSimRun RunSimPicks(TLotteryPrefs &prefs, long long picks, bool seeded, std::uint64_t seed, int jobs = 1)
+{
+    jobs = int(std::clamp<long long>(std::min<long long>(jobs, picks), 1, MaxSimJobs));
+    const auto t0 = std::chrono::steady_clock::now();
+    TSimRun run;
+    if (jobs == 1) {
+        TMachineModel machine;
+        SetUpLikeMainWindow(machine, prefs);
+        run = RunSimBlock(machine, prefs, 0, picks, seeded, seed);
+    } else {
+        // The sine table fills itself on first use; filled here, before the
+        // threads start, they only read it (the values are the same either
+        // way).
+        for (int a = 0; a <= 360; ++a) {
+            Sine(a);
+            Cosine(a);
+        }
+        struct TBlock {
+            std::unique_ptr<TLotteryPrefs> Prefs;
+            long long First = 0, Count = 0;
+            TSimRun Run;
+            std::exception_ptr Error;
+        };
+        std::vector<TBlock> blocks(static_cast<std::size_t>(jobs));
+        for (int j = 0; j < jobs; ++j) {
+            TBlock &b = blocks[std::size_t(j)];
+            b.First = picks * j / jobs;
+            b.Count = picks * (j + 1) / jobs - b.First;
+            // Reading the lists' cells updates their look-up caches: each
+            // thread reads its own copy.
+            b.Prefs = std::make_unique<TLotteryPrefs>(prefs.FileName());
+            b.Prefs->Assign(prefs);
+        }
+        std::vector<std::thread> threads;
+        for (TBlock &b : blocks)
+            threads.emplace_back([&b, seeded, seed] {
+                try {
+                    TThreadRandom ownGenerator;
+                    TMachineModel machine;
+                    SetUpLikeMainWindow(machine, *b.Prefs);
+                    b.Run = RunSimBlock(machine, *b.Prefs, b.First, b.Count, seeded, seed);
+                } catch (...) {
+                    b.Error = std::current_exception();
+                }
+            });
+        for (std::thread &t : threads)
+            t.join();
+        for (TBlock &b : blocks) {
+            if (b.Error)
+                std::rethrow_exception(b.Error);
+            run.Add(b.Run);
+        }
+    }
+    run.Seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    return run;
+}
+
+// One stage of a pick that runs a selection sequence: the numbers its rule
+// picks from (those of them in play) and how many it picks.
+struct TSimStage {
+    int Index = 0;       // the rule's index in the list; 0: the picks after the rules ran out
+    std::string Name;    // the rule's name
+    std::vector<int> Numbers;
+    int HowMany = 0;
+};
+
+// The stages of the profile's selection sequence, in list order, when it has
+// one and the profile uses it; empty otherwise.
+inline std::vector<TSimStage> SimStages(TLotteryPrefs &prefs)
+{
+    std::vector<TSimStage> out;
+    if (!prefs.UseSequences || !prefs.Sequences)
+        return out;
+    const std::vector<int> inPlay = NumbersInPlay(prefs);
+    const TLotterySequenceList &list = *prefs.Sequences;
+    int ruled = 0;
+    for (int i = list.FirstIndex(); list.HasItems() && i <= list.LastIndex(); ++i) {
+        const TLotterySequence *rule = list.Sequence(i);
+        if (!rule)
+            continue;
+        TSimStage st;
+        st.Index = i;
+        st.Name = rule->Name;
+        st.HowMany = rule->HowMany;
+        TIntList *numbers = rule->Numbers.get();
+        const bool listed = numbers && numbers->Count() > 0;
+        for (int n : inPlay) {
+            bool in = true;
+            if (rule->SequenceType == 1) {
+                in = listed && n >= numbers->GetValue(numbers->FirstIndex()) &&
+                     n <= numbers->GetValue(numbers->LastIndex());
+            } else if (rule->SequenceType == 2) {
+                in = false;
+                for (int k = listed ? numbers->FirstIndex() : 1; listed && k <= numbers->LastIndex(); ++k)
+                    if (numbers->Get(k) && numbers->GetValue(k) == n)
+                        in = true;
+            }
+            if (in)
+                st.Numbers.push_back(n);
+        }
+        ruled += st.HowMany;
+        out.push_back(std::move(st));
+    }
+    // The picks go on from all numbers in play when the rules pick fewer
+    // balls than the profile wants.
+    if (!out.empty() && ruled < prefs.PickCount) {
+        TSimStage rest;
+        rest.Name = "rest";
+        rest.Numbers = inPlay;
+        rest.HowMany = prefs.PickCount - ruled;
+        out.push_back(std::move(rest));
+    }
+    return out;
 }

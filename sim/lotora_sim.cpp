@@ -4,12 +4,22 @@
 // per second.
 //
 //   lotora-sim --picks N [--settings FILE] [--profile NAME] [--seed S]...
-//              [--seeds A-B]
+//              [--seeds A-B] [--jobs N]
 //
 // With more than one seed it runs the picks once per seed, prints each run's
 // line, then the counts pooled over all runs with their chi-square and a
 // trend test of count against number (a z score), which finds a small
 // smooth lean toward high or low numbers that one run cannot show.
+//
+// A profile that picks through a selection sequence of several stages (say 5
+// of 1-50, then 2 of 1-12) also gets a chi-square line for each stage, tested
+// against a uniform pick from that stage's own numbers; balls of other
+// numbers taken in the stage (an earlier stage's balls still in the drum)
+// are counted as "outside".
+//
+// --jobs N runs the picks on N threads. Every pick of a seeded run starts
+// from its own seed, whichever thread runs it, so the output is the same
+// for any N but for the speed figure.
 //
 // The machine is set up as the main window sets it up (281 pixels, paddles
 // turning 9 degrees a frame, tube exit speed 35, the profile's release angle)
@@ -19,6 +29,7 @@
 // screen takes a fraction of a millisecond here.
 #include "sim/Simulation.h"
 
+#include "core/platform/Memory.h"
 #include "core/platform/Random.h"
 #include "core/storage/LotteryPrefs.h"
 
@@ -38,7 +49,7 @@ void Usage(FILE *to)
 {
     std::fprintf(to,
                  "usage: lotora-sim --picks N [--settings FILE] [--profile NAME] [--seed S]...\n"
-                 "                  [--seeds A-B]\n"
+                 "                  [--seeds A-B] [--jobs N]\n"
                  "  --picks N        whole picks to run (1 or more)\n"
                  "  --settings FILE  settings file to read the profile from (default: the\n"
                  "                   built-in defaults)\n"
@@ -47,7 +58,9 @@ void Usage(FILE *to)
                  "                   from S and i); may be given more than once\n"
                  "  --seeds A-B      one run for each seed A to B; with more than one\n"
                  "                   seed the counts are also pooled over all runs and\n"
-                 "                   tested for a trend against the number\n");
+                 "                   tested for a trend against the number\n"
+                 "  --jobs N         run the picks on N threads (default 1); the counts are\n"
+                 "                   the same for any N\n");
 }
 
 bool ParseCount(const char *text, long long &out)
@@ -108,6 +121,34 @@ void PrintCounts(const TSimRun &run, const std::vector<int> &inPlay, const TChiS
     std::printf("pearson chi2 (as if the draws were independent): %.3f\n", cs.Pearson);
 }
 
+// A chi-square line for each stage of a pick that runs a selection sequence
+// of more than one stage, against a uniform pick from the stage's numbers.
+void PrintStages(const TSimRun &run, const std::vector<TSimStage> &stages)
+{
+    if (stages.size() < 2)
+        return;
+    const double finished = double(run.Picks - run.Unfinished);
+    for (const TSimStage &st : stages) {
+        const std::size_t index = std::size_t(st.Index);
+        const std::vector<long long> none(TMachineModel::MaxBall + 1, 0);
+        const std::vector<long long> &counts =
+            index < run.StageCounts.size() && !run.StageCounts[index].empty() ? run.StageCounts[index] : none;
+        const TChiSquare cs = ChiSquareUniform(counts, st.Numbers, finished);
+        // A ball left in the drum by an earlier stage can be taken in a
+        // later one: counted apart, outside the test.
+        long long outside = 0;
+        for (std::size_t n = 0; n < counts.size(); ++n)
+            if (!std::binary_search(st.Numbers.begin(), st.Numbers.end(), int(n)))
+                outside += counts[n];
+        std::printf("stage %d \"%s\": %d of %zu numbers", st.Index, st.Name.c_str(), st.HowMany,
+                    st.Numbers.size());
+        if (!st.Numbers.empty())
+            std::printf(" (%d-%d)", st.Numbers.front(), st.Numbers.back());
+        std::printf("  chi2: %.3f  df: %d  p: %.4f  outside: %lld\n", cs.Statistic, cs.DegreesOfFreedom,
+                    cs.PValue, outside);
+    }
+}
+
 void PrintRunLine(const TSimRun &run, const TChiSquare &cs)
 {
     const double rate = run.Seconds > 0 ? double(run.Picks) / run.Seconds : 0.0;
@@ -119,9 +160,11 @@ void PrintRunLine(const TSimRun &run, const TChiSquare &cs)
 
 int main(int argc, char **argv)
 {
+    KeepFreedMemory();
     long long picks = -1;
     std::string settings, profile;
     std::vector<std::uint64_t> seeds;
+    long long jobs = 1;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--help" || a == "-h") {
@@ -137,6 +180,12 @@ int main(int argc, char **argv)
         if (a == "--picks") {
             if (!ParseCount(v, picks) || picks < 1) {
                 std::fprintf(stderr, "lotora-sim: --picks wants a whole number of at least 1, not \"%s\"\n", v);
+                return 2;
+            }
+        } else if (a == "--jobs") {
+            if (!ParseCount(v, jobs) || jobs < 1 || jobs > MaxSimJobs) {
+                std::fprintf(stderr, "lotora-sim: --jobs wants a whole number from 1 to %d, not \"%s\"\n",
+                             MaxSimJobs, v);
                 return 2;
             }
         } else if (a == "--settings") {
@@ -189,12 +238,15 @@ int main(int argc, char **argv)
         }
         TLotteryPrefs &prefs = *sp.Prefs;
         const std::vector<int> inPlay = NumbersInPlay(prefs);
+        const std::vector<TSimStage> stages = SimStages(prefs);
 
         if (seeds.size() <= 1) {
-            const TSimRun run = RunSimPicks(prefs, picks, !seeds.empty(), seeds.empty() ? 0 : seeds[0]);
+            const TSimRun run =
+                RunSimPicks(prefs, picks, !seeds.empty(), seeds.empty() ? 0 : seeds[0], int(jobs));
             const TChiSquare cs = ChiSquareUniform(run.Counts, inPlay, double(run.Picks - run.Unfinished));
             std::printf("profile: %s\n", sp.ProfileName.c_str());
             PrintCounts(run, inPlay, cs);
+            PrintStages(run, stages);
             PrintRunLine(run, cs);
             return 0;
         }
@@ -202,17 +254,12 @@ int main(int argc, char **argv)
         std::printf("profile: %s\n", sp.ProfileName.c_str());
         TSimRun pooled;
         for (std::uint64_t seed : seeds) {
-            const TSimRun run = RunSimPicks(prefs, picks, true, seed);
+            const TSimRun run = RunSimPicks(prefs, picks, true, seed, int(jobs));
             const TChiSquare cs = ChiSquareUniform(run.Counts, inPlay, double(run.Picks - run.Unfinished));
             std::printf("seed %llu: ", static_cast<unsigned long long>(seed));
             PrintRunLine(run, cs);
             std::fflush(stdout);
-            for (std::size_t n = 0; n < pooled.Counts.size(); ++n)
-                pooled.Counts[n] += run.Counts[n];
-            pooled.Picks += run.Picks;
-            pooled.Unfinished += run.Unfinished;
-            pooled.ShortPicks += run.ShortPicks;
-            pooled.Frames += run.Frames;
+            pooled.Add(run);
             pooled.Seconds += run.Seconds;
         }
         const double finished = double(pooled.Picks - pooled.Unfinished);
@@ -220,6 +267,7 @@ int main(int argc, char **argv)
         const TTrend trend = CountTrend(pooled.Counts, inPlay, finished);
         std::printf("pooled over %zu seeds:\n", seeds.size());
         PrintCounts(pooled, inPlay, cs);
+        PrintStages(pooled, stages);
         std::printf("trend: z: %.2f  highest number against lowest: %+.2f %%\n", trend.Z,
                     100.0 * trend.RelativeChange);
         PrintRunLine(pooled, cs);

@@ -3,18 +3,34 @@
 #include <chrono>
 #include <random>
 
+struct TRandomState {
+    std::mt19937_64 Engine;
+    bool Fixed = false;
+    std::uint64_t FixedSeed = 0;
+};
+
 namespace {
+
 // A plain object rather than a function's static: the machine draws several
 // numbers in every frame, and each draw would test the static's guard. Nothing
 // draws before main (every caller is program code that runs after start-up).
-std::mt19937_64 g_engine(std::uint64_t(std::chrono::steady_clock::now().time_since_epoch().count()));
+TRandomState g_state{std::mt19937_64(std::uint64_t(std::chrono::steady_clock::now().time_since_epoch().count()))};
+
+// A thread that holds a TThreadRandom draws from its own state; every other
+// thread shares the process-wide one. A pointer with a constant initial
+// value, so reading it costs no initialisation test.
+thread_local TRandomState *t_state = nullptr;
+
+TRandomState &state()
+{
+    TRandomState *own = t_state;
+    return own != nullptr ? *own : g_state;
+}
 
 std::mt19937_64 &engine()
 {
-    return g_engine;
+    return state().Engine;
 }
-bool g_fixed = false;
-std::uint64_t g_fixedSeed = 0;
 } // namespace
 
 int RandomInt(int n)
@@ -33,21 +49,38 @@ double RandomReal()
 
 void Randomize()
 {
-    if (g_fixed) {
-        engine().seed(g_fixedSeed);
+    TRandomState &s = state();
+    if (s.Fixed) {
+        s.Engine.seed(s.FixedSeed);
         return;
     }
     auto now = std::chrono::high_resolution_clock::now().time_since_epoch().count();
-    engine().seed(std::uint64_t(now) ^ 0x9E3779B97F4A7C15ull);
+    s.Engine.seed(std::uint64_t(now) ^ 0x9E3779B97F4A7C15ull);
 }
 
 void SetRandomSeed(std::uint64_t s) { engine().seed(s); }
 
 void SetFixedRandomSeed(std::uint64_t s)
 {
-    g_fixed = true;
-    g_fixedSeed = s;
-    engine().seed(s);
+    TRandomState &st = state();
+    st.Fixed = true;
+    st.FixedSeed = s;
+    st.Engine.seed(s);
 }
 
-void ClearFixedRandomSeed() { g_fixed = false; }
+void ClearFixedRandomSeed() { state().Fixed = false; }
+
+TThreadRandom::TThreadRandom() : FState(new TRandomState)
+{
+    // Each thread's own clock seed; a fixed seed set later replaces it.
+    FState->Engine.seed(std::uint64_t(std::chrono::steady_clock::now().time_since_epoch().count()) ^
+                        std::uint64_t(reinterpret_cast<std::uintptr_t>(FState)));
+    FPrevious = t_state;
+    t_state = FState;
+}
+
+TThreadRandom::~TThreadRandom()
+{
+    t_state = FPrevious;
+    delete FState;
+}

@@ -1,9 +1,12 @@
 #pragma once
-// The one process-wide pseudo-random generator.
+// The process-wide pseudo-random generator.
 //
 // Everything that draws random numbers (the machine, the ball server) goes
 // through these functions so that a test can make a whole run repeatable with
-// SetFixedRandomSeed.
+// SetFixedRandomSeed. A thread that runs machines of its own (the
+// simulator's workers) holds a TThreadRandom: while it lives, every function
+// here works on that thread's own generator and fixed seed, so threads
+// neither share a stream nor race on it.
 #include <cstdint>
 
 // A uniform integer in [0, n); 0 when n <= 0.
@@ -19,3 +22,19 @@ void SetRandomSeed(std::uint64_t s);
 void SetFixedRandomSeed(std::uint64_t s);
 // Back to clock seeding.
 void ClearFixedRandomSeed();
+
+struct TRandomState;
+
+// Gives the constructing thread its own generator (clock-seeded, no fixed
+// seed) until destroyed, on the same thread.
+class TThreadRandom {
+public:
+    TThreadRandom();
+    ~TThreadRandom();
+    TThreadRandom(const TThreadRandom &) = delete;
+    TThreadRandom &operator=(const TThreadRandom &) = delete;
+
+private:
+    TRandomState *FState;
+    TRandomState *FPrevious;
+};

@@ -20,6 +20,7 @@
 namespace {
 
 std::mutex g_handlerMutex;
+std::atomic<long> g_parseCount{0};
 Tinifile::SaveFailureHandler g_saveFailureHandler;
 
 Tinifile::SaveFailureHandler CurrentHandler()
@@ -87,10 +88,18 @@ ReadResult ReadWholeFile(const std::string &path, std::string &text)
     FILE *f = std::fopen(path.c_str(), "rb");
     if (f == nullptr)
         return ReadResult::Unreadable;
-    char buf[1 << 16];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0)
-        text.append(buf, n);
+    // Read straight into the text, sized for the file as it stands (it may
+    // still grow or shrink while being read).
+    size_t size = st.st_size > 0 ? size_t(st.st_size) : 0;
+    text.resize(size + 1);
+    size_t got = 0;
+    for (;;) {
+        got += std::fread(text.data() + got, 1, text.size() - got, f);
+        if (got < text.size())
+            break;
+        text.resize(text.size() + std::max<size_t>(text.size() / 2, 1 << 16));
+    }
+    text.resize(got);
     const bool failed = std::ferror(f) != 0;
     std::fclose(f);
     return failed ? ReadResult::Unreadable : ReadResult::Read;
@@ -104,12 +113,44 @@ void Tinifile::SetSaveFailureHandler(SaveFailureHandler handler)
     g_saveFailureHandler = std::move(handler);
 }
 
-Tinifile::Tinifile(const std::string &fileName)
+std::string Tinifile::PathFor(const std::string &fileName)
 {
-    if (fileName.find('/') != std::string::npos)
-        FFileName = fileName;
-    else
-        FFileName = WritableFilePath(fileName);
+    return fileName.find('/') != std::string::npos ? fileName : WritableFilePath(fileName);
+}
+
+Tinifile::Tinifile(const std::string &fileName) : FFileName(PathFor(fileName)) {}
+
+long Tinifile::ParseCount()
+{
+    return g_parseCount.load();
+}
+
+std::shared_ptr<Tinifile> Tinifile::Snapshot(const std::string &fileName)
+{
+    struct TKept {
+        std::string Path;
+        ReadResult Result = ReadResult::Absent;
+        std::string Bytes;
+        std::shared_ptr<Tinifile> Ini;
+    };
+    static std::mutex keptMutex;
+    static TKept kept;
+
+    const std::string path = PathFor(fileName);
+    std::string text;
+    const ReadResult result = ReadWholeFile(path, text);
+    std::lock_guard<std::mutex> lock(keptMutex);
+    if (kept.Ini && kept.Path == path && kept.Result == result && kept.Bytes == text)
+        return kept.Ini;
+    auto ini = std::make_shared<Tinifile>(path);
+    ini->FSnapshot = true;
+    try {
+        ini->LoadFrom(result != ReadResult::Absent, result == ReadResult::Unreadable, text);
+    } catch (const EBadIniData &) {
+        // Kept in LoadError; the snapshot answers from what was read.
+    }
+    kept = TKept{path, result, std::move(text), ini};
+    return ini;
 }
 
 std::string Tinifile::SaveFailureText(TIniSaveFailure cause, const std::string &path)
@@ -145,15 +186,18 @@ void Tinifile::EnsureLoaded()
 {
     if (FLoaded || FLoading)
         return;
-    FLoading = true;
     std::string text;
-    switch (ReadWholeFile(FFileName, text)) {
-    case ReadResult::Absent:
-        break;
-    case ReadResult::Unreadable:
+    const ReadResult result = ReadWholeFile(FFileName, text);
+    LoadFrom(result != ReadResult::Absent, result == ReadResult::Unreadable, text);
+}
+
+void Tinifile::LoadFrom(bool exists, bool unreadable, const std::string &text)
+{
+    FLoading = true;
+    if (unreadable) {
         FUnreadable = true;
-        break;
-    case ReadResult::Read:
+    } else if (exists) {
+        ++g_parseCount;
         try {
             FParsing = true;
             ParseText(text);
@@ -165,7 +209,6 @@ void Tinifile::EnsureLoaded()
             FLoadErrorLine = e.Line;
             throw;
         }
-        break;
     }
     FLoading = false;
     FLoaded = true;
@@ -274,6 +317,8 @@ double Tinifile::ReadFloat(std::string_view section, std::string_view key, doubl
 
 void Tinifile::WriteString(std::string_view section, std::string_view key, std::string_view value)
 {
+    if (FSnapshot)
+        throw std::logic_error("a read-only snapshot of " + FFileName + " cannot be written");
     EnsureLoaded();
     // A key or value that would be read back as a different line (or as a
     // malformed one, which would stop every later load of the file) is

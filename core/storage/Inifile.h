@@ -66,6 +66,7 @@
 #include "core/storage/textconv.h"
 
 #include <functional>
+#include <memory>
 #include <stdexcept>
 #include <string>
 
@@ -142,6 +143,18 @@ public:
     // not found (reads the file again; for messages about a bad value).
     int LineOf(std::string_view section, std::string_view key) const;
 
+    // The file as it is now, loaded, for reading only: a write to it raises
+    // std::logic_error and it is never saved. The object is kept (one file
+    // at a time) and handed out again while the file's bytes stay exactly
+    // the same, so a file read several times in a row (the settings at
+    // start-up) is parsed once; any change to the file, even one that keeps
+    // its size and time, gives a fresh object. A damaged file answers as a
+    // new object would.
+    static std::shared_ptr<Tinifile> Snapshot(const std::string &fileName);
+    // How many times a file's text has been parsed in this process (for the
+    // tests and the benchmarks).
+    static long ParseCount();
+
     // Forgets every change since the last save: nothing is written for them.
     void Discard() { FModified = false; }
 
@@ -155,7 +168,10 @@ public:
     static void SetSaveFailureHandler(SaveFailureHandler handler);
 
 private:
+    static std::string PathFor(const std::string &fileName);
     void EnsureLoaded();
+    // Loads from what reading the file gave: absent, unreadable or text.
+    void LoadFrom(bool exists, bool unreadable, const std::string &text);
     void ParseText(const std::string &text);
     TIniFileSection *SectionForWrite(std::string_view name);
     void StoreValue(TIniFileSection *section, std::string_view key, std::string_view value);
@@ -171,6 +187,8 @@ private:
     bool FUnreadable = false;
     // A failed save was reported: the destructor does not try again.
     bool FSaveFailureReported = false;
+    // A shared read-only snapshot.
+    bool FSnapshot = false;
     std::string FLoadError;
     int FLoadErrorLine = 0;
 };

@@ -22,18 +22,20 @@ TLotteryPrefs::TLotteryPrefs(std::string fileName)
     ProfileName = GetCurrentProfileName();
 }
 
+// The reads take the file as it is now through a shared snapshot: the file
+// is read every time, but parsed again only when its bytes changed, so the
+// several reads of the settings at start-up parse them once.
 std::string TLotteryPrefs::GetCurrentProfileName() const
 {
-    Tinifile ini(FFileName);
-    ini.LoadError(); // a damaged file: what stands before the bad line
-    return ini.ReadString(ConfigSection, "profile", DefaultProfile);
+    const std::shared_ptr<Tinifile> ini = Tinifile::Snapshot(FFileName);
+    // A damaged file: what stands before the bad line.
+    return ini->ReadString(ConfigSection, "profile", DefaultProfile);
 }
 
 std::vector<std::string> TLotteryPrefs::ListProfiles() const
 {
-    Tinifile ini(FFileName);
-    ini.LoadError();
-    if (TIniFileSection *section = ini.GetSection(ProfilesSection))
+    const std::shared_ptr<Tinifile> ini = Tinifile::Snapshot(FFileName);
+    if (TIniFileSection *section = ini->GetSection(ProfilesSection))
         return section->Keys();
     return {DefaultProfile};
 }
@@ -52,7 +54,8 @@ void NoteDamage(TPrefsDamage &damage, Tinifile &ini, const std::string &detail, 
 
 void TLotteryPrefs::Load(const std::string &profile)
 {
-    Tinifile ini(FFileName);
+    const std::shared_ptr<Tinifile> snapshot = Tinifile::Snapshot(FFileName);
+    Tinifile &ini = *snapshot;
     Damage = {};
     if (const std::string error = ini.LoadError(); !error.empty())
         NoteDamage(Damage, ini, error, ini.LoadErrorLine());

@@ -8,12 +8,13 @@ std::string TIniFileSection::ReadValue(std::string_view key) const
 
 void TIniFileSection::WriteValue(std::string_view key, std::string_view value)
 {
-    auto *item = static_cast<TIniFileSectionHashItem *>(Get(key));
-    if (item == nullptr) {
-        item = new TIniFileSectionHashItem(std::string(value), std::string(key));
-        Put(key, item);
-    }
-    item->Value = std::string(value);
+    bool created = false;
+    TObject *&slot = Slot(key, created);
+    auto *item = static_cast<TIniFileSectionHashItem *>(slot);
+    if (item == nullptr)
+        slot = item = FItems.New(std::string(value), std::string(key));
+    else
+        item->Value.assign(value);
     if (ValueIndex)
         ValueIndex->Put(value, new TIniFileSectionHashItem(std::string(key), std::string(value)));
 }

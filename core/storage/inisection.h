@@ -13,9 +13,12 @@ public:
     std::string Key;
 };
 
+// The section's items are kept in a pool of its own rather than owned one by
+// one by the hash (see TBlockPool): loading and releasing a large section
+// costs a few allocations per block instead of one or two per key.
 class TIniFileSection : public TStringHash {
 public:
-    explicit TIniFileSection(std::string name) : Name(std::move(name)) {}
+    explicit TIniFileSection(std::string name) : TStringHash(false), Name(std::move(name)) {}
 
     // The value under key, or "".
     std::string ReadValue(std::string_view key) const;
@@ -33,4 +36,7 @@ public:
 
     std::string Name;
     std::unique_ptr<TStringHash> ValueIndex;
+
+private:
+    TBlockPool<TIniFileSectionHashItem> FItems;
 };

@@ -3,22 +3,27 @@
 #include <algorithm>
 #include <vector>
 
-TobjTree::TobjTree(bool ownsObjects) : OwnsObjects(ownsObjects) {}
+TobjTree::TobjTree(bool ownsObjects, TobjTreeNodes *nodes)
+    : OwnsObjects(ownsObjects), FNodes(nodes != nullptr ? nodes : &FOwnNodes)
+{
+}
 
 TobjTree::~TobjTree()
 {
-    std::vector<Node *> pending;
+    // The nodes go with their storage; only the items are destroyed here.
+    if (!OwnsObjects)
+        return;
+    const Node *stack[64];
+    int depth = 0;
     if (FRoot != nullptr)
-        pending.push_back(FRoot);
-    while (!pending.empty()) {
-        Node *node = pending.back();
-        pending.pop_back();
-        for (Node *child : {node->Left, node->Right})
-            if (child != nullptr)
-                pending.push_back(child);
-        if (OwnsObjects)
-            delete node->Item;
-        delete node;
+        stack[depth++] = FRoot;
+    while (depth > 0) {
+        const Node *node = stack[--depth];
+        if (node->Left != nullptr)
+            stack[depth++] = node->Left;
+        if (node->Right != nullptr)
+            stack[depth++] = node->Right;
+        delete node->Item;
     }
 }
 
@@ -76,6 +81,15 @@ void TobjTree::Rebalance(Node *&n)
 
 void TobjTree::Insert(std::string_view key, TObject *item)
 {
+    bool created = false;
+    TObject *&slot = Slot(key, created);
+    if (!created && slot != nullptr && OwnsObjects && slot != item)
+        delete slot;
+    slot = item;
+}
+
+TObject *&TobjTree::Slot(std::string_view key, bool &created)
+{
     // The links followed from the root; an AVL tree of 2^31 keys is at most
     // 45 levels high.
     Node **path[64];
@@ -85,15 +99,14 @@ void TobjTree::Insert(std::string_view key, TObject *item)
         Node *node = *link;
         const int c = key.compare(node->Key);
         if (c == 0) {
-            if (node->Item != nullptr && OwnsObjects && node->Item != item)
-                delete node->Item;
-            node->Item = item;
-            return;
+            created = false;
+            return node->Item;
         }
         path[depth++] = link;
         link = c < 0 ? &node->Left : &node->Right;
     }
-    *link = new Node{std::string(key), item};
+    Node *made = FNodes->New(TobjTreeNode{std::string(key), nullptr});
+    *link = made;
     ++FCount;
     while (depth > 0) {
         Node *&n = *path[--depth];
@@ -102,6 +115,8 @@ void TobjTree::Insert(std::string_view key, TObject *item)
         if (n->Height == before)
             break; // nothing above changes
     }
+    created = true;
+    return made->Item;
 }
 
 void TobjTree::ForEachInOrder(const std::function<void(const std::string &, TObject *)> &f) const

@@ -10,15 +10,30 @@
 // walks are iterative; the height is at most 1.44 log2(n), so the insert path
 // fits a small fixed stack.
 #include "core/storage/SimpleObjs.h"
+#include "core/storage/blockpool.h"
 
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
 
+struct TobjTreeNode {
+    std::string Key;
+    TObject *Item;
+    TobjTreeNode *Left = nullptr;
+    TobjTreeNode *Right = nullptr;
+    std::int8_t Height = 1;
+};
+
+// Where trees keep their nodes (a tree never removes a node). The trees of
+// one hash share one storage.
+using TobjTreeNodes = TBlockPool<TobjTreeNode>;
+
 class TobjTree : public TObject {
 public:
-    explicit TobjTree(bool ownsObjects);
+    // nodes: the storage to take nodes from, which must outlive the tree;
+    // null: the tree keeps its own.
+    explicit TobjTree(bool ownsObjects, TobjTreeNodes *nodes = nullptr);
     ~TobjTree() override;
     TobjTree(const TobjTree &) = delete;
     TobjTree &operator=(const TobjTree &) = delete;
@@ -28,6 +43,10 @@ public:
     // Stores item under key, replacing (and when owning destroying) an
     // earlier item under the same key.
     void Insert(std::string_view key, TObject *item);
+    // The place of key's item: the existing one, or a new node's (holding
+    // null, created set) made in one walk down the tree. The place stays
+    // valid as long as the tree.
+    TObject *&Slot(std::string_view key, bool &created);
     // Calls f(key, item) for every node, in ascending key order.
     void ForEachInOrder(const std::function<void(const std::string &, TObject *)> &f) const;
 
@@ -38,16 +57,12 @@ public:
     const bool OwnsObjects;
 
 private:
-    struct Node {
-        std::string Key;
-        TObject *Item;
-        Node *Left = nullptr;
-        Node *Right = nullptr;
-        std::int8_t Height = 1;
-    };
+    using Node = TobjTreeNode;
     static int HeightOf(const Node *n) { return n != nullptr ? n->Height : 0; }
     static void Rebalance(Node *&n);
 
     Node *FRoot = nullptr;
     int FCount = 0;
+    TobjTreeNodes FOwnNodes;
+    TobjTreeNodes *FNodes;
 };

@@ -13,13 +13,22 @@ TObject *TStringHash::Get(std::string_view key) const
 
 void TStringHash::Put(std::string_view key, TObject *obj)
 {
+    bool created = false;
+    TObject *&slot = Slot(key, created);
+    if (slot != obj && FOwnsObjects)
+        delete slot;
+    slot = obj;
+}
+
+TObject *&TStringHash::Slot(std::string_view key, bool &created)
+{
     const int bucket = THashtable::HashOf(key);
     auto *tree = static_cast<TobjTree *>(Buckets.Get(bucket));
     if (tree == nullptr) {
-        tree = new TobjTree(true);
+        tree = new TobjTree(FOwnsObjects, &Nodes);
         Buckets.Put(bucket, tree);
     }
-    tree->Insert(key, obj);
+    return tree->Slot(key, created);
 }
 
 void TStringHash::ForEach(const std::function<void(const std::string &, TObject *)> &f) const

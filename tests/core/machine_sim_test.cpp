@@ -1,6 +1,7 @@
 // The simulator's statistics: the chi-square tail probability and the test of
 // picked-number counts against a uniform pick.
 #include "sim/Simulation.h"
+#include "storage_testutil.h"
 
 #include <gtest/gtest.h>
 
@@ -111,4 +112,49 @@ TEST(MachineSim, SeededPicksFavourNoNumber)
     const TChiSquare cs = ChiSquareUniform(run.Counts, inPlay, double(picks));
     EXPECT_LT(cs.Statistic, 100) << "p " << cs.PValue;
     EXPECT_LT(std::fabs(CountTrend(run.Counts, inPlay, double(picks)).Z), 4);
+}
+
+// A seeded run on three threads counts exactly what one thread counts, stage
+// by stage too, and a thread's own generator leaves the shared one alone.
+TEST(MachineSim, JobsCountWhatOneJobCounts)
+{
+    StorageTempDir dir;
+    const std::string path = dir.File("two-stages.ini");
+    WriteFileBytes(path, "[config]\nprofile=p\n[pPreferences]\nfrom=20\nSelect these many=4\nUse Sequences=1\n"
+                         "[pSequences]\ncount=2\n1.type=1\n1.howmany=3\n1.data=1|20\n1.name=first\n"
+                         "2.type=1\n2.howmany=1\n2.data=1|5\n2.reuse=1\n2.name=second\n");
+    TSimProfile sp;
+    std::string error;
+    ASSERT_TRUE(LoadSimProfile(path, "", sp, error)) << error;
+    SetFixedRandomSeed(77);
+    const double shared = RandomReal();
+    const TSimRun one = RunSimPicks(*sp.Prefs, 40, true, 3, 1);
+    SetFixedRandomSeed(77);
+    const TSimRun three = RunSimPicks(*sp.Prefs, 40, true, 3, 3);
+    // The workers drew from their own generators: the main thread's stream
+    // is where the seed put it.
+    EXPECT_EQ(RandomReal(), shared);
+    ClearFixedRandomSeed();
+    EXPECT_EQ(three.Counts, one.Counts);
+    EXPECT_EQ(three.StageCounts, one.StageCounts);
+    EXPECT_EQ(three.Frames, one.Frames);
+    EXPECT_EQ(three.Picks, 40);
+    ASSERT_EQ(one.StageCounts.size(), 3u); // rules 1 and 2 (index 0: the rules never ran out)
+    // Each ball counts in the stage that took it (the second stage may take
+    // a ball the first left in the drum).
+    long long first = 0, second = 0, secondInRange = 0;
+    for (int n = 0; n <= TMachineModel::MaxBall; ++n) {
+        first += one.StageCounts[1][std::size_t(n)];
+        second += one.StageCounts[2][std::size_t(n)];
+        if (n >= 1 && n <= 5)
+            secondInRange += one.StageCounts[2][std::size_t(n)];
+    }
+    EXPECT_TRUE(one.StageCounts[0].empty());
+    EXPECT_EQ(first, 40 * 3);
+    EXPECT_EQ(second, 40);
+    EXPECT_GT(secondInRange, 0);
+    const std::vector<TSimStage> stages = SimStages(*sp.Prefs);
+    ASSERT_EQ(stages.size(), 2u);
+    EXPECT_EQ(stages[1].Numbers, (std::vector<int>{1, 2, 3, 4, 5}));
+    EXPECT_EQ(stages[0].HowMany, 3);
 }

@@ -564,3 +564,69 @@ TEST_F(StorageIni, SaveThenReloadAndSaveAgain)
 }
 
 } // namespace
+
+// A snapshot is parsed once while the file's bytes stay the same, sees any
+// change (even one that keeps the size), answers a damaged file as a fresh
+// object does, and refuses writes.
+TEST_F(StorageIni, SnapshotParsesOnceAndFollowsTheFile)
+{
+    WriteFileBytes(Path, "[s]\r\nk=aa\r\n");
+    const long before = Tinifile::ParseCount();
+    const std::shared_ptr<Tinifile> first = Tinifile::Snapshot(Path);
+    EXPECT_EQ(first->ReadString("s", "k", ""), "aa");
+    const std::shared_ptr<Tinifile> again = Tinifile::Snapshot(Path);
+    EXPECT_EQ(again, first);
+    EXPECT_EQ(Tinifile::ParseCount(), before + 1);
+
+    struct Case {
+        const char *name;
+        std::string bytes;
+        std::string value;
+        std::string loadError;
+    } cases[] = {
+        {"same size", "[s]\r\nk=bb\r\n", "bb", ""},
+        {"absent", "", "default", ""},
+        {"damaged", "[s]\r\nk=cc\r\n[broken\r\nk=dd\r\n", "cc", "bad section identifier: [broken"},
+    };
+    for (const Case &c : cases) {
+        if (std::string(c.name) == "absent")
+            std::remove(Path.c_str());
+        else
+            WriteFileBytes(Path, c.bytes);
+        const std::shared_ptr<Tinifile> snap = Tinifile::Snapshot(Path);
+        EXPECT_NE(snap, first) << c.name;
+        EXPECT_EQ(snap->ReadString("s", "k", "default"), c.value) << c.name;
+        EXPECT_EQ(snap->LoadError(), c.loadError) << c.name;
+        Tinifile fresh(Path);
+        EXPECT_EQ(fresh.LoadError(), c.loadError) << c.name;
+        EXPECT_EQ(ErrorText([&] { snap->WriteString("s", "k", "x"); }),
+                  "a read-only snapshot of " + Path + " cannot be written")
+            << c.name;
+        EXPECT_FALSE(snap->Modified()) << c.name;
+    }
+    EXPECT_EQ(ReadFileBytes(Path), "[s]\r\nk=cc\r\n[broken\r\nk=dd\r\n"); // never written
+}
+
+// Slot makes a key's node in one walk and hands back the same place later;
+// the hash's trees share their node storage and still own their items.
+TEST(StorageHash, SlotFindsOrMakes)
+{
+    int deaths = 0;
+    {
+        TStringHash hash;
+        bool created = false;
+        TObject *&slot = hash.Slot("k", created);
+        EXPECT_TRUE(created);
+        EXPECT_EQ(slot, nullptr);
+        slot = new Tracked(&deaths);
+        TObject *&again = hash.Slot("k", created);
+        EXPECT_FALSE(created);
+        EXPECT_EQ(&again, &slot);
+        EXPECT_EQ(hash.Get("k"), slot);
+        for (int i = 0; i < 1000; ++i)
+            hash.Slot("key" + std::to_string(i), created) = new Tracked(&deaths);
+        EXPECT_EQ(hash.Get("k"), slot); // nodes do not move as the storage grows
+        EXPECT_EQ(hash.Keys().size(), 1001u);
+    }
+    EXPECT_EQ(deaths, 1001);
+}

@@ -484,3 +484,32 @@ TEST_F(StoragePrefs, AvailableFollowsInPlay)
 }
 
 } // namespace
+
+// The reads of start-up (the current profile's name twice, its load twice,
+// the profile list) parse the settings file once; a save in between is seen
+// by the next read.
+TEST_F(StoragePrefs, StartUpReadsParseTheFileOnce)
+{
+    {
+        TLotteryPrefs writer(Path);
+        for (const char *name : {"b", "a"}) {
+            writer.MaxNumbers = name[0] == 'a' ? 30 : 40;
+            writer.Save(name);
+        }
+    }
+    const long before = Tinifile::ParseCount();
+    TLotteryPrefs window(Path), dialog(Path);
+    EXPECT_EQ(window.ProfileName, "a");
+    dialog.Load(dialog.ProfileName);
+    window.Load(window.ProfileName);
+    EXPECT_EQ(window.MaxNumbers, 30);
+    EXPECT_EQ(dialog.ListProfiles(), (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(Tinifile::ParseCount(), before + 1);
+
+    dialog.MaxNumbers = 12;
+    dialog.Save("c");
+    window.Load(window.GetCurrentProfileName());
+    EXPECT_EQ(window.ProfileName, "c");
+    EXPECT_EQ(window.MaxNumbers, 12);
+    EXPECT_EQ(window.ListProfiles(), (std::vector<std::string>{"a", "b", "c"}));
+}

@@ -75,10 +75,33 @@ cmp -s "$tmp/prefs.ini" "$tmp/prefs.orig" || fail "the settings file was changed
 "$sim" --picks 5 --settings "$tmp/prefs.ini" --profile other --seed 1 | tail -n 1 | grep -q 'df: 48' \
   || fail "--profile"
 
+# --jobs: the picks run on several threads and come out exactly as on one
+# (but for the speed figure), with and without a sequence of stages.
+src=${2:-$(dirname "$0")/../..}
+for p in "" "$src/sim/profiles/ten-of-ninety.ini" "$src/sim/profiles/five-of-fifty-plus-two-of-twelve.ini"; do
+  "$sim" --picks 200 --seed 9 ${p:+--settings "$p"} --jobs 1 > "$tmp/j1.txt" || fail "--jobs 1 failed"
+  "$sim" --picks 200 --seed 9 ${p:+--settings "$p"} --jobs 3 > "$tmp/j3.txt" || fail "--jobs 3 failed"
+  "$sim" --picks 200 --seed 9 ${p:+--settings "$p"} > "$tmp/j0.txt" || fail "default jobs failed"
+  diff <(sed 's/picks\/s: [0-9]*//' "$tmp/j1.txt") <(sed 's/picks\/s: [0-9]*//' "$tmp/j3.txt") \
+    || fail "--jobs 3 differs from --jobs 1 (${p:-defaults})"
+  diff <(sed 's/picks\/s: [0-9]*//' "$tmp/j1.txt") <(sed 's/picks\/s: [0-9]*//' "$tmp/j0.txt") \
+    || fail "--jobs 1 differs from the default (${p:-defaults})"
+done
+# Two stages: a chi-square line for each, from its own numbers; the stages'
+# counts add up to what each rule picks.
+grep -q '^stage 1 "five of fifty": 5 of 50 numbers (1-50)  chi2: [0-9.]*  df: 49  p: [01]\.[0-9]\{4\}  outside: 0$' "$tmp/j3.txt" \
+  || fail "stage 1 line: $(grep '^stage 1' "$tmp/j3.txt")"
+grep -q '^stage 2 "two of twelve": 2 of 12 numbers (1-12)  chi2: [0-9.]*  df: 11  p: [01]\.[0-9]\{4\}  outside: [0-9]*$' "$tmp/j3.txt" \
+  || fail "stage 2 line: $(grep '^stage 2' "$tmp/j3.txt")"
+sum=$(awk '$1 ~ /^[0-9]+$/ && NF == 2 { s += $2 } END { print s }' "$tmp/j3.txt")
+[ "$sum" = 1400 ] || fail "two-stage counts: $sum"
+# One stage only: no stage lines.
+! grep -q '^stage ' "$tmp/a.txt" || fail "stage lines without a sequence"
+
 # Bad arguments: exit status 2 and a message.
 for args in "" "--picks" "--picks 0" "--picks x" "--picks 5 --seed -1" "--picks 5 --bogus 1" \
   "--picks 5 --seeds 3-1" "--picks 5 --seeds 3" "--picks 5 --seeds x-4" "--picks 5 --seeds 1-20000" \
-  "--picks 5 --seed 2 --seeds 1-3"; do
+  "--picks 5 --seed 2 --seeds 1-3" "--picks 5 --jobs 0" "--picks 5 --jobs 65" "--picks 5 --jobs x"; do
   set +e
   # shellcheck disable=SC2086
   "$sim" $args > /dev/null 2> "$tmp/err.txt"

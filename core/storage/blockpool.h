@@ -1,0 +1,68 @@
+#pragma once
+// TBlockPool: storage for many objects of one type that live as long as the
+// pool. Objects are made in blocks of growing size and destroyed all at
+// once, in the order they were made, when the pool is destroyed; nothing is
+// given back earlier. A file's keys and values made this way lie together in
+// the order they were read, a load makes one allocation per block rather
+// than one per object, releasing it walks memory in sequence, and neither
+// depends on how scattered the process's free memory is.
+#include <algorithm>
+#include <cstddef>
+#include <new>
+#include <utility>
+
+template <class T>
+class TBlockPool {
+public:
+    TBlockPool() = default;
+    ~TBlockPool()
+    {
+        // Oldest block first, each from its first object: the order made.
+        Block *oldest = nullptr;
+        while (FNewest != nullptr) {
+            Block *b = FNewest;
+            FNewest = b->Older;
+            b->Older = oldest;
+            oldest = b;
+        }
+        while (oldest != nullptr) {
+            Block *b = oldest;
+            oldest = b->Older;
+            for (int i = 0; i < b->Used; ++i)
+                b->Items()[i].~T();
+            ::operator delete(b);
+        }
+    }
+    TBlockPool(const TBlockPool &) = delete;
+    TBlockPool &operator=(const TBlockPool &) = delete;
+
+    template <class... Args>
+    T *New(Args &&...args)
+    {
+        if (FNewest == nullptr || FNewest->Used == FNewest->Capacity) {
+            const int capacity = FNewest == nullptr ? FirstBlock : std::min(FNewest->Capacity * 2, LargestBlock);
+            void *memory = ::operator new(sizeof(Block) + std::size_t(capacity) * sizeof(T));
+            FNewest = new (memory) Block{FNewest, capacity, 0};
+        }
+        T *item = new (FNewest->Items() + FNewest->Used) T(std::forward<Args>(args)...);
+        ++FNewest->Used;
+        return item;
+    }
+
+private:
+    // Blocks grow from a few objects (most buckets of a small section hold
+    // one or two keys) to a size well below what the allocator hands out as
+    // a mapping of its own, so a block never needs fresh pages faulted in.
+    static constexpr int FirstBlock = 4;
+    static constexpr int LargestBlock = std::max<int>(4, int(16384 / sizeof(T)));
+
+    struct alignas(std::max_align_t) Block {
+        Block *Older;
+        int Capacity;
+        int Used;
+        T *Items() { return reinterpret_cast<T *>(this + 1); }
+    };
+    static_assert(alignof(T) <= alignof(std::max_align_t));
+
+    Block *FNewest = nullptr;
+};
