@@ -11,6 +11,7 @@ TMTranBtn::TMTranBtn(QWidget *parent) : TGraphicControl(parent)
 {
     SetBounds(Left(), Top(), 30, 30);
     Canvas().Font.Assign(Font());
+    FShownFont.Assign(Font());
 }
 
 void TMTranBtn::SetBorderStyle(BStyle value)
@@ -46,7 +47,30 @@ void TMTranBtn::PaintNow()
 void TMTranBtn::CMFontChanged()
 {
     Canvas().Font.Assign(Font());
-    Invalidate();
+    TFont recoloured = FShownFont;
+    recoloured.SetColor(Font().Color());
+    const bool colourOnly = recoloured.SameAs(Font());
+    FShownFont.Assign(Font());
+    // A caption that only changes colour (the Go button flashing while idle)
+    // repaints the text alone, not the whole button and what lies behind it.
+    if (colourOnly)
+        update(CaptionArea());
+    else
+        Invalidate();
+}
+
+QRect TMTranBtn::CaptionArea()
+{
+    TCanvas &c = Canvas();
+    TRect r(0, 0, 0, 0);
+    c.DrawText(Caption(), r, DT_CENTER | DT_EXPANDTABS | DT_CALCRECT);
+    const int h = c.TextHeight("W");
+    const int spare = Height() - h;
+    const int top = spare >= 0 ? spare / 2 : -((1 - spare) / 2);
+    // Two pixels of slack each side; one more down and right for the
+    // pressed look, which moves the text by a pixel.
+    const int left = std::max(0, (Width() - r.Width()) / 2 - 2);
+    return QRect(left, top - 2, std::min(Width() - left, r.Width() + 6), h + 5);
 }
 
 void TMTranBtn::MouseEnter()

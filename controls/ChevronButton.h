@@ -52,6 +52,9 @@ protected:
 
 private:
     void PaintNow();
+    // The part of the button the caption covers (a little wider and higher),
+    // where a change of the text colour alone shows.
+    QRect CaptionArea();
 
     BStyle FBorderStyle = BsNormal;
     TColor FBGColour = clBlack;
@@ -59,6 +62,8 @@ private:
     bool FTransparent = true;
     bool FHover = false;
     bool FPressed = false;
+    // The font the button was last painted or invalidated for.
+    TFont FShownFont;
 };
 
 // A chevron button as the windows use it: opaque in the colour given, white
