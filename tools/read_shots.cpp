@@ -17,6 +17,7 @@
 #include "platform/Dialogs.h"
 #include "core/platform/ProgramFolder.h"
 #include "core/storage/LotteryPrefs.h"
+#include "tools/ShotsKit.h"
 
 #include <QApplication>
 #include <QDir>
@@ -44,13 +45,6 @@ bool Save(QWidget *w, const QString &file)
     return ok;
 }
 
-void Wait(int ms)
-{
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
-}
-
 // The window as it is on screen. Grabbing repaints the animated controls
 // from their still pictures, so their current frames are taken first and
 // put back over the grabbed window.
@@ -73,18 +67,6 @@ bool SaveImage(const QImage &image, const QString &file)
     return ok;
 }
 
-bool RunUntil(const std::function<bool()> &done, int ms = 60000)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!done()) {
-        if (t.elapsed() > ms)
-            return false;
-        Wait(2);
-    }
-    return true;
-}
-
 void WriteProfile(bool background, const std::string &pictures)
 {
     TLotteryPrefs p;
@@ -101,22 +83,16 @@ void WriteProfile(bool background, const std::string &pictures)
 
 int main(int argc, char **argv)
 {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    ShotsPlatform();
     QApplication app(argc, argv);
     const QStringList args = QApplication::arguments();
-    const QString dir = args.size() > 1 ? args.at(1) : QStringLiteral(".");
     const QString tag = args.size() > 2 ? args.at(2) : QStringLiteral("now");
-    if (!QDir().mkpath(dir))
+    const QString dir = ShotsFolder();
+    if (dir.isEmpty())
         return 1;
-    SetDialogHook([](const TDialogRequest &) { return false; });
 
-    const std::string real = ProgramFolder();
     QTemporaryDir tmp;
-    const std::string folder = tmp.path().toStdString() + "/";
-    for (const char *name : {"Lang.ini", "lottColours.ini", "gray.jpg", "flash.bmp", "black.bmp"})
-        QFile::copy(QString::fromStdString(real + name), QString::fromStdString(folder + name));
-    SetProgramFolderOverride(folder);
+    const std::string folder = ShotsProgramFolder(tmp);
     CreateBallGlobals();
     bool ok = true;
 
