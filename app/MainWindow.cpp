@@ -39,6 +39,9 @@ namespace {
 std::string Tr(const std::string &text) { return Translate(text); }
 
 constexpr TColor kGoColour = 0x00C7FFC4;
+// The rack's slot markers at scale 1.
+constexpr int kMarkerHeight = 5;
+constexpr int kMarkerWidth = 9;
 constexpr TColor kStopColour = 0x00CACAFF;
 
 void Remember(std::vector<std::string> &list, const std::string &text)
@@ -143,8 +146,8 @@ Tfrm_lotora::Tfrm_lotora(QWidget *parent) : QWidget(parent, Qt::Window)
     BallRack1->SetNSlots(6);
     BallRack1->SetMarkerColourOff(clGray);
     BallRack1->SetMarkerColourLit(0x0080FFFF);
-    BallRack1->SetMarkerHeight(5);
-    BallRack1->SetMarkerWidth(9);
+    BallRack1->SetMarkerHeight(kMarkerHeight);
+    BallRack1->SetMarkerWidth(kMarkerWidth);
     BallRack1->SetMode(rmNone);
     BallRack1->SetStyle(brPlain);
     BallRack1->OnClick = [this] { BallRack1Click(); };
@@ -423,6 +426,10 @@ void Tfrm_lotora::PlaceScaled()
                 Scaled(d.Rect.height(), f));
         if (w == pnl_status)
             r = QRect(0, height() - r.height(), width(), r.height());
+        if (w == BallRack1) {
+            BallRack1->SetMarkerHeight(Scaled(kMarkerHeight, f));
+            BallRack1->SetMarkerWidth(Scaled(kMarkerWidth, f));
+        }
         if (w == LotteryMachine1) {
             // The drum stays round and its model keeps its size in drum units.
             LotteryMachine1->SetDrumScale(double(r.width()) / std::max(1, d.Rect.width()));
@@ -518,6 +525,10 @@ void Tfrm_lotora::btn_optionsClick()
 
 void Tfrm_lotora::btn_goClick()
 {
+    // The settings are loaded before the first pick even when the window was
+    // never activated (no window manager): the late activation would apply
+    // them in the middle of the pick.
+    FormActivate();
     if (btn_go->Caption() != GoCaption) {
         PlaySound("barf.wav");
         StopPicking();

@@ -283,8 +283,14 @@ void TRetainedCanvas::StartAnimation()
 {
     if (!animatedComponent_ || !animationTimer_ || animationRunning_ || shutDown_)
         return;
+    stopRequested_ = false;
     AnimationStarting();
     ProcessPending();
+    // A stop that came while the events ran (the window's first activation
+    // applying its settings, say) wins: starting now would leave the timer
+    // running a machine that was stopped and reset.
+    if (stopRequested_ || shutDown_)
+        return;
     animationRunning_ = true;
     stopRequested_ = false;
     animationTimer_->SetInterval(animationInterval_);
