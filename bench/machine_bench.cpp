@@ -16,11 +16,20 @@
 #include <QWidget>
 #include <benchmark/benchmark.h>
 
-#include <chrono>
+#include <ctime>
 #include <memory>
 #include <vector>
 
 namespace {
+
+// CPU seconds of this thread: on a machine shared with other work the ratio
+// of two such times is steadier than one of wall times.
+double ThreadSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
 
 // Default preferences, read from a file that does not exist, with `balls` balls in play (49 or 201).
 std::unique_ptr<TLotteryPrefs> BenchPrefs(int balls)
@@ -161,13 +170,13 @@ struct TickFloor {
         w.setCompositionMode(QPainter::CompositionMode_Source);
         w.drawImage(0, 0, frame);
     }
-    // Wall time of one Frame, the mean of n.
+    // CPU time of one Frame, the mean of n.
     double SecondsPerFrame(int n)
     {
-        const auto t0 = std::chrono::steady_clock::now();
+        const double t0 = ThreadSeconds();
         for (int i = 0; i < n; ++i)
             Frame();
-        return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() / n;
+        return (ThreadSeconds() - t0) / n;
     }
 };
 
@@ -184,22 +193,22 @@ BENCHMARK(BM_MachineTickFloor201)->Unit(benchmark::kMicrosecond);
 
 // One whole tick of the animation timer as the window runs it: step, draw,
 // show the frame, and the paint that puts it on the (offscreen) screen.
-// "x floor" is the tick's wall time over the floor's, measured in the same
+// "x floor" is the tick's CPU time over the floor's, measured in the same
 // run just before.
 void BM_MachineWholeTick201Rendered(benchmark::State &state)
 {
     RunningMachine rm(201, true);
     rm.host.show();
     TickFloor floor(rm.m);
-    const double floorSeconds = floor.SecondsPerFrame(300);
+    const double floorSeconds = floor.SecondsPerFrame(1000);
     double total = 0;
     for (auto _ : state) {
         if (!rm.m.AnimationRunning())
             rm.Start();
-        const auto t0 = std::chrono::steady_clock::now();
+        const double t0 = ThreadSeconds();
         rm.m.AnimationTick();
         QCoreApplication::sendPostedEvents(); // the coalesced paint
-        const double t = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        const double t = ThreadSeconds() - t0;
         state.SetIterationTime(t);
         total += t;
     }
