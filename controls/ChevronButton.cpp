@@ -53,13 +53,28 @@ void TMTranBtn::CMFontChanged()
     FShownFont.Assign(Font());
     // A caption that only changes colour (the Go button flashing while idle)
     // repaints the text alone, not the whole button and what lies behind it.
-    if (colourOnly)
+    if (colourOnly) {
         update(CaptionArea());
-    else
+    } else {
+        FCaptionArea = QRect();
         Invalidate();
+    }
 }
 
 QRect TMTranBtn::CaptionArea()
+{
+    // Laying the text out costs more than the repaint it saves: kept for the
+    // caption and size it was measured for (a colour change keeps it).
+    const std::string caption = Caption();
+    if (!FCaptionArea.isNull() && caption == FCaptionAreaText && size() == FCaptionAreaSize)
+        return FCaptionArea;
+    FCaptionAreaText = caption;
+    FCaptionAreaSize = size();
+    FCaptionArea = MeasureCaptionArea();
+    return FCaptionArea;
+}
+
+QRect TMTranBtn::MeasureCaptionArea()
 {
     TCanvas &c = Canvas();
     TRect r(0, 0, 0, 0);

@@ -10,6 +10,7 @@
 #include "platform/Controls.h"
 
 #include <array>
+#include <string>
 
 enum BStyle : unsigned char { BSnone, BsNormal, BsIe, BsChevron };
 
@@ -55,6 +56,7 @@ private:
     // The part of the button the caption covers (a little wider and higher),
     // where a change of the text colour alone shows.
     QRect CaptionArea();
+    QRect MeasureCaptionArea();
 
     BStyle FBorderStyle = BsNormal;
     TColor FBGColour = clBlack;
@@ -64,6 +66,10 @@ private:
     bool FPressed = false;
     // The font the button was last painted or invalidated for.
     TFont FShownFont;
+    // CaptionArea as last measured, for this caption and size (null: none).
+    QRect FCaptionArea;
+    std::string FCaptionAreaText;
+    QSize FCaptionAreaSize;
 };
 
 // A chevron button as the windows use it: opaque in the colour given, white
