@@ -26,9 +26,13 @@
 #include <QCloseEvent>
 #include <QEvent>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
+#include <QResizeEvent>
+#include <QShortcut>
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace {
@@ -36,6 +40,9 @@ namespace {
 std::string Tr(const std::string &text) { return Translate(text); }
 
 constexpr TColor kGoColour = 0x00C7FFC4;
+// The rack's slot markers at scale 1.
+constexpr int kMarkerHeight = 5;
+constexpr int kMarkerWidth = 9;
 constexpr TColor kStopColour = 0x00CACAFF;
 
 void Remember(std::vector<std::string> &list, const std::string &text)
@@ -87,9 +94,11 @@ Tfrm_lotora::Tfrm_lotora(QWidget *parent) : QWidget(parent, Qt::Window)
 {
     setObjectName("frm_lotora");
     setWindowTitle("Number Lotora");
-    setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
-    setFixedSize(718, 376);
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
+    // Any size from the designed one up: the layout scales with the window.
+    setMinimumSize(designSize_);
+    resize(designSize_);
     setAutoFillBackground(true);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, ColorToQColor(clBtnFace));
@@ -138,8 +147,8 @@ Tfrm_lotora::Tfrm_lotora(QWidget *parent) : QWidget(parent, Qt::Window)
     BallRack1->SetNSlots(6);
     BallRack1->SetMarkerColourOff(clGray);
     BallRack1->SetMarkerColourLit(0x0080FFFF);
-    BallRack1->SetMarkerHeight(5);
-    BallRack1->SetMarkerWidth(9);
+    BallRack1->SetMarkerHeight(kMarkerHeight);
+    BallRack1->SetMarkerWidth(kMarkerWidth);
     BallRack1->SetMode(rmNone);
     BallRack1->SetStyle(brPlain);
     BallRack1->OnClick = [this] { BallRack1Click(); };
@@ -161,6 +170,14 @@ Tfrm_lotora::Tfrm_lotora(QWidget *parent) : QWidget(parent, Qt::Window)
     MTranBtn1 = MakeButton(this, "MTranBtn1", 622, 32, "Quit", "Quit", kStopColour);
     btn_options = MakeButton(this, "btn_options", 621, 64, "&Options", "Customise the way lotora behaves", 0x0093C9FF);
     btn_go = MakeButton(this, "btn_go", 621, 224, "Go", "Starts the machine rolling", kGoColour);
+    btn_fullscreen = MakeChevronButton(this, "btn_fullscreen", "Full screen",
+                                       "Fill the whole screen, or go back to a window (F11)", 617, 96, 93, 25,
+                                       0x00E0E0E0);
+    btn_fullscreen->OnClick = [this] { ToggleFullScreen(); };
+    {
+        auto *f11 = new QShortcut(QKeySequence(Qt::Key_F11), this);
+        connect(f11, &QShortcut::activated, this, [this] { Guarded([this] { ToggleFullScreen(); }); });
+    }
     btn_about->OnClick = [this] { btn_aboutClick(); };
     MTranBtn1->OnClick = [this] { MTranBtn1Click(); };
     btn_options->OnClick = [this] { btn_optionsClick(); };
@@ -169,7 +186,8 @@ Tfrm_lotora::Tfrm_lotora(QWidget *parent) : QWidget(parent, Qt::Window)
                            "Picks at once: the same machine, run without showing its frames", kGoColour);
     btn_quick->OnClick = [this] { btn_quickClick(); };
     // The keyboard starts at Go; Tab goes through the buttons top to bottom.
-    setTabOrder(btn_options, btn_quick);
+    setTabOrder(btn_options, btn_fullscreen);
+    setTabOrder(btn_fullscreen, btn_quick);
     setTabOrder(btn_quick, btn_go);
     btn_go->setFocus();
 
@@ -208,7 +226,7 @@ void Tfrm_lotora::SetWindows(Tfrm_options *options, TAboutBox *about, TfrmPicked
     about_ = about;
     picked_ = picked;
     if (options_)
-        options_->DrumWidth = LotteryMachine1->Width();
+        options_->DrumWidth = LotteryMachine1->Model().GetSide();
 }
 
 void Tfrm_lotora::FormCreate()
@@ -311,7 +329,7 @@ void Tfrm_lotora::ApplyPrefs()
         // (an edited file): as many as fit are used, and that is said once.
         const int tubes = Prefs->InputTubes;
         const int radius = std::max<int>(LotteryMachine1->GetBallRadius(), 1);
-        Prefs->InputTubes = InputTubesThatFit(LotteryMachine1->Width(), radius);
+        Prefs->InputTubes = InputTubesThatFit(LotteryMachine1->Model().GetSide(), radius);
         LotteryMachine1->ApplyPrefs(*Prefs);
         if (std::make_pair(tubes, radius) != reportedTubes_) {
             reportedTubes_ = {tubes, radius};
@@ -322,16 +340,143 @@ void Tfrm_lotora::ApplyPrefs()
 
     // Fit the window to the receiving ticket: the gap below it is never
     // smaller than the gap above it. The window never shrinks here.
-    const int T = ticket_receiving->Top();
-    const int H = ticket_receiving->Height();
-    const int S = pnl_status->height();
-    const int C = height();
+    // Worked out at scale 1.
+    const QRect ticket = DesignRect(ticket_receiving);
+    const int T = ticket.top();
+    const int H = ticket.height();
+    const int S = DesignRect(pnl_status).height();
+    const int C = designSize_.height();
     if (C - H - T - S < T) {
         const int client = 2 * T + H + S;
-        setFixedSize(width(), client);
-        pnl_status->setGeometry(0, client - S, width(), S);
-        BallRack1->SetTop(pnl_status->y() - BallRack1->Height() - 10);
+        designSize_.setHeight(client);
+        setMinimumSize(designSize_);
+        if (layoutScale_ == 1.0 && !isFullScreen() && !isMaximized())
+            resize(designSize_);
+        SetDesignRect(pnl_status, QRect(0, client - S, designSize_.width(), S));
+        QRect rack = DesignRect(BallRack1);
+        rack.moveTop(client - S - rack.height() - 10);
+        SetDesignRect(BallRack1, rack);
     }
+}
+
+// ---------------------------------------------------------------------------
+// Window size
+
+namespace {
+// A control's font size in pixels (0: none known).
+int FontPixelsOf(QWidget *w)
+{
+    if (auto *c = dynamic_cast<TControlBase *>(w))
+        return std::abs(c->Font().Height());
+    return std::max(0, w->font().pixelSize());
+}
+
+int Scaled(int v, double f)
+{
+    return int(std::lround(v * f));
+}
+} // namespace
+
+Tfrm_lotora::TDesignPlace &Tfrm_lotora::Design(QWidget *w)
+{
+    for (TDesignPlace &d : design_)
+        if (d.Widget == w)
+            return d;
+    design_.push_back(TDesignPlace{w, w->geometry(), FontPixelsOf(w)});
+    return design_.back();
+}
+
+QRect Tfrm_lotora::DesignRect(QWidget *w)
+{
+    return design_.empty() ? w->geometry() : Design(w).Rect;
+}
+
+void Tfrm_lotora::SetDesignRect(QWidget *w, const QRect &r)
+{
+    if (design_.empty()) {
+        if (auto *c = dynamic_cast<TControlBase *>(w))
+            c->SetBounds(r.x(), r.y(), r.width(), r.height());
+        else
+            w->setGeometry(r);
+        return;
+    }
+    Design(w).Rect = r;
+    PlaceScaled();
+}
+
+void Tfrm_lotora::SetLayoutScale(double f)
+{
+    f = std::clamp(f, 1.0, 8.0);
+    if (design_.empty()) {
+        if (f == layoutScale_)
+            return;
+        // The designed places, taken once while the layout is at scale 1.
+        for (QWidget *w : findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
+            if (!w->isWindow())
+                Design(w);
+    }
+    layoutScale_ = f;
+    PlaceScaled();
+}
+
+void Tfrm_lotora::PlaceScaled()
+{
+    const double f = layoutScale_;
+    // The layout keeps its proportions: centred, the status bar along the
+    // bottom of the whole window.
+    const int ox = std::max(0, (width() - Scaled(designSize_.width(), f)) / 2);
+    const int oy = std::max(0, (height() - Scaled(designSize_.height(), f)) / 2);
+    for (const TDesignPlace &d : design_) {
+        QWidget *w = d.Widget;
+        if (!w)
+            continue;
+        if (d.FontPixels > 0) {
+            if (auto *c = dynamic_cast<TControlBase *>(w)) {
+                TFont font = c->Font();
+                font.SetHeight(-Scaled(d.FontPixels, f));
+                c->SetFont(font);
+            } else {
+                QFont font = w->font();
+                font.setPixelSize(Scaled(d.FontPixels, f));
+                w->setFont(font);
+            }
+        }
+        QRect r(ox + Scaled(d.Rect.x(), f), oy + Scaled(d.Rect.y(), f), Scaled(d.Rect.width(), f),
+                Scaled(d.Rect.height(), f));
+        if (w == pnl_status)
+            r = QRect(0, height() - r.height(), width(), r.height());
+        if (w == BallRack1) {
+            BallRack1->SetMarkerHeight(Scaled(kMarkerHeight, f));
+            BallRack1->SetMarkerWidth(Scaled(kMarkerWidth, f));
+        }
+        if (w == LotteryMachine1) {
+            // The drum stays round and its model keeps its size in drum units.
+            LotteryMachine1->SetDrumScale(double(r.width()) / std::max(1, d.Rect.width()));
+            r.setHeight(r.width());
+        }
+        if (auto *c = dynamic_cast<TControlBase *>(w))
+            c->SetBounds(r.x(), r.y(), r.width(), r.height());
+        else
+            w->setGeometry(r);
+    }
+}
+
+void Tfrm_lotora::resizeEvent(QResizeEvent *e)
+{
+    QWidget::resizeEvent(e);
+    Guarded([this] {
+        // The machine at the screen's pixel density: crisp on a HiDPI screen.
+        LotteryMachine1->SetPixelDensity(devicePixelRatioF());
+        SetLayoutScale(std::min(double(width()) / designSize_.width(), double(height()) / designSize_.height()));
+    });
+}
+
+void Tfrm_lotora::ToggleFullScreen()
+{
+    if (isFullScreen())
+        showNormal();
+    else
+        showFullScreen();
 }
 
 void Tfrm_lotora::PlaySound(const std::string &fileName)
@@ -397,7 +542,14 @@ void Tfrm_lotora::btn_optionsClick()
 // ---------------------------------------------------------------------------
 // Pick workflow: the session decides, the window shows.
 
-void Tfrm_lotora::btn_goClick() { Session->GoStop(); }
+void Tfrm_lotora::btn_goClick()
+{
+    // The settings are loaded before the first pick even when the window was
+    // never activated (no window manager): the late activation would apply
+    // them in the middle of the pick.
+    FormActivate();
+    Session->GoStop();
+}
 
 // A pick not over after this many frames (hours of model time) is stuck.
 constexpr long kQuickPickFrames = 100000;
@@ -406,6 +558,7 @@ void Tfrm_lotora::btn_quickClick()
 {
     if (Session->Running())
         return;
+    FormActivate();
     Session->QuickPick();
     RunQuickPicks();
 }

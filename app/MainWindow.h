@@ -8,6 +8,8 @@
 #include "core/pick/PickSession.h"
 #include "platform/Timer.h"
 
+#include <QPointer>
+#include <QRect>
 #include <QWidget>
 
 #include <cstdint>
@@ -59,6 +61,7 @@ public:
     TMTranBtn *btn_options = nullptr;
     TMTranBtn *btn_go = nullptr;
     TMTranBtn *btn_quick = nullptr;
+    TMTranBtn *btn_fullscreen = nullptr;
     QLabel *pnl_status = nullptr;
     TTimer timer_flasher;
     TBubbleHint *BubbleHint1 = nullptr;
@@ -73,6 +76,16 @@ public:
     void SetStatus(const std::string &text) override;
     // Shows the damage the last load of Prefs met, once per damage.
     void ReportDamage();
+
+    // The whole layout drawn f times its designed size (bounds and fonts of
+    // every control; the machine keeps its model in drum units), centred in
+    // the window. Set from the window's size; tests set it directly.
+    double LayoutScale() const { return layoutScale_; }
+    void SetLayoutScale(double f);
+    // The window's size at scale 1.
+    QSize DesignSize() const { return designSize_; }
+    // F11 and the full-screen button: full screen, or back to a window.
+    void ToggleFullScreen();
 
     // Handlers.
     void FormCreate();
@@ -106,6 +119,7 @@ public:
 
 protected:
     bool event(QEvent *e) override;
+    void resizeEvent(QResizeEvent *e) override;
     void closeEvent(QCloseEvent *e) override;
     // Space or Return that no focused button took: Go/Stop.
     void keyPressEvent(QKeyEvent *e) override;
@@ -135,4 +149,18 @@ private:
     bool quickDue_ = false;
     std::string reportedDamage_;
     std::pair<int, int> reportedTubes_{0, 0};
+
+    // A control's place and font size at scale 1.
+    struct TDesignPlace {
+        QPointer<QWidget> Widget;
+        QRect Rect;
+        int FontPixels = 0;
+    };
+    QRect DesignRect(QWidget *w);
+    void SetDesignRect(QWidget *w, const QRect &r);
+    void PlaceScaled();
+    TDesignPlace &Design(QWidget *w);
+    std::vector<TDesignPlace> design_;
+    QSize designSize_{718, 376};
+    double layoutScale_ = 1.0;
 };

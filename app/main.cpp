@@ -2,8 +2,8 @@
 //
 // The process-wide objects come first (the translator on "Lang.ini", the
 // encoder, the ball pictures and colour table), then the four windows in
-// their fixed order (main window, options dialog, about box, picked-numbers
-// window), then the message loop. Shut-down runs the other way round; the
+// their fixed order (main window, shown at once, options dialog, about box,
+// picked-numbers window), then the message loop. Shut-down runs the other way round; the
 // translator writes "Lang.ini" back if it changed.
 //
 // Before all that: without a display the program says so in one line and
@@ -65,6 +65,10 @@ try {
     int rc = 0;
     {
         Tfrm_lotora mainWindow;
+        // The main window goes on screen first: its map request is sent
+        // before the other windows are built, so it does not wait for them.
+        mainWindow.show();
+        QCoreApplication::processEvents();
         Tfrm_options options(&mainWindow);
         TAboutBox about(&mainWindow);
         TfrmPicked picked;
@@ -78,7 +82,6 @@ try {
                 mainWindow.activateWindow();
             });
         };
-        mainWindow.show();
         // For tests of an installed copy only: LOTORA_TEST_QUIT_MS=n ends the
         // program after n ms the way the Quit button does (settings saved).
         if (int ms = qEnvironmentVariableIntValue("LOTORA_TEST_QUIT_MS"); ms > 0)

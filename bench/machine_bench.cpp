@@ -10,13 +10,26 @@
 #include "core/platform/Random.h"
 #include "core/storage/LotteryPrefs.h"
 
+#include <QCoreApplication>
+#include <QPainter>
 #include <QTemporaryDir>
 #include <QWidget>
 #include <benchmark/benchmark.h>
 
+#include <ctime>
 #include <memory>
+#include <vector>
 
 namespace {
+
+// CPU seconds of this thread: on a machine shared with other work the ratio
+// of two such times is steadier than one of wall times.
+double ThreadSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
 
 // Default preferences, read from a file that does not exist, with `balls` balls in play (49 or 201).
 std::unique_ptr<TLotteryPrefs> BenchPrefs(int balls)
@@ -37,16 +50,28 @@ struct RunningMachine {
     QWidget host;
     TLotteryMachine m{&host};
     std::unique_ptr<TLotteryPrefs> prefs;
+    int balls;
+    bool rendered;
 
-    RunningMachine(int balls, bool rendered)
+    RunningMachine(int balls, bool rendered) : balls(balls), rendered(rendered)
     {
         SetFixedRandomSeed(42);
+        Start();
+    }
+    // Starts the pick again (the animation ticks of a benchmark pick balls
+    // and in the end stop the machine).
+    void Start()
+    {
         m.SetBounds(0, 0, MainWindowMachine.Side, MainWindowMachine.Side);
         m.SetBallRadius(MainWindowMachine.BallRadius);
         m.SetMachineSpeed(MainWindowMachine.MachineSpeed);
         prefs = BenchPrefs(balls);
         prefs->Rendered = rendered;
         prefs->DisplayNumbers = false;
+        // Ten to eleven minutes between picked balls: a tick benchmark
+        // seldom meets a pick's end.
+        prefs->MinSelectionTime = 60000;
+        prefs->MaxSelectionTime = 65535;
         m.ApplyPrefs(*prefs);
         m.SetRunning(true);
         // Let every ball drop in; no selection tick is fired, so the balls
@@ -106,17 +131,91 @@ void BM_MachineDraw201(benchmark::State &state)
 }
 BENCHMARK(BM_MachineDraw201)->Arg(0)->Arg(1);
 
-// One whole tick of the animation timer: copy the still picture, step, draw,
-// show the frame.
+// The least any frame of the same picture can cost: the drum image copied
+// into a frame buffer, 201 ready-made ball images drawn with QPainter where
+// the running machine's balls are, the frame copied to the window's image.
+struct TickFloor {
+    QImage background, frame, window, ball;
+    std::vector<QPoint> at;
+
+    explicit TickFloor(const TLotteryMachine &m)
+    {
+        const int side = m.Width(), d = 2 * m.GetBallRadius();
+        background = QImage(side, side, QImage::Format_RGB32);
+        background.fill(Qt::black);
+        frame = window = QImage(side, side, QImage::Format_RGB32);
+        frame.fill(Qt::white);
+        window.fill(Qt::white);
+        ball = QImage(d, d, QImage::Format_ARGB32_Premultiplied);
+        ball.fill(Qt::transparent);
+        {
+            QPainter p(&ball);
+            p.setBrush(Qt::red);
+            p.drawEllipse(0, 0, d, d);
+        }
+        const int R = m.GetDrumRadius();
+        for (int i = 0; i <= m.GetMaxNumbers(); ++i)
+            at.emplace_back(R + int(m.Ball(i).Position.x) - d / 2, R + int(m.Ball(i).Position.y) - d / 2);
+    }
+    void Frame()
+    {
+        QPainter p(&frame);
+        p.setCompositionMode(QPainter::CompositionMode_Source);
+        p.drawImage(0, 0, background);
+        p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        for (const QPoint &q : at)
+            p.drawImage(q, ball);
+        p.end();
+        QPainter w(&window);
+        w.setCompositionMode(QPainter::CompositionMode_Source);
+        w.drawImage(0, 0, frame);
+    }
+    // CPU time of one Frame, the mean of n.
+    double SecondsPerFrame(int n)
+    {
+        const double t0 = ThreadSeconds();
+        for (int i = 0; i < n; ++i)
+            Frame();
+        return (ThreadSeconds() - t0) / n;
+    }
+};
+
+void BM_MachineTickFloor201(benchmark::State &state)
+{
+    RunningMachine rm(201, true);
+    TickFloor floor(rm.m);
+    for (auto _ : state) {
+        floor.Frame();
+        benchmark::DoNotOptimize(floor.window.constBits());
+    }
+}
+BENCHMARK(BM_MachineTickFloor201)->Unit(benchmark::kMicrosecond);
+
+// One whole tick of the animation timer as the window runs it: step, draw,
+// show the frame, and the paint that puts it on the (offscreen) screen.
+// "x floor" is the tick's CPU time over the floor's, measured in the same
+// run just before.
 void BM_MachineWholeTick201Rendered(benchmark::State &state)
 {
     RunningMachine rm(201, true);
     rm.host.show();
-    for (auto _ : state)
+    TickFloor floor(rm.m);
+    const double floorSeconds = floor.SecondsPerFrame(1000);
+    double total = 0;
+    for (auto _ : state) {
+        if (!rm.m.AnimationRunning())
+            rm.Start();
+        const double t0 = ThreadSeconds();
         rm.m.AnimationTick();
+        QCoreApplication::sendPostedEvents(); // the coalesced paint
+        const double t = ThreadSeconds() - t0;
+        state.SetIterationTime(t);
+        total += t;
+    }
+    state.counters["x floor"] = total / double(state.iterations()) / floorSeconds;
     rm.host.hide();
 }
-BENCHMARK(BM_MachineWholeTick201Rendered)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MachineWholeTick201Rendered)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // Whole 6-of-49 picks as the simulator runs them: the preferences applied as
 // Go applies them, then frames and selection ticks in frame time.

@@ -17,6 +17,7 @@ TMTranBtn::TMTranBtn(QWidget *parent) : TGraphicControl(parent)
     SetBounds(Left(), Top(), 30, 30);
     Canvas().Font.Assign(Font());
     setFocusPolicy(Qt::StrongFocus);
+    FShownFont.Assign(Font());
 }
 
 void TMTranBtn::CMTextChanged()
@@ -104,7 +105,45 @@ void TMTranBtn::PaintNow()
 void TMTranBtn::CMFontChanged()
 {
     Canvas().Font.Assign(Font());
-    Invalidate();
+    TFont recoloured = FShownFont;
+    recoloured.SetColor(Font().Color());
+    const bool colourOnly = recoloured.SameAs(Font());
+    FShownFont.Assign(Font());
+    // A caption that only changes colour (the Go button flashing while idle)
+    // repaints the text alone, not the whole button and what lies behind it.
+    if (colourOnly) {
+        update(CaptionArea());
+    } else {
+        FCaptionArea = QRect();
+        Invalidate();
+    }
+}
+
+QRect TMTranBtn::CaptionArea()
+{
+    // Laying the text out costs more than the repaint it saves: kept for the
+    // caption and size it was measured for (a colour change keeps it).
+    const std::string caption = Caption();
+    if (!FCaptionArea.isNull() && caption == FCaptionAreaText && size() == FCaptionAreaSize)
+        return FCaptionArea;
+    FCaptionAreaText = caption;
+    FCaptionAreaSize = size();
+    FCaptionArea = MeasureCaptionArea();
+    return FCaptionArea;
+}
+
+QRect TMTranBtn::MeasureCaptionArea()
+{
+    TCanvas &c = Canvas();
+    TRect r(0, 0, 0, 0);
+    c.DrawText(Caption(), r, DT_CENTER | DT_EXPANDTABS | DT_CALCRECT);
+    const int h = c.TextHeight("W");
+    const int spare = Height() - h;
+    const int top = spare >= 0 ? spare / 2 : -((1 - spare) / 2);
+    // Two pixels of slack each side; one more down and right for the
+    // pressed look, which moves the text by a pixel.
+    const int left = std::max(0, (Width() - r.Width()) / 2 - 2);
+    return QRect(left, top - 2, std::min(Width() - left, r.Width() + 6), h + 5);
 }
 
 void TMTranBtn::MouseEnter()

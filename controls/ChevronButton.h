@@ -17,6 +17,7 @@
 class QShortcut;
 
 #include <array>
+#include <string>
 
 enum BStyle : unsigned char { BSnone, BsNormal, BsIe, BsChevron };
 
@@ -64,6 +65,10 @@ private:
     void PaintNow();
     // Clicks the button from the keyboard, if it is enabled.
     void KeyClick();
+    // The part of the button the caption covers (a little wider and higher),
+    // where a change of the text colour alone shows.
+    QRect CaptionArea();
+    QRect MeasureCaptionArea();
 
     BStyle FBorderStyle = BsNormal;
     TColor FBGColour = clBlack;
@@ -73,6 +78,12 @@ private:
     bool FPressed = false;
     // Alt + the underlined letter of the caption; null while it has none.
     QShortcut *FAccelerator = nullptr;
+    // The font the button was last painted or invalidated for.
+    TFont FShownFont;
+    // CaptionArea as last measured, for this caption and size (null: none).
+    QRect FCaptionArea;
+    std::string FCaptionAreaText;
+    QSize FCaptionAreaSize;
 };
 
 // A chevron button as the windows use it: opaque in the colour given, white

@@ -326,6 +326,8 @@ void TBallRack::SetMode(RackMode Value)
         return;
     FPrevMode = FMode;
     FMode = Value;
+    FSpinnerArea = TRect(0, 0, 0, 0);
+    FSpinnerDrawn = false;
     switch (Value) {
     case rmNone:
         StopAnimation();
@@ -412,6 +414,18 @@ void TBallRack::SpinnerFrame()
     const int sx = (Width() - slot - 2) + (slot - FBallSize) / 2;
     const int sy = (Height() - FMarkerHeight - FBallSize) / 2 + FMarkerHeight;
     FSpinner->Draw(OffscreenCanvas(), sx, sy);
+    // The still picture takes the spinner with it; it shows in the next
+    // frame, the first one that differs from the last only there.
+    if (FSpinnerDrawn)
+        FSpinnerArea = Bounds(sx - 1, sy - 1, FSpinner->Size() + 2, FSpinner->Size() + 2);
+    FSpinnerDrawn = true;
+}
+
+TRect TBallRack::FrameArea() const
+{
+    // While selecting only the spinner turns; the first frame after a mode
+    // change is shown whole.
+    return FMode == rmSelecting && !FSpinnerArea.IsEmpty() ? FSpinnerArea : ClientRect();
 }
 
 void TBallRack::AddingFrame()

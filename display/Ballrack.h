@@ -105,6 +105,7 @@ protected:
     void Resized() override;
     void AnimateFrame() override;
     void AnimationStopped() override;
+    TRect FrameArea() const override;
 
 private:
     void LayoutSlots();
@@ -122,6 +123,10 @@ private:
     int FNSlots = 0;
     RackMode FMode = rmNone;
     RackMode FPrevMode = rmNone;
+    // Where the spinner's last frame was drawn; empty until a frame of the
+    // current selecting mode was shown in full.
+    TRect FSpinnerArea;
+    bool FSpinnerDrawn = false;
     BallRackStyle FStyle = brPlain;
     TColor FMarkerColourOff = 0x808080;
     TColor FMarkerColourLit = 0x80FFFF;

@@ -67,6 +67,12 @@ void TRetainedCanvas::ProcessPending()
         ProcessMessages();
 }
 
+void TRetainedCanvas::ProcessPosted()
+{
+    if (!Terminating())
+        ProcessPostedMessages();
+}
+
 // --- properties -------------------------------------------------------------
 
 void TRetainedCanvas::SetBorderColour(TColor c)
@@ -144,7 +150,7 @@ void TRetainedCanvas::Redraw()
         c.Pen.Color = Color();
         c.Brush.Color = Color();
         c.Brush.Style = bsSolid;
-        c.Rectangle(0, 0, Width(), Height());
+        c.Rectangle(0, 0, offscreenBitmap_->Width(), offscreenBitmap_->Height());
     }
     drawing_ = true;
     try {
@@ -158,7 +164,7 @@ void TRetainedCanvas::Redraw()
         c.Brush.Style = bsClear;
         c.Pen.Color = borderColour_;
         c.Pen.Width = 1;
-        c.Rectangle(0, 0, Width(), Height());
+        c.Rectangle(0, 0, offscreenBitmap_->Width(), offscreenBitmap_->Height());
     }
     Paint();
 }
@@ -194,15 +200,35 @@ void TRetainedCanvas::SetBounds(int left, int top, int width, int height)
         }
         if (!resizeEnabled_)
             return;
-        offscreenBitmap_->SetSize(width, height);
+        offscreenBitmap_->SetSize(SurfacePixels(width), SurfacePixels(height));
         if (animationBitmap_)
-            animationBitmap_->SetSize(width, height);
+            animationBitmap_->SetSize(SurfacePixels(width), SurfacePixels(height));
     }
     TCustomControl::SetBounds(left, top, width, height);
     if (HasParent()) {
         Resized();
         Redraw();
     }
+}
+
+void TRetainedCanvas::SetPixelDensity(double scale)
+{
+    SetSurfaceScale(scale);
+    if (offscreenBitmap_->Width() == SurfacePixels(Width()) && offscreenBitmap_->Height() == SurfacePixels(Height()))
+        return;
+    if (animationRunning_) {
+        // The bitmaps change with the next tick, as new bounds do.
+        pendingLeft_ = Left();
+        pendingTop_ = Top();
+        pendingWidth_ = Width();
+        pendingHeight_ = Height();
+        resizePending_ = true;
+        return;
+    }
+    const bool enabled = resizeEnabled_;
+    resizeEnabled_ = true;
+    SetBounds(Left(), Top(), Width(), Height());
+    resizeEnabled_ = enabled;
 }
 
 void TRetainedCanvas::SetParent(QWidget *parent)
@@ -248,7 +274,8 @@ void TRetainedCanvas::SetAnimatedComponent(bool on)
     animationTimer_ = std::make_unique<TTimer>(parent());
     animationTimer_->SetEnabled(false);
     animationTimer_->SetOnTimer([this] { AnimationTick(); });
-    animationBitmap_ = std::make_unique<TBitmap>(Width(), Height());
+    animationBitmap_ = std::make_unique<TBitmap>(Width() > 0 ? SurfacePixels(Width()) : 0,
+                                                 Height() > 0 ? SurfacePixels(Height()) : 0);
     animationBitmap_->Canvas().Font.Assign(Font());
 }
 
@@ -256,8 +283,14 @@ void TRetainedCanvas::StartAnimation()
 {
     if (!animatedComponent_ || !animationTimer_ || animationRunning_ || shutDown_)
         return;
+    stopRequested_ = false;
     AnimationStarting();
     ProcessPending();
+    // A stop that came while the events ran (the window's first activation
+    // applying its settings, say) wins: starting now would leave the timer
+    // running a machine that was stopped and reset.
+    if (stopRequested_ || shutDown_)
+        return;
     animationRunning_ = true;
     stopRequested_ = false;
     animationTimer_->SetInterval(animationInterval_);
@@ -281,21 +314,25 @@ void TRetainedCanvas::AnimationTick()
     // 2.
     if (!animationRunning_ || !animationBitmap_)
         return;
-    // 3. The static picture into the frame buffer.
-    if (!stopRequested_) {
+    // 3. The static picture into the frame buffer (left out when the frame
+    // paints every pixel anyway).
+    if (!stopRequested_ && !FrameCoversCanvas()) {
         PlainCopy(animationBitmap_->Canvas(), *offscreenBitmap_);
-        ProcessPending();
+        ProcessPosted();
     }
     // 4. The moving parts.
     if (!stopRequested_) {
         AnimateFrame();
-        ProcessPending();
+        ProcessPosted();
     }
-    // 5. The frame onto the window.
+    // 5. The frame onto the window: the frame buffer becomes the control's
+    // canvas (swapped, not copied; the next frame overwrites the old canvas
+    // pixels it gets back), painted with the next coalesced repaint, which
+    // the event loop runs after the tick together with those of the other
+    // controls.
     if (!stopRequested_) {
-        PlainCopy(Canvas(), *animationBitmap_);
-        ShowCanvas();
-        ProcessPending();
+        const TRect area = FrameArea();
+        ShowImage(animationBitmap_->Image(), QRect(area.Left, area.Top, area.Width(), area.Height()));
     }
     // 6. Bounds that arrived during the animation.
     if (resizePending_) {
@@ -315,7 +352,7 @@ void TRetainedCanvas::AnimationTick()
             PlainCopy(Canvas(), *offscreenBitmap_);
             ShowCanvas();
         }
-        ProcessPending();
+        ProcessPosted();
         return;
     }
     // 8.

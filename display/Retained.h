@@ -8,9 +8,11 @@
 // also has a frame buffer, AnimationBitmap, and a timer: each tick copies the
 // static picture into the frame buffer, lets the subclass draw the moving
 // parts (AnimateFrame on AnimationCanvas) and shows the frame. The tick lets
-// pending events run between its steps, so a stop or a resize can arrive in
+// posted events run between its steps, so a stop or a resize can arrive in
 // the middle of it: a stop ends the tick after the current step, a resize is
-// applied at the end of the tick.
+// applied at the end of the tick. The frame buffer is swapped into the
+// control's canvas rather than copied, and the window repaints it with the
+// next coalesced paint.
 //
 // Mouse input is reduced to Clicked (press and release within 250 ms) and a
 // drag (DragStart, DragMove, DragEnd).
@@ -62,6 +64,10 @@ public:
     void SetMinimumHeight(int h) { minimumHeight_ = h; }
 
     void SetBounds(int left, int top, int width, int height) override;
+    // Draws at that many device pixels per control pixel (the screen's
+    // density, see SurfaceScale): both bitmaps are the control's size times
+    // it, and subclasses that take part draw their pictures that much finer.
+    void SetPixelDensity(double scale);
     void SetParent(QWidget *parent) override;
 
     // The timer's tick; public so that tests (and the machine's tests) can
@@ -101,6 +107,13 @@ protected:
     virtual void InitCanvas() {}
     virtual void DoneCanvas() {}
     virtual void Painted() {}
+    // True when AnimateFrame paints every pixel of the frame: the tick then
+    // does not copy the static picture into the frame buffer first.
+    virtual bool FrameCoversCanvas() const { return false; }
+    // The part of the control the frame just drawn changed, the only part
+    // repainted on the window (the whole control unless a subclass knows
+    // better; outside it the frame must equal what the window shows).
+    virtual TRect FrameArea() const { return ClientRect(); }
     virtual void DragStart(TPoint p) { (void)p; }
     virtual void DragMove(TShiftState shift, TPoint p, TPoint start)
     {
@@ -123,6 +136,10 @@ protected:
 
 private:
     void ProcessPending();
+    // The tick's own event runs: only what the program posted (a stop, a
+    // resize); window-system input waits for the event loop, which runs
+    // right after the tick.
+    void ProcessPosted();
 
     bool animatedComponent_ = false;
     bool drawEnabled_ = true;

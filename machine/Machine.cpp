@@ -62,7 +62,7 @@ void TLotteryMachine::InitCanvas()
     SetAnimatedComponent(true);
     SetBounds(Left(), Top(), MinSide, MinSide);
     Reset();
-    RenderedBalls->SetBallSize(2 * M->GetBallRadius());
+    RenderedBalls->SetBallSize(2 * ToPixels(M->GetBallRadius()));
     Randomize();
 }
 
@@ -100,7 +100,7 @@ void TLotteryMachine::SetBallRadius(std::uint8_t value)
 {
     if (Running() || !M->SetBallRadius(value))
         return;
-    RenderedBalls->SetBallSize(2 * M->GetBallRadius());
+    RenderedBalls->SetBallSize(2 * ToPixels(M->GetBallRadius()));
     Redraw();
 }
 
@@ -181,21 +181,46 @@ void TLotteryMachine::ColourChanged()
     SetBackgroundColor(Color());
 }
 
+void TLotteryMachine::SetDrumScale(double scale)
+{
+    scale = std::clamp(scale, 0.25, 8.0);
+    if (scale == DrumScale)
+        return;
+    DrumScale = scale;
+    if (!Running() && HasParent()) {
+        Resized();
+        Redraw();
+    }
+}
+
+double TLotteryMachine::PixelScale() const
+{
+    return DrumScale * SurfaceScale();
+}
+
+int TLotteryMachine::ToPixels(double drumUnits) const
+{
+    return RoundEven(drumUnits * PixelScale());
+}
+
 void TLotteryMachine::Resized()
 {
     const int w = Width(), h = Height();
     const int s = std::max(w, h);
-    if ((w == h && s >= MinSide) || FittingBounds) {
+    const int minSide = int(std::lround(MinSide * DrumScale));
+    if ((w == h && s >= minSide) || FittingBounds) {
         // Square (or the bounds were refused while fitting): the drum takes
-        // the largest circle that fits.
+        // the largest circle that fits. The model keeps its size in drum
+        // units whatever the scale; the pictures are drawn in device pixels.
         const int side = std::min(w, h);
-        M->SetSide(side);
-        BackgroundBitmap->SetSize(side, side);
+        M->SetSide(DrumScale == 1.0 ? side : std::max(1, int(std::lround(side / DrumScale))));
+        BackgroundBitmap->SetSize(SurfacePixels(side), SurfacePixels(side));
+        RenderedBalls->SetBallSize(2 * ToPixels(M->GetBallRadius()));
         PlainBackgroundShown = false;
         RefreshBackground();
         return;
     }
-    const int side = std::max(s, int(MinSide));
+    const int side = std::max(s, minSide);
     FittingBounds = true;
     try {
         SetBounds(Left(), Top(), side, side);
@@ -247,11 +272,11 @@ void TLotteryMachine::ApplyPrefs(TLotteryPrefs &prefs)
     try {
         M->ApplyPrefs(prefs); // resets the machine first
     } catch (...) {
-        RenderedBalls->SetBallSize(2 * M->GetBallRadius());
+        RenderedBalls->SetBallSize(2 * ToPixels(M->GetBallRadius()));
         Redraw();
         throw;
     }
-    RenderedBalls->SetBallSize(2 * M->GetBallRadius());
+    RenderedBalls->SetBallSize(2 * ToPixels(M->GetBallRadius()));
     SetStyle(prefs.Rendered ? LmsRendered : LmsPlain);
     SetBackgroundFolder(prefs.BackgroundFolder);
     // A new picture every 100 to 100,000,000 frames: a damaged speed of 0 or
@@ -267,7 +292,8 @@ void TLotteryMachine::DragMove(TShiftState shift, TPoint point, TPoint start)
     (void)start;
     if (Running())
         return;
-    const int R = M->GetDrumRadius();
+    // The drum's centre in control pixels (R at scale 1, as the model has it).
+    const int R = DrumScale == 1.0 ? M->GetDrumRadius() : Width() / 2;
     const int dx = point.X - R, dy = R - point.Y;
     int angle;
     if (dx == 0) {
@@ -463,7 +489,17 @@ void TLotteryMachine::DrawCanvas()
 
 void TLotteryMachine::DrawMachine(TCanvas &canvas)
 {
+    // The model is in drum units; the picture is drawn in device pixels, k
+    // of them per drum unit (1 for the window's own size on a plain screen,
+    // where every figure below is the model's own). The paddle tips the
+    // physics uses stay in drum units.
     const int R = M->GetDrumRadius(), r = M->GetBallRadius();
+    const double k = PixelScale();
+    const bool scaled = k != 1.0;
+    const int C = scaled ? RoundEven(R * k) : R; // the drum's centre
+    const int rp = scaled ? ToPixels(r) : r;     // a ball's radius
+    const auto px = [&](double v) { return scaled ? RoundEven(v * k) : RoundEven(v); };
+    const int lineWidth = std::max(1, RoundEven(k));
 
     if (BackgroundEnabled && Running() && BackgroundFiles && !BackgroundFiles->empty()) {
         if (++BackgroundTicks > BackgroundInterval) {
@@ -480,23 +516,26 @@ void TLotteryMachine::DrawMachine(TCanvas &canvas)
     // Anticlockwise paddles: short white strokes at the rim.
     canvas.Pen.Color = clWhite;
     canvas.Pen.Mode = pmCopy;
+    canvas.Pen.Width = lineWidth;
     canvas.Brush.Style = bsClear;
     {
         int a = M->AnticlockwisePaddlesRef().Angle;
-        for (int k = 1; k <= 3; ++k) {
-            const double C = Cosine(a), S = Sine(a);
-            const TPoint rim(RoundEven(R * C), RoundEven(R * S));
-            const TPoint tip(RoundEven((R - r) * C), RoundEven((R - r) * S));
-            M->AnticlockwisePaddlesRef().Tip[k] = tip;
-            const int held = M->AnticlockwisePaddlesRef().Held[k];
+        for (int i = 1; i <= 3; ++i) {
+            const double Co = Cosine(a), S = Sine(a);
+            const TPoint rim(px(R * Co), px(R * S));
+            const TPoint tip(RoundEven((R - r) * Co), RoundEven((R - r) * S));
+            const TPoint tipPx = scaled ? TPoint(px((R - r) * Co), px((R - r) * S)) : tip;
+            M->AnticlockwisePaddlesRef().Tip[i] = tip;
+            const int held = M->AnticlockwisePaddlesRef().Held[i];
             if (held >= 0 && held <= MaxBall) {
-                DrawMachineBall(held, R + tip.X, R + tip.Y, BallColourIndex(held), canvas);
+                DrawMachineBall(held, C + tipPx.X, C + tipPx.Y, BallColourIndex(held), canvas);
                 canvas.Pen.Color = clWhite;
                 canvas.Pen.Mode = pmCopy;
+                canvas.Pen.Width = lineWidth;
                 canvas.Brush.Style = bsClear;
             }
-            canvas.MoveTo(R + rim.X, R + rim.Y);
-            canvas.LineTo(R + tip.X, R + tip.Y);
+            canvas.MoveTo(C + rim.X, C + rim.Y);
+            canvas.LineTo(C + tipPx.X, C + tipPx.Y);
             a = TMiscCore::AddAngle(a, 120);
         }
     }
@@ -509,33 +548,35 @@ void TLotteryMachine::DrawMachine(TCanvas &canvas)
         if (!b.Active || b.Held)
             continue;
         const bool resting = !b.InTube && b.Position.y > restLevel && b.SpeedSquared < 2;
-        DrawMachineBall(i, R + RoundEven(b.Position.x), R + RoundEven(b.Position.y),
-                        resting ? 0 : BallColourIndex(i), canvas);
+        DrawMachineBall(i, C + px(b.Position.x), C + px(b.Position.y), resting ? 0 : BallColourIndex(i), canvas);
     }
 
     // Clockwise paddles: white wedges on the rim with an inverted arm.
     {
         int a = M->ClockwisePaddlesRef().Angle;
-        for (int k = 1; k <= 3; ++k) {
-            const double C = Cosine(a), S = Sine(a);
-            const TPoint rim(RoundEven(R * C), RoundEven(R * S));
-            const TPoint tip(RoundEven((R - r) * C), RoundEven((R - r) * S));
+        for (int i = 1; i <= 3; ++i) {
+            const double Co = Cosine(a), S = Sine(a);
+            const TPoint rim(px(R * Co), px(R * S));
+            const TPoint tip(RoundEven((R - r) * Co), RoundEven((R - r) * S));
+            const TPoint tipPx = scaled ? TPoint(px((R - r) * Co), px((R - r) * S)) : tip;
             const int a5 = a + 5;
-            const TPoint rim5(RoundEven(Cosine(a5) * R), RoundEven(Sine(a5) * R));
-            M->ClockwisePaddlesRef().Tip[k] = tip;
-            const int held = M->ClockwisePaddlesRef().Held[k];
+            const TPoint rim5(px(Cosine(a5) * R), px(Sine(a5) * R));
+            M->ClockwisePaddlesRef().Tip[i] = tip;
+            const int held = M->ClockwisePaddlesRef().Held[i];
             if (held >= 0 && held <= MaxBall)
-                DrawMachineBall(held, R + tip.X, R + tip.Y, BallColourIndex(held), canvas);
+                DrawMachineBall(held, C + tipPx.X, C + tipPx.Y, BallColourIndex(held), canvas);
             canvas.Brush.Color = clWhite;
             canvas.Brush.Style = bsSolid;
             canvas.Pen.Color = clBlack;
             canvas.Pen.Mode = pmCopy;
-            const TPoint wedge[3] = {TPoint(R + rim.X, R + rim.Y), TPoint(R + tip.X, R + tip.Y),
-                                     TPoint(R + rim5.X, R + rim5.Y)};
+            canvas.Pen.Width = 1;
+            const TPoint wedge[3] = {TPoint(C + rim.X, C + rim.Y), TPoint(C + tipPx.X, C + tipPx.Y),
+                                     TPoint(C + rim5.X, C + rim5.Y)};
             canvas.Polygon(wedge, 3);
             canvas.Pen.Mode = pmNot;
-            canvas.MoveTo(R, R);
-            canvas.LineTo(R + tip.X, R + tip.Y);
+            canvas.Pen.Width = lineWidth;
+            canvas.MoveTo(C, C);
+            canvas.LineTo(C + tipPx.X, C + tipPx.Y);
             canvas.Pen.Mode = pmCopy;
             a = TMiscCore::AddAngle(a, 120);
         }
@@ -543,26 +584,35 @@ void TLotteryMachine::DrawMachine(TCanvas &canvas)
 
     // The hub.
     canvas.Pen.Color = clBlack;
+    canvas.Pen.Width = 1;
     canvas.Brush.Color = clWhite;
     canvas.Brush.Style = bsSolid;
-    canvas.Ellipse(R - r, R - r, R + r, R + r);
+    canvas.Ellipse(C - rp, C - rp, C + rp, C + rp);
 
     if (M->GetTubesVisible()) {
         canvas.Brush.Color = clWhite;
         canvas.Brush.Style = bsSolid;
         canvas.Pen.Color = clBlack;
-        canvas.Polygon(M->GetTubeBank(), 4);
+        if (scaled) {
+            TPoint bank[4];
+            for (int i = 0; i < 4; ++i)
+                bank[i] = TPoint(px(M->GetTubeBank()[i].X), px(M->GetTubeBank()[i].Y));
+            canvas.Polygon(bank, 4);
+        } else {
+            canvas.Polygon(M->GetTubeBank(), 4);
+        }
     }
 
     const int ejectBall = M->GetEjectBall();
     if (M->GetEjecting() && ejectBall >= 0 && ejectBall <= MaxBall)
-        DrawMachineBall(ejectBall, R + M->GetEjectOffset(), 2 * R - r,
+        DrawMachineBall(ejectBall, C + px(M->GetEjectOffset()), scaled ? px(2 * R - r) : 2 * R - r,
                         M->GetEjectBlink() ? 0 : BallColourIndex(ejectBall), canvas);
 }
 
 void TLotteryMachine::DrawMachineBall(int number, int x, int y, int kind, TCanvas &canvas)
 {
-    const int r = M->GetBallRadius();
+    // (x, y) and the ball's size in the canvas's pixels.
+    const int r = ToPixels(M->GetBallRadius());
     RenderedBalls->DrawBall(number, canvas, kind, TRect(x - r, y - r, x + r, y + r));
     if (DisplayNumbers) {
         const std::string text = std::to_string(number);
@@ -581,7 +631,7 @@ int TLotteryMachine::NumberFontSize(TCanvas &canvas, int digits)
     if (digits < 1 || digits > 3)
         return 0;
     int &size = NumberFontSizes[digits - 1];
-    const int ballRadius = M->GetBallRadius();
+    const int ballRadius = ToPixels(M->GetBallRadius());
     if (NumberFontRadius != ballRadius) {
         NumberFontRadius = ballRadius;
         NumberFontSizes = {-1, -1, -1};

@@ -7,7 +7,9 @@
 // raises the model's events as its own after each call into the model.
 //
 // Coordinates: those of the model, with the drum centred at (R, R) in control
-// pixels (R = side div 2).
+// pixels (R = side div 2) at the default scale. A larger window or a screen of
+// higher pixel density draws the same model with more pixels per drum unit
+// (SetDrumScale, SetPixelDensity).
 //
 // The machine can be driven without its timers: StepFrame runs one physics
 // frame and SelectNow is the selection tick; RunPick runs whole picks with the
@@ -125,9 +127,24 @@ public:
     // selection timer's tick).
     void SelectNow();
 
-    // Paints the whole machine onto a canvas.
+    // Paints the whole machine onto a canvas of the control's pixel size
+    // (OffscreenBitmap's).
     void DrawMachine(TCanvas &canvas);
+    // One ball centred at (x, y) in the canvas's pixels.
     void DrawMachineBall(int number, int x, int y, int kind, TCanvas &canvas);
+
+    // ---- scale ----
+    // Control pixels per drum unit (1 by default; clamped to 0.25-8): a
+    // window that grows sets it with bounds that much larger, and the model
+    // keeps its size in drum units, so the physics and the picks do not
+    // change with the size shown.
+    double GetDrumScale() const { return DrumScale; }
+    void SetDrumScale(double scale);
+    // Canvas pixels per drum unit: the drum scale times the pixel density
+    // (SetPixelDensity).
+    double PixelScale() const;
+    // A length in drum units in canvas pixels, rounded.
+    int ToPixels(double drumUnits) const;
     void RefreshBackground();
     void PaintPlainBackground();
 
@@ -221,6 +238,7 @@ protected:
     void AnimationStarting() override;
     void AnimateFrame() override;
     void AnimationStopped() override;
+    bool FrameCoversCanvas() const override { return true; }
     void DragMove(TShiftState shift, TPoint point, TPoint start) override;
     void InitCanvas() override;
     void DoneCanvas() override;
@@ -243,6 +261,7 @@ private:
     // Set while Resized squares the bounds, so refused bounds cannot recurse.
     bool FittingBounds = false;
     TlotteryMachineStyle Style = LmsPlain;
+    double DrumScale = 1.0;
     std::unique_ptr<TRenderedBalls> RenderedBalls;
     // Font sizes of 1- to 3-digit numbers on the balls, for NumberFontRadius
     // (-1: not measured yet).

@@ -12,6 +12,12 @@ void ProcessMessages()
         QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 
+void ProcessPostedMessages()
+{
+    if (QCoreApplication::instance())
+        QCoreApplication::sendPostedEvents();
+}
+
 bool Terminating()
 {
     return g_terminating || QCoreApplication::closingDown() || !QCoreApplication::instance();

@@ -7,6 +7,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -117,7 +118,7 @@ void TControlBase::SetCaption(const std::string &text)
 
 void TControlBase::EnsureSurface()
 {
-    const int w = std::max(1, width()), h = std::max(1, height());
+    const int w = SurfacePixels(width()), h = SurfacePixels(height());
     if (surface_.width() == w && surface_.height() == h)
         return;
     canvas_.EndPaint();
@@ -143,7 +144,27 @@ void TControlBase::ShowCanvas()
     if (painting_)
         return;
     surfaceFresh_ = true;
-    repaint();
+    update();
+}
+
+void TControlBase::ShowImage(QImage &image, const QRect &area)
+{
+    EnsureSurface();
+    canvas_.EndPaint();
+    if (image.size() == surface_.size() && image.format() == surface_.format()) {
+        surface_.swap(image);
+    } else {
+        QPainter p(&surface_);
+        p.setCompositionMode(QPainter::CompositionMode_Source);
+        p.drawImage(0, 0, image);
+    }
+    if (painting_)
+        return;
+    surfaceFresh_ = true;
+    if (area.isNull())
+        update();
+    else
+        update(area);
 }
 
 void TControlBase::MouseDown(TMouseButton button, TShiftState shift, int x, int y)
@@ -231,7 +252,30 @@ void TControlBase::paintEvent(QPaintEvent *)
     surfaceFresh_ = false;
     canvas_.EndPaint();
     QPainter p(this);
+    if (surfaceScale_ != 1.0) {
+        // A canvas at the screen's pixel density: drawn 1:1 in device pixels.
+        if (surface_.devicePixelRatio() != surfaceScale_)
+            surface_.setDevicePixelRatio(surfaceScale_);
+        p.drawImage(QPointF(0, 0), surface_);
+        surface_.setDevicePixelRatio(1.0);
+        return;
+    }
     p.drawImage(0, 0, surface_);
+}
+
+int TControlBase::SurfacePixels(int logical) const
+{
+    return std::max(1, int(std::lround(logical * surfaceScale_)));
+}
+
+void TControlBase::SetSurfaceScale(double scale)
+{
+    scale = std::clamp(scale, 0.25, 8.0);
+    if (scale == surfaceScale_)
+        return;
+    surfaceScale_ = scale;
+    EnsureSurface();
+    update();
 }
 
 void TControlBase::mousePressEvent(QMouseEvent *e)

@@ -86,9 +86,23 @@ public:
     TCanvas &Canvas();
     // What the window shows (tests read it).
     const QImage &CanvasImage();
-    // Puts the canvas on screen now; inside Paint it does nothing more, as
-    // the paint in progress shows the canvas anyway.
+    // Puts the canvas on screen with the next paint (repaints are coalesced:
+    // no synchronous round trip to the display); inside Paint it does nothing
+    // more, as the paint in progress shows the canvas anyway.
     void ShowCanvas();
+    // Makes image the canvas and shows it as ShowCanvas does. An image of the
+    // canvas's size and format is swapped in (image gets the old canvas
+    // pixels, no copy); any other is copied. With an area given, only that
+    // part is repainted: the caller knows the rest is unchanged.
+    void ShowImage(QImage &image, const QRect &area = QRect());
+    // Device pixels of the canvas per logical pixel of the control (1 unless
+    // the control draws at the screen's pixel density; clamped to 0.25-8):
+    // the canvas is then the control's size times the scale, shown 1:1 on a
+    // screen of that density.
+    double SurfaceScale() const { return surfaceScale_; }
+    void SetSurfaceScale(double scale);
+    // The canvas pixels of a logical length.
+    int SurfacePixels(int logical) const;
     void Invalidate() { update(); }
     void Repaint() { repaint(); }
 
@@ -136,6 +150,7 @@ private:
     void ReleaseAt(TMouseButton button, TShiftState shift, int x, int y);
 
     bool opaque_;
+    double surfaceScale_ = 1.0;
     bool visible_ = true;
     bool showHint_ = true;
     bool surfaceFresh_ = false;

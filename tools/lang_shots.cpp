@@ -14,6 +14,7 @@
 #include "options/options.h"
 #include "platform/Dialogs.h"
 #include "core/platform/ProgramFolder.h"
+#include "tools/ShotsKit.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -71,18 +72,11 @@ bool WriteLangFile(const std::string &source, const std::string &folder, const s
 
 int main(int argc, char **argv)
 {
-    // Offscreen unless a platform was chosen.
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    ShotsPlatform();
     QApplication app(argc, argv);
-    const QStringList args = QApplication::arguments();
-    const QString dir = args.size() > 1 ? args.at(1) : QStringLiteral(".");
-    if (!QDir().mkpath(dir)) {
-        std::fprintf(stderr, "cannot make %s\n", qPrintable(dir));
+    const QString dir = ShotsFolder();
+    if (dir.isEmpty())
         return 1;
-    }
-    // No message box may wait for an answer here.
-    SetDialogHook([](const TDialogRequest &) { return false; });
 
     const std::string real = ProgramFolder();
     CreateBallGlobals();

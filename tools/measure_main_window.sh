@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # Measures the main window from outside the program, the way a person runs it:
 #   - time from process start to the main window being mapped and viewable,
+#     the median of 5 starts, beside that of a minimal Qt 6 main window
+#     (tools/ref_main_window.cpp, built here) started and timed the same way
+#     in the same run, and their ratio,
 #   - CPU time per second of wall time while idle and during one whole pick
 #     at the settings of the current profile (the defaults when none is saved),
 #   - peak resident memory (VmHWM).
@@ -16,6 +19,8 @@ wm=1
 [ "${2:-}" = "--no-wm" ] && wm=0
 exe="$(cd "$build" && pwd)/lotora"
 [ -x "$exe" ] || { echo "no lotora in $build" >&2; exit 2; }
+cmake --build "$build" --target ref_main_window >/dev/null
+ref="$(cd "$build" && pwd)/ref_main_window"
 for tool in Xvfb xdotool xwininfo; do
   command -v "$tool" >/dev/null || { echo "missing $tool" >&2; exit 2; }
 done
@@ -50,20 +55,46 @@ clk=$(getconf CLK_TCK)
 cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
 now() { date +%s.%N; }
 
-# 1. Start-up: poll for a viewable top-level window named "Number Lotora".
-t0=$(now)
-QT_QPA_PLATFORM=xcb "$work/lotora" >/dev/null 2>"$work/stderr" &
-app=$!
-pids+=("$app")
-win=""
-while :; do
-  win=$(xdotool search --onlyvisible --name '^Number Lotora$' 2>/dev/null | head -1 || true)
-  if [ -n "$win" ] && xwininfo -id "$win" 2>/dev/null | grep -q 'IsViewable'; then break; fi
-  kill -0 "$app" 2>/dev/null || { echo "lotora exited:"; cat "$work/stderr"; exit 1; }
-  sleep 0.002
+# 1. Start-up: start the program and poll for a viewable top-level window of
+# that name; sets app, win and startup (seconds).
+start_and_wait() {
+  local exe="$1" name="$2"
+  local t0 t1
+  t0=$(now)
+  QT_QPA_PLATFORM=xcb "$exe" >/dev/null 2>"$work/stderr" &
+  app=$!
+  pids+=("$app")
+  win=""
+  while :; do
+    win=$(xdotool search --onlyvisible --name "^$name\$" 2>/dev/null | head -1 || true)
+    if [ -n "$win" ] && xwininfo -id "$win" 2>/dev/null | grep -q 'IsViewable'; then break; fi
+    kill -0 "$app" 2>/dev/null || { echo "$exe exited:"; cat "$work/stderr"; exit 1; }
+    sleep 0.002
+  done
+  t1=$(now)
+  startup=$(echo "$t1 - $t0" | bc -l)
+}
+median() { sort -g | awk '{v[NR] = $1} END {print v[int((NR + 1) / 2)]}'; }
+
+# Five starts of each, taken in turns, each window closed before the next.
+lotora_times=()
+ref_times=()
+for _ in 1 2 3 4 5; do
+  start_and_wait "$ref" "Reference Window"
+  ref_times+=("$startup")
+  kill "$app"; wait "$app" 2>/dev/null || true
+  start_and_wait "$work/lotora" "Number Lotora"
+  lotora_times+=("$startup")
+  kill "$app"; wait "$app" 2>/dev/null || true
 done
-t1=$(now)
-echo "first window viewable after: $(echo "$t1 - $t0" | bc -l | xargs printf '%.3f') s"
+lot=$(printf '%s\n' "${lotora_times[@]}" | median)
+rf=$(printf '%s\n' "${ref_times[@]}" | median)
+echo "first window viewable after: $(printf '%.3f' "$lot") s (median of 5)"
+echo "minimal Qt 6 main window: $(printf '%.3f' "$rf") s (median of 5);" \
+     "ratio $(echo "$lot / $rf" | bc -l | xargs printf '%.2f')"
+
+# The instance the rest is measured on.
+start_and_wait "$work/lotora" "Number Lotora"
 
 # 2. Idle: the window just sits there.
 sleep 2

@@ -3,6 +3,7 @@
 // program folder holding copies of the shipped data files, so the program
 // runs on a settings file of its own and no box ever waits for an answer.
 #include "core/platform/ProgramFolder.h"
+#include "tools/ShotsKit.h"
 #include "tools/private_folder.h"
 #include "display/RenderedBalls.h"
 #include "platform/Dialogs.h"
@@ -18,25 +19,6 @@
 #include <functional>
 #include <memory>
 #include <string>
-
-inline void Wait(int ms)
-{
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
-}
-
-inline bool RunUntil(const std::function<bool()> &done, int ms = 60000)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!done()) {
-        if (t.elapsed() > ms)
-            return false;
-        Wait(2);
-    }
-    return true;
-}
 
 // The private program folder, for the lifetime of the object.
 class TShotFolder {

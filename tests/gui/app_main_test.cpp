@@ -13,6 +13,7 @@
 #include "platform/Application.h"
 #include "platform/Dialogs.h"
 #include "core/platform/ProgramFolder.h"
+#include "core/platform/Random.h"
 #include "core/storage/Intlist.h"
 #include "core/storage/LotteryPrefs.h"
 #include "tests/core/storage_testutil.h"
@@ -466,6 +467,90 @@ TEST_F(MainWindowTest, WindowKeepsItsHeightForTheStandardTicket)
     EXPECT_EQ(window_->width(), 718);
     EXPECT_EQ(window_->BallRack1->Top(), 296);
     EXPECT_EQ(window_->windowTitle().toStdString(), "Number Lotora");
+}
+
+// What a seeded pick leaves in the machine's model, ball by ball.
+std::vector<std::string> ModelState(const TLotteryMachine &m)
+{
+    std::vector<std::string> state;
+    for (int i = 0; i <= m.GetMaxNumbers(); ++i) {
+        const TMachineBall &b = m.Ball(i);
+        std::ostringstream s;
+        s << i << ' ' << b.Active << b.Held << b.InTube << ' ' << b.Position.x << ',' << b.Position.y;
+        state.push_back(s.str());
+    }
+    state.push_back("picked " + std::to_string(m.GetPickedTotal()));
+    return state;
+}
+
+TEST_F(MainWindowTest, ScaledWindowDrawsTheDrumAtTwiceThePixelsWithTheSameModel)
+{
+    WriteProfile();
+    Open();
+    Tfrm_lotora scaled;
+    scaled.show();
+    scaled.FormActivate();
+    scaled.SetLayoutScale(2.0);
+    TLotteryMachine &one = *window_->LotteryMachine1, &two = *scaled.LotteryMachine1;
+
+    // Every control twice as large, fonts included, in the same proportions;
+    // the drum image has twice the pixels each way, the model its own size.
+    EXPECT_EQ(two.Width(), 2 * one.Width());
+    EXPECT_EQ(two.Height(), 2 * one.Height());
+    EXPECT_EQ(two.OffscreenBitmap().Width(), 2 * one.OffscreenBitmap().Width());
+    EXPECT_EQ(two.AnimationBitmap()->Height(), 2 * one.AnimationBitmap()->Height());
+    EXPECT_EQ(two.Model().GetSide(), one.Model().GetSide());
+    EXPECT_EQ(two.GetDrumRadius(), one.GetDrumRadius());
+    EXPECT_EQ(two.Left() - scaled.ticket_serving->Left(), 2 * (one.Left() - window_->ticket_serving->Left()));
+    EXPECT_EQ(scaled.ticket_receiving->Height(), 2 * window_->ticket_receiving->Height());
+    EXPECT_EQ(scaled.BallRack1->Width(), 2 * window_->BallRack1->Width());
+    EXPECT_EQ(scaled.btn_go->Font().Height(), 2 * window_->btn_go->Font().Height());
+
+    // The same seeded pick, drawn at both sizes, leaves the same model.
+    std::vector<std::vector<std::string>> states;
+    for (TLotteryMachine *m : {&one, &two}) {
+        SetFixedRandomSeed(7);
+        m->ApplyPrefs(*window_->Prefs);
+        EXPECT_GT(m->RunPick(100000, true), 100);
+        states.push_back(ModelState(*m));
+        ClearFixedRandomSeed();
+    }
+    EXPECT_EQ(states[0], states[1]);
+    EXPECT_GT(one.GetPickedTotal(), 0);
+
+    // The picture is the same one, drawn finer: the hub is white at the
+    // drum's centre, the rim in the machine's colour at both sizes.
+    const int R = one.GetDrumRadius();
+    EXPECT_EQ(one.OffscreenCanvas().Pixel(R, R), clWhite);
+    EXPECT_EQ(two.OffscreenCanvas().Pixel(2 * R, 2 * R), clWhite);
+    EXPECT_EQ(one.OffscreenCanvas().Pixel(R, 3), two.OffscreenCanvas().Pixel(2 * R, 6));
+
+    // Back at scale 1 the window is as designed.
+    scaled.SetLayoutScale(1.0);
+    EXPECT_EQ(two.Width(), one.Width());
+    EXPECT_EQ(two.OffscreenBitmap().Width(), one.OffscreenBitmap().Width());
+    EXPECT_EQ(scaled.btn_go->Font().Height(), window_->btn_go->Font().Height());
+}
+
+TEST_F(MainWindowTest, FullScreenScalesTheLayoutAndReturns)
+{
+    WriteProfile();
+    Open();
+    ASSERT_FALSE(window_->isFullScreen());
+    window_->ToggleFullScreen();
+    ASSERT_TRUE(RunUntil([&] { return window_->isFullScreen() && window_->LayoutScale() > 1.0; }, 5000));
+    const double f = window_->LayoutScale();
+    EXPECT_DOUBLE_EQ(f, std::min(double(window_->width()) / window_->DesignSize().width(),
+                                 double(window_->height()) / window_->DesignSize().height()));
+    TLotteryMachine &m = *window_->LotteryMachine1;
+    EXPECT_EQ(m.Width(), m.Height());
+    EXPECT_NEAR(m.Width(), 281 * f, 1.0);
+    EXPECT_EQ(m.Model().GetSide(), 281);
+    // The full-screen button toggles the same way.
+    window_->btn_fullscreen->SimulateMouseDown(mbLeft, 0, 2, 2);
+    window_->btn_fullscreen->SimulateMouseUp(mbLeft, 0, 2, 2);
+    ASSERT_TRUE(RunUntil([&] { return !window_->isFullScreen() && window_->LayoutScale() == 1.0; }, 5000));
+    EXPECT_EQ(m.Width(), 281);
 }
 
 } // namespace

@@ -329,6 +329,23 @@ TEST_F(RetainedCanvas, StopDuringFrameEndsTickWithFullRedraw)
     EXPECT_EQ(Shown(c, 2, 2), StaticColour);
 }
 
+TEST_F(RetainedCanvas, StopWhileStartingKeepsTheAnimationStopped)
+{
+    TTestCanvas c(&form);
+    c.SetBounds(0, 0, 10, 10);
+    c.MakeAnimated();
+    // Handled by the start's own event run, after AnimationStarting.
+    Post([&] { c.Stop(); });
+    c.Start();
+    EXPECT_FALSE(c.AnimationRunning());
+    EXPECT_FALSE(c.AnimationTimer()->Enabled());
+    EXPECT_EQ(c.Count("AnimationStopped"), 1);
+    // The next start is not held up by the old stop.
+    c.Start();
+    EXPECT_TRUE(c.AnimationRunning());
+    EXPECT_TRUE(c.AnimationTimer()->Enabled());
+}
+
 TEST_F(RetainedCanvas, StopBeforeFrameSkipsAnimateFrame)
 {
     TTestCanvas c(&form);
