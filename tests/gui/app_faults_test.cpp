@@ -2,6 +2,7 @@
 // settings the machine refuses, a profile name the file cannot hold, a
 // language chosen for the next start. Real windows and real files in a
 // private program folder; every box is captured and counted.
+#include "tests/gui/app_testutil.h"
 #include "app/MainWindow.h"
 #include "controls/ChevronButton.h"
 #include "controls/TernexTrackBar.h"
@@ -40,12 +41,8 @@ protected:
     void SetUp() override
     {
         ClearTerminating();
-        const std::string real = ProgramFolder();
         ASSERT_TRUE(dir_.isValid());
-        folder_ = dir_.path().toStdString() + "/";
-        for (const char *name : {"Lang.ini", "lottColours.ini", "gray.jpg", "flash.bmp", "black.bmp"})
-            QFile::copy(QString::fromStdString(real + name), QString::fromStdString(folder_ + name));
-        SetProgramFolderOverride(folder_);
+        folder_ = UseProgramFolderCopy(dir_);
         ReleaseTranslator();
         boxes_ = std::make_unique<TDialogCapture>(false);
         errors_ = std::make_unique<TErrorReportCapture>();

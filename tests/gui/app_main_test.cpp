@@ -1,6 +1,7 @@
 // The main window driven end to end: real windows, the real machine and rack
 // on their own timers at fast settings, a real settings file in a private
 // program folder.
+#include "tests/gui/app_testutil.h"
 #include "app/MainWindow.h"
 #include "app/Version.h"
 #include "core/AppInfo.h"
@@ -44,11 +45,8 @@ protected:
         ClearTerminating();
         realFolder_ = ProgramFolder();
         ASSERT_TRUE(dir_.isValid());
-        folder_ = dir_.path().toStdString() + "/";
         // The data files the window reads (language, colours, ball pictures).
-        for (const char *name : {"Lang.ini", "lottColours.ini", "gray.jpg", "flash.bmp", "black.bmp"})
-            QFile::copy(QString::fromStdString(realFolder_ + name), QString::fromStdString(folder_ + name));
-        SetProgramFolderOverride(folder_);
+        folder_ = UseProgramFolderCopy(dir_);
     }
 
     void TearDown() override

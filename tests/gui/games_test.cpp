@@ -1,6 +1,7 @@
 // Games of more than one pool: presets from the options dialog, a 5 + 2 pick
 // end to end with its groups kept apart, and the kept history in the
 // picked-numbers window.
+#include "tests/gui/app_testutil.h"
 #include "app/MainWindow.h"
 #include "app/PickedWindow.h"
 #include "controls/ChevronButton.h"
@@ -44,12 +45,8 @@ protected:
     void SetUp() override
     {
         ClearTerminating();
-        const std::string real = ProgramFolder();
         ASSERT_TRUE(dir_.isValid());
-        folder_ = dir_.path().toStdString() + "/";
-        for (const char *name : {"Lang.ini", "lottColours.ini", "gray.jpg", "flash.bmp", "black.bmp"})
-            QFile::copy(QString::fromStdString(real + name), QString::fromStdString(folder_ + name));
-        SetProgramFolderOverride(folder_);
+        folder_ = UseProgramFolderCopy(dir_);
         ReleaseTranslator();
     }
     void TearDown() override
