@@ -337,9 +337,15 @@ TLocaliser::TLocaliser(QObject *owner) : QObject(owner)
 {
     // A damaged language file is reported once, by the first window.
     static bool reported = false;
-    if (!reported && !GetTranslator().LoadError().empty()) {
+    if (TTranslator &t = GetTranslator(); !reported && !t.LoadError().empty()) {
         reported = true;
-        ReportError(GetTranslator().LoadError());
+        const std::string file = t.FileName(), error = t.LoadError();
+        const std::string text =
+            t.LoadErrorLine() > 0 ? t.Translate("The language file #" + file + "# is damaged at line #" +
+                                                std::to_string(t.LoadErrorLine()) + "#: #" + error + "#")
+                                  : t.Translate("The language file #" + file + "# is damaged: #" + error + "#");
+        ReportError(text + "\n\n" +
+                    t.Translate("The program goes on with the texts it could read and does not change the file."));
     }
     QObject *o = owner;
     while (o && !(o->isWidgetType() && static_cast<QWidget *>(o)->isWindow()))

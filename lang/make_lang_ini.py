@@ -328,6 +328,15 @@ TEXTS = [
     ("New from game...", "Nouveau d'après un jeu...", "Neu nach Spiel..."),
     ("make a new profile for a game format", "créer un profil pour une formule de jeu",
      "ein neues Profil für eine Spielform anlegen"),
+    # a damaged language file
+    ("The language file #0# is damaged at line #1#: #2#",
+     "Le fichier de langue #0# est endommagé à la ligne #1# : #2#",
+     "Die Sprachdatei #0# ist in Zeile #1# beschädigt: #2#"),
+    ("The language file #0# is damaged: #1#", "Le fichier de langue #0# est endommagé : #1#",
+     "Die Sprachdatei #0# ist beschädigt: #1#"),
+    ("The program goes on with the texts it could read and does not change the file.",
+     "Le programme continue avec les textes qu'il a pu lire et ne modifie pas le fichier.",
+     "Das Programm arbeitet mit den lesbaren Texten weiter und ändert die Datei nicht."),
 ]
 
 SAFE = set(b".0123456789:ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")

@@ -132,6 +132,7 @@ TTranslator::TTranslator(const std::string &fileName)
         FLanguage = Ini->ReadString(ConfigSection, "language", DefaultSection);
     } catch (const EBadIniData &e) {
         FLoadError = CutMessage(e.what());
+        FLoadErrorLine = e.Line;
         FLanguage = Ini->ReadString(ConfigSection, "language", DefaultSection);
     }
     FCollect = Ini->ReadBool(ConfigSection, "collect", false);
@@ -139,6 +140,8 @@ TTranslator::TTranslator(const std::string &fileName)
 }
 
 TTranslator::~TTranslator() = default;
+
+const std::string &TTranslator::FileName() const { return Ini->FileName(); }
 
 std::unique_ptr<TTranslatorTokeniseResults> TTranslator::Tokenise(const std::string &text)
 {

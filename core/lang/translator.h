@@ -100,6 +100,9 @@ public:
     // writes the file back; the windows' side reports the message once.
     // A message that quotes a long line is cut to about 200 characters.
     const std::string &LoadError() const { return FLoadError; }
+    // The line of that malformed line (0 when not known) and the file's path.
+    int LoadErrorLine() const { return FLoadErrorLine; }
+    const std::string &FileName() const;
 
 private:
     std::string TranslateMarked(const std::string &text);
@@ -109,4 +112,5 @@ private:
     std::string FRunLanguage;
     bool FCollect = false;
     std::string FLoadError;
+    int FLoadErrorLine = 0;
 };

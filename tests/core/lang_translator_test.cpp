@@ -321,6 +321,8 @@ TEST_F(TranslatorFile, AMalformedLineKeepsTheLinesBeforeIt)
     {
         TTranslator t(path);
         EXPECT_EQ(t.LoadError(), "bad key value: this line has no equals sign");
+        EXPECT_EQ(t.LoadErrorLine(), 8);
+        EXPECT_EQ(t.FileName(), path);
         EXPECT_EQ(t.Language(), "French");
         EXPECT_EQ(t.Translate("Quit"), "Quitter");
         EXPECT_EQ(t.Translate("Cancel"), "Cancel");
