@@ -81,18 +81,6 @@ protected:
         window_->FormActivate();
     }
 
-    // Lets the timers run until done() or the time is up.
-    bool RunUntil(const std::function<bool()> &done, int ms = 60000)
-    {
-        QElapsedTimer t;
-        t.start();
-        while (!done()) {
-            if (t.elapsed() > ms)
-                return false;
-            QTest::qWait(2);
-        }
-        return true;
-    }
 
     std::vector<int> RackNumbers() const
     {

@@ -5,8 +5,24 @@
 // a trailing "/"; the caller sets the override back to "" when done.
 #include "tools/private_folder.h"
 
+#include <QElapsedTimer>
 #include <QTemporaryDir>
+#include <QTest>
 
+#include <functional>
 #include <string>
 
 inline std::string UseProgramFolderCopy(const QTemporaryDir &dir) { return CopyToPrivateProgramFolder(dir); }
+
+// Lets the timers run until done() or the time is up; false when it was up.
+inline bool RunUntil(const std::function<bool()> &done, int ms = 60000)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!done()) {
+        if (t.elapsed() > ms)
+            return false;
+        QTest::qWait(2);
+    }
+    return true;
+}

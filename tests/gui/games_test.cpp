@@ -58,18 +58,6 @@ protected:
         ClearTerminating();
     }
 
-    bool RunUntil(const std::function<bool()> &done, int ms = 60000)
-    {
-        QElapsedTimer t;
-        t.start();
-        while (!done()) {
-            if (t.elapsed() > ms)
-                return false;
-            QTest::qWait(2);
-        }
-        return true;
-    }
-
     std::string HistoryPath() const { return folder_ + TPickHistory::DefaultFileName; }
 
     QTemporaryDir dir_;
