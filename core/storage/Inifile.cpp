@@ -159,6 +159,8 @@ std::string Tinifile::SaveFailureText(TIniSaveFailure cause, const std::string &
     case TIniSaveFailure::ReadOnly:
         return "The file #" + path + "# could not be saved: it or its folder is read only";
     case TIniSaveFailure::Damaged:
+        return "The file #" + path + "# was not saved: it is damaged, and saving it would lose what follows the damaged line";
+    case TIniSaveFailure::DamagedNotCopied:
         return "The file #" + path + "# was not saved: it is damaged and no copy of it could be kept";
     case TIniSaveFailure::Full:
         return "The file #" + path + "# could not be saved: the disk is full";
@@ -381,6 +383,7 @@ std::string DamagedCopyBaseName(const std::string &path)
 std::string Tinifile::KeepDamagedCopy()
 {
     LoadError(); // the file is read first
+    FDamagedCopyTried = true;
     std::string bytes;
     if (ReadWholeFile(FFileName, bytes) != ReadResult::Read)
         return "";
@@ -505,7 +508,7 @@ TIniSaveFailure Tinifile::WriteWholeFile()
     if (FUnreadable)
         return TIniSaveFailure::ReadOnly;
     if (FLoading)
-        return TIniSaveFailure::Damaged;
+        return FDamagedCopyTried ? TIniSaveFailure::DamagedNotCopied : TIniSaveFailure::Damaged;
     // Write through a symbolic link to the file it names, and keep the
     // permissions of the file being replaced.
     std::string target = FFileName;

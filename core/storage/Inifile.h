@@ -79,7 +79,10 @@ public:
 };
 
 // What made a save fail.
-enum class TIniSaveFailure { None, ReadOnly, Full, NoFolder, IoError, Damaged };
+// Damaged: the file has a malformed line and was never copied aside, so a
+// save would drop every line after it; DamagedNotCopied: a copy was tried
+// and could not be made.
+enum class TIniSaveFailure { None, ReadOnly, Full, NoFolder, IoError, Damaged, DamagedNotCopied };
 
 class EIniSaveError : public std::runtime_error {
 public:
@@ -187,6 +190,7 @@ private:
     bool FUnreadable = false;
     // A failed save was reported: the destructor does not try again.
     bool FSaveFailureReported = false;
+    bool FDamagedCopyTried = false;
     // A shared read-only snapshot.
     bool FSnapshot = false;
     std::string FLoadError;

@@ -293,6 +293,28 @@ TEST_F(StorageIni, DamagedFileIsKeptBeforeItIsReplaced)
     EXPECT_EQ(ReadFileBytes(kept), bad);
 }
 
+TEST_F(StorageIni, DamagedFileWhoseCopyFailedSaysSo)
+{
+    // The copy cannot be made when the file went away after it was read:
+    // the save is refused with the cause that names the failed copy, and
+    // nothing is written in the damaged file's place.
+    WriteFileBytes(Path, "[s]\nk=1\nbroken\n");
+    Tinifile ini(Path);
+    EXPECT_EQ(ini.LoadErrorLine(), 3);
+    EXPECT_EQ(ini.ReadString("s", "k", ""), "1");
+    ASSERT_EQ(std::remove(Path.c_str()), 0);
+    EXPECT_EQ(ini.KeepDamagedCopy(), "");
+    ini.WriteString("s", "k", "2");
+    std::vector<std::string> reports;
+    Tinifile::SetSaveFailureHandler([&](const std::string &m) { reports.push_back(m); });
+    EXPECT_FALSE(ini.UpdateFile());
+    Tinifile::SetSaveFailureHandler(nullptr);
+    EXPECT_EQ(reports, std::vector<std::string>{Tinifile::SaveFailureText(TIniSaveFailure::DamagedNotCopied, Path)});
+    EXPECT_NE(reports[0], Tinifile::SaveFailureText(TIniSaveFailure::Damaged, Path));
+    struct stat st;
+    EXPECT_NE(::stat(Path.c_str(), &st), 0) << "nothing written in its place";
+}
+
 TEST_F(StorageIni, ByteOrderMarkIsSkipped)
 {
     WriteFileBytes(Path, "\xEF\xBB\xBF[s]\r\nk=v\r\n");
