@@ -3,6 +3,7 @@
 #include "platform/Application.h"
 #include "core/platform/Clock.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -161,10 +162,12 @@ void TRetainedCanvas::Redraw()
     }
     drawing_ = false;
     if (borderVisible_) {
+        // A line one layout unit wide, inside the control's edge.
+        const int w = UnitPixels();
         c.Brush.Style = bsClear;
         c.Pen.Color = borderColour_;
-        c.Pen.Width = 1;
-        c.Rectangle(0, 0, offscreenBitmap_->Width(), offscreenBitmap_->Height());
+        c.Pen.Width = w;
+        c.Rectangle((w - 1) / 2, (w - 1) / 2, offscreenBitmap_->Width() - w / 2, offscreenBitmap_->Height() - w / 2);
     }
     Paint();
 }
@@ -213,11 +216,38 @@ void TRetainedCanvas::SetBounds(int left, int top, int width, int height)
 
 void TRetainedCanvas::SetPixelDensity(double scale)
 {
+    const double before = SurfaceScale();
     SetSurfaceScale(scale);
+    if (SurfaceScale() != before)
+        CanvasFontsFromControl();
     if (offscreenBitmap_->Width() == SurfacePixels(Width()) && offscreenBitmap_->Height() == SurfacePixels(Height()))
         return;
+    Relayout();
+}
+
+void TRetainedCanvas::SetLayoutScale(double scale)
+{
+    scale = std::clamp(scale, 0.25, 8.0);
+    if (scale == layoutScale_)
+        return;
+    layoutScale_ = scale;
+    Relayout();
+}
+
+int TRetainedCanvas::ToPixels(double units) const
+{
+    return int(std::lrint(units * PixelScale()));
+}
+
+int TRetainedCanvas::UnitPixels() const
+{
+    return std::max(1, ToPixels(1));
+}
+
+void TRetainedCanvas::Relayout()
+{
     if (animationRunning_) {
-        // The bitmaps change with the next tick, as new bounds do.
+        // Applied by the next tick, as new bounds are.
         pendingLeft_ = Left();
         pendingTop_ = Top();
         pendingWidth_ = Width();
@@ -238,12 +268,25 @@ void TRetainedCanvas::SetParent(QWidget *parent)
 
 // --- notifications ----------------------------------------------------------
 
+TFont TRetainedCanvas::CanvasFont() const
+{
+    TFont font = Font();
+    font.Scale(SurfaceScale());
+    return font;
+}
+
+void TRetainedCanvas::CanvasFontsFromControl()
+{
+    const TFont font = CanvasFont();
+    if (offscreenBitmap_)
+        OffscreenCanvas().Font.Assign(font);
+    if (animationBitmap_)
+        animationBitmap_->Canvas().Font.Assign(font);
+}
+
 void TRetainedCanvas::CMFontChanged()
 {
-    if (offscreenBitmap_)
-        OffscreenCanvas().Font.Assign(Font());
-    if (animationBitmap_)
-        animationBitmap_->Canvas().Font.Assign(Font());
+    CanvasFontsFromControl();
     FontChanged();
     Redraw();
     TCustomControl::CMFontChanged();
@@ -276,7 +319,7 @@ void TRetainedCanvas::SetAnimatedComponent(bool on)
     animationTimer_->SetOnTimer([this] { AnimationTick(); });
     animationBitmap_ = std::make_unique<TBitmap>(Width() > 0 ? SurfacePixels(Width()) : 0,
                                                  Height() > 0 ? SurfacePixels(Height()) : 0);
-    animationBitmap_->Canvas().Font.Assign(Font());
+    animationBitmap_->Canvas().Font.Assign(CanvasFont());
 }
 
 void TRetainedCanvas::StartAnimation()
