@@ -46,6 +46,16 @@ constexpr int kMarkerHeight = 5;
 constexpr int kMarkerWidth = 9;
 constexpr TColor kStopColour = 0x00CACAFF;
 
+// The machine, the tickets and the rack at the pixel density of the screen
+// the window is on: crisp on a HiDPI screen.
+void DrawAtScreenDensity(Tfrm_lotora &w)
+{
+    const std::array<TRetainedCanvas *, 4> drawn{w.LotteryMachine1, w.ticket_serving, w.ticket_receiving, w.BallRack1};
+    for (TRetainedCanvas *c : drawn)
+        if (c) // the window may hear of its screen before it has made them
+            c->SetPixelDensity(w.devicePixelRatioF());
+}
+
 void Remember(std::vector<std::string> &list, const std::string &text)
 {
     if (list.size() >= 200)
@@ -294,6 +304,10 @@ bool Tfrm_lotora::event(QEvent *e)
 {
     if (e->type() == QEvent::WindowActivate)
         Guarded([this] { FormActivate(); });
+    // Moved to a screen of another pixel density (Qt tells the widgets so
+    // with this event; the window's size may stay the same).
+    if (e->type() == QEvent::ScreenChangeInternal)
+        Guarded([this] { DrawAtScreenDensity(*this); });
     return QWidget::event(e);
 }
 
@@ -466,11 +480,7 @@ void Tfrm_lotora::resizeEvent(QResizeEvent *e)
 {
     QWidget::resizeEvent(e);
     Guarded([this] {
-        // The machine, the tickets and the rack at the screen's pixel
-        // density: crisp on a HiDPI screen.
-        const std::array<TRetainedCanvas *, 4> drawn{LotteryMachine1, ticket_serving, ticket_receiving, BallRack1};
-        for (TRetainedCanvas *c : drawn)
-            c->SetPixelDensity(devicePixelRatioF());
+        DrawAtScreenDensity(*this);
         SetLayoutScale(std::min(double(width()) / designSize_.width(), double(height()) / designSize_.height()));
     });
 }
