@@ -32,7 +32,6 @@
 #include <QShortcut>
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <utility>
 
@@ -45,16 +44,6 @@ constexpr TColor kGoColour = 0x00C7FFC4;
 constexpr int kMarkerHeight = 5;
 constexpr int kMarkerWidth = 9;
 constexpr TColor kStopColour = 0x00CACAFF;
-
-// The machine, the tickets and the rack at the pixel density of the screen
-// the window is on: crisp on a HiDPI screen.
-void DrawAtScreenDensity(Tfrm_lotora &w)
-{
-    const std::array<TRetainedCanvas *, 4> drawn{w.LotteryMachine1, w.ticket_serving, w.ticket_receiving, w.BallRack1};
-    for (TRetainedCanvas *c : drawn)
-        if (c) // the window may hear of its screen before it has made them
-            c->SetPixelDensity(w.devicePixelRatioF());
-}
 
 void Remember(std::vector<std::string> &list, const std::string &text)
 {
@@ -304,10 +293,6 @@ bool Tfrm_lotora::event(QEvent *e)
 {
     if (e->type() == QEvent::WindowActivate)
         Guarded([this] { FormActivate(); });
-    // Moved to a screen of another pixel density (Qt tells the widgets so
-    // with this event; the window's size may stay the same).
-    if (e->type() == QEvent::ScreenChangeInternal)
-        Guarded([this] { DrawAtScreenDensity(*this); });
     return QWidget::event(e);
 }
 
@@ -480,7 +465,6 @@ void Tfrm_lotora::resizeEvent(QResizeEvent *e)
 {
     QWidget::resizeEvent(e);
     Guarded([this] {
-        DrawAtScreenDensity(*this);
         SetLayoutScale(std::min(double(width()) / designSize_.width(), double(height()) / designSize_.height()));
     });
 }

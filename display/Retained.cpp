@@ -1,7 +1,10 @@
 #include "display/Retained.h"
 
 #include "platform/Application.h"
+#include "platform/Guard.h"
 #include "core/platform/Clock.h"
+
+#include <QEvent>
 
 #include <algorithm>
 #include <cmath>
@@ -259,6 +262,15 @@ void TRetainedCanvas::Relayout()
     resizeEnabled_ = true;
     SetBounds(Left(), Top(), Width(), Height());
     resizeEnabled_ = enabled;
+}
+
+bool TRetainedCanvas::event(QEvent *e)
+{
+    // Qt tells a widget of another screen with this event; its size may stay
+    // the same.
+    if (e->type() == QEvent::Show || e->type() == QEvent::ScreenChangeInternal)
+        Guarded([this] { SetPixelDensity(devicePixelRatioF()); });
+    return TCustomControl::event(e);
 }
 
 void TRetainedCanvas::SetParent(QWidget *parent)

@@ -67,6 +67,8 @@ public:
     // Draws at that many device pixels per control pixel (the screen's
     // density, see SurfaceScale): both bitmaps are the control's size times
     // it, and subclasses that take part draw their pictures that much finer.
+    // The control takes the density of its window's screen by itself when it
+    // is shown and when the window moves to another screen.
     void SetPixelDensity(double scale);
     // Control pixels per layout unit: how much larger than designed the
     // window lays the control out (1 as designed; clamped to 0.25-8). What
@@ -142,6 +144,7 @@ protected:
     virtual void DragEnd(TPoint p) { (void)p; }
 
     // Platform overrides.
+    bool event(QEvent *e) override;
     void Paint() override;
     void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
     void MouseMove(TShiftState shift, int x, int y) override;
