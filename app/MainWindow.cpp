@@ -40,7 +40,7 @@ namespace {
 std::string Tr(const std::string &text) { return Translate(text); }
 
 constexpr TColor kGoColour = 0x00C7FFC4;
-// The rack's slot markers at scale 1.
+// The rack's slot markers, in layout units.
 constexpr int kMarkerHeight = 5;
 constexpr int kMarkerWidth = 9;
 constexpr TColor kStopColour = 0x00CACAFF;
@@ -445,13 +445,13 @@ void Tfrm_lotora::PlaceScaled()
                 Scaled(d.Rect.height(), f));
         if (w == pnl_status)
             r = QRect(0, height() - r.height(), width(), r.height());
-        if (w == BallRack1) {
-            BallRack1->SetMarkerHeight(Scaled(kMarkerHeight, f));
-            BallRack1->SetMarkerWidth(Scaled(kMarkerWidth, f));
-        }
+        // The tickets and the rack draw their content (text, lines, the
+        // rack's markers and its balls' steps) in layout units.
+        if (w == BallRack1 || w == ticket_serving || w == ticket_receiving)
+            static_cast<TRetainedCanvas *>(w)->SetLayoutScale(f);
         if (w == LotteryMachine1) {
             // The drum stays round and its model keeps its size in drum units.
-            LotteryMachine1->SetDrumScale(double(r.width()) / std::max(1, d.Rect.width()));
+            LotteryMachine1->SetLayoutScale(double(r.width()) / std::max(1, d.Rect.width()));
             r.setHeight(r.width());
         }
         if (auto *c = dynamic_cast<TControlBase *>(w))
@@ -465,8 +465,6 @@ void Tfrm_lotora::resizeEvent(QResizeEvent *e)
 {
     QWidget::resizeEvent(e);
     Guarded([this] {
-        // The machine at the screen's pixel density: crisp on a HiDPI screen.
-        LotteryMachine1->SetPixelDensity(devicePixelRatioF());
         SetLayoutScale(std::min(double(width()) / designSize_.width(), double(height()) / designSize_.height()));
     });
 }

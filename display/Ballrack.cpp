@@ -220,23 +220,31 @@ void TBallRack::SortNow()
 
 void TBallRack::Resized()
 {
-    if (Width() < 200 || Height() < 50)
-        SetBounds(Left(), Top(), 200, 50);
+    // At least 200 x 50 layout units.
+    const int minWidth = int(std::lround(200 * LayoutScale()));
+    const int minHeight = int(std::lround(50 * LayoutScale()));
+    if (Width() < minWidth || Height() < minHeight)
+        SetBounds(Left(), Top(), minWidth, minHeight);
     else
         LayoutSlots();
 }
 
 void TBallRack::LayoutSlots()
 {
-    FSlotWidth = Width() / double(FNSlots + 1);
+    // The control's size in layout units is a whole number: the window lays
+    // it out as its designed size times the scale.
+    FLayoutWidth = std::max(1, int(std::lround(Width() / LayoutScale())));
+    FLayoutHeight = std::max(1, int(std::lround(Height() / LayoutScale())));
+    FSlotWidth = FLayoutWidth / double(FNSlots + 1);
     const int slot = RoundEven(FSlotWidth);
     // A marker as high as the rack would leave no room for a ball; keep at
     // least one pixel so the images and the spinner stay valid.
-    FBallSize = std::max(1, std::min(slot, Height() - FMarkerHeight - 2));
-    FSpinner->SetSize(FBallSize);
-    FRenderedBalls->SetBallSize(FBallSize);
+    FBallSize = std::max(1, std::min(slot, FLayoutHeight - FMarkerHeight - 2));
+    FBallPixels = std::max(1, ToPixels(FBallSize));
+    FSpinner->SetSize(FBallPixels);
+    FRenderedBalls->SetBallSize(FBallPixels);
     const int offset = (slot - FBallSize) / 2;
-    FBallTop = (Height() + FMarkerHeight - FBallSize) / 2;
+    FBallTop = (FLayoutHeight + FMarkerHeight - FBallSize) / 2;
     double x = 0;
     for (int i = 1; i <= FNSlots; ++i) {
         FRackSlots[std::size_t(i)].X = RoundEven(x) + offset;
@@ -264,17 +272,18 @@ void TBallRack::DrawRack()
     const int slot = RoundEven(FSlotWidth);
     const int half = slot / 2;
     const int markerLeft = (slot - FMarkerWidth) / 2;
+    const int apexY = ToPixels(FMarkerHeight);
     double x = 0;
     for (int i = 1; i <= FNSlots; ++i) {
         const RackBall &b = FRackSlots[std::size_t(i)];
-        const int leftX = markerLeft + RoundEven(x);
-        const int rightX = leftX + FMarkerWidth;
-        const int apexX = RoundEven(x) + half;
+        const int leftX = ToPixels(markerLeft + RoundEven(x));
+        const int rightX = leftX + ToPixels(FMarkerWidth);
+        const int apexX = ToPixels(RoundEven(x) + half);
         c.Brush.Color = b.Number != NoBall ? FMarkerColourLit : FMarkerColourOff;
         c.Brush.Style = bsSolid;
         c.Pen.Color = clBlack;
-        c.Pen.Width = 1;
-        c.Polygon({TPoint(leftX, 0), TPoint(rightX, 0), TPoint(apexX, FMarkerHeight), TPoint(leftX, 0)});
+        c.Pen.Width = UnitPixels();
+        c.Polygon({TPoint(leftX, 0), TPoint(rightX, 0), TPoint(apexX, apexY), TPoint(leftX, 0)});
         if (b.Number != NoBall)
             DrawRackBall(c, b.Number, b.X, b.Y);
         x += FSlotWidth;
@@ -287,10 +296,11 @@ void TBallRack::DrawGroupLines(TCanvas &Canvas)
     for (int i = 2; i <= FNSlots; ++i) {
         if (FGroupOf[std::size_t(i)] == FGroupOf[std::size_t(i - 1)])
             continue;
-        const int x = RoundEven((i - 1) * FSlotWidth);
+        const int x = ToPixels(RoundEven((i - 1) * FSlotWidth));
+        const int line = UnitPixels();
         Canvas.Brush.Color = clNavy;
         Canvas.Brush.Style = bsSolid;
-        Canvas.FillRect(TRect(x - 1, FMarkerHeight + 1, x + 1, Height() - 1));
+        Canvas.FillRect(TRect(x - line, ToPixels(FMarkerHeight + 1), x + line, OffscreenBitmap().Height() - line));
     }
 }
 
@@ -299,17 +309,20 @@ void TBallRack::DrawRackBall(TCanvas &Canvas, int Number, int X, int Y)
     // An empty slot travelling in a sort has no ball to show.
     if (Number == NoBall)
         return;
-    FRenderedBalls->DrawBall(Number, Canvas, BallColourIndex(Number), TRect(X, Y, X + FBallSize, Y + FBallSize));
+    const int left = ToPixels(X), top = ToPixels(Y);
+    FRenderedBalls->DrawBall(Number, Canvas, BallColourIndex(Number),
+                             TRect(left, top, left + FBallPixels, top + FBallPixels));
     const std::string text = std::to_string(Number);
-    const int tx = X + (FBallSize - Canvas.TextWidth(text)) / 2;
-    const int ty = Y + (FBallSize - Canvas.TextHeight(text)) / 2;
+    const int tx = left + (FBallPixels - Canvas.TextWidth(text)) / 2;
+    const int ty = top + (FBallPixels - Canvas.TextHeight(text)) / 2;
     Canvas.Brush.Style = bsClear;
     const TColor fontColour = Canvas.Font.Color();
     if (FStyle == brRendered) {
+        const int d = UnitPixels();
         Canvas.Font.SetColor(clWhite);
-        Canvas.TextOut(tx - 1, ty - 1, text);
+        Canvas.TextOut(tx - d, ty - d, text);
         Canvas.Font.SetColor(0x808080);
-        Canvas.TextOut(tx + 1, ty + 1, text);
+        Canvas.TextOut(tx + d, ty + d, text);
     }
     Canvas.Font.SetColor(clBlack);
     Canvas.TextOut(tx, ty, text);
@@ -374,7 +387,7 @@ void TBallRack::AddBall(int Number)
         }
     // The start position is set before the mode: starting the animation lets
     // pending events run, and a frame may come before this call returns.
-    FAddingBall.X = Width() - FBallSize;
+    FAddingBall.X = FLayoutWidth - FBallSize;
     FAddingBall.Y = 0;
     SetMode(rmAdding);
 }
@@ -411,14 +424,21 @@ void TBallRack::AnimateFrame()
 void TBallRack::SpinnerFrame()
 {
     const int slot = RoundEven(FSlotWidth);
-    const int sx = (Width() - slot - 2) + (slot - FBallSize) / 2;
-    const int sy = (Height() - FMarkerHeight - FBallSize) / 2 + FMarkerHeight;
-    FSpinner->Draw(OffscreenCanvas(), sx, sy);
+    const int sx = (FLayoutWidth - slot - 2) + (slot - FBallSize) / 2;
+    const int sy = (FLayoutHeight - FMarkerHeight - FBallSize) / 2 + FMarkerHeight;
+    FSpinner->Draw(OffscreenCanvas(), ToPixels(sx), ToPixels(sy));
     // The still picture takes the spinner with it; it shows in the next
     // frame, the first one that differs from the last only there.
     if (FSpinnerDrawn)
-        FSpinnerArea = Bounds(sx - 1, sy - 1, FSpinner->Size() + 2, FSpinner->Size() + 2);
+        FSpinnerArea = ControlBounds(sx - 1, sy - 1, FBallSize + 2, FBallSize + 2);
     FSpinnerDrawn = true;
+}
+
+TRect TBallRack::ControlBounds(int X, int Y, int W, int H) const
+{
+    const double f = LayoutScale();
+    return TRect(int(std::floor(X * f)), int(std::floor(Y * f)), int(std::ceil((X + W) * f)),
+                 int(std::ceil((Y + H) * f)));
 }
 
 TRect TBallRack::FrameArea() const

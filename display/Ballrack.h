@@ -10,6 +10,13 @@
 // are put in ascending order, one exchange of two balls at a time, shown as
 // the two balls sliding past each other) and rmNone (still). Switching to
 // rmNone completes an add or a sort in progress at once.
+//
+// The slots are laid out in layout units (control pixels at the designed
+// size; see LayoutScale), so the positions, the marker sizes and the steps of
+// a ball rolling in or of a sort are the same numbers at any size, and a
+// ball takes the same frames to roll in; everything is drawn PixelScale
+// canvas pixels per unit, at the screen's pixel density. The numbers on the
+// balls are in the rack's own font.
 #include "display/Retained.h"
 
 #include <array>
@@ -31,7 +38,7 @@ constexpr std::uint8_t NoBall = 201;
 struct RackBall {
     std::uint8_t Dest = 0;       // the slot a sorting traveller heads for
     std::uint8_t Number = NoBall; // 0 to 200, or NoBall
-    int X = 0;                   // top-left corner in pixels
+    int X = 0;                   // top-left corner in layout units
     int Y = 0;
 };
 
@@ -82,7 +89,7 @@ public:
     BallRackStyle Style() const { return FStyle; }
     void SetStyle(BallRackStyle Value);
 
-    // --- layout and animation state (read-only)
+    // --- layout and animation state (read-only), in layout units
     int BallSize() const { return FBallSize; }
     int BallTop() const { return FBallTop; }
     double SlotWidth() const { return FSlotWidth; }
@@ -112,6 +119,8 @@ private:
     void DrawRack();
     void DrawRackBall(TCanvas &Canvas, int Number, int X, int Y);
     void DrawGroupLines(TCanvas &Canvas);
+    // The control pixels a rectangle in layout units covers.
+    TRect ControlBounds(int X, int Y, int W, int H) const;
     void SpinnerFrame();
     void AddingFrame();
     void SortingFrame();
@@ -139,6 +148,10 @@ private:
     // The group of each slot; index 0 is not used.
     std::array<std::uint8_t, 201> FGroupOf{};
     int FBallSize = 0;
+    // The rack's size in layout units, and a ball's in canvas pixels.
+    int FLayoutWidth = 0;
+    int FLayoutHeight = 0;
+    int FBallPixels = 0;
     std::uint8_t FAddSlot = 0;
     RackBall FAddingBall;
     double FSlotWidth = 0;

@@ -1,8 +1,12 @@
 #include "display/Retained.h"
 
 #include "platform/Application.h"
+#include "platform/Guard.h"
 #include "core/platform/Clock.h"
 
+#include <QEvent>
+
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -161,10 +165,12 @@ void TRetainedCanvas::Redraw()
     }
     drawing_ = false;
     if (borderVisible_) {
+        // A line one layout unit wide, inside the control's edge.
+        const int w = UnitPixels();
         c.Brush.Style = bsClear;
         c.Pen.Color = borderColour_;
-        c.Pen.Width = 1;
-        c.Rectangle(0, 0, offscreenBitmap_->Width(), offscreenBitmap_->Height());
+        c.Pen.Width = w;
+        c.Rectangle((w - 1) / 2, (w - 1) / 2, offscreenBitmap_->Width() - w / 2, offscreenBitmap_->Height() - w / 2);
     }
     Paint();
 }
@@ -213,11 +219,38 @@ void TRetainedCanvas::SetBounds(int left, int top, int width, int height)
 
 void TRetainedCanvas::SetPixelDensity(double scale)
 {
+    const double before = SurfaceScale();
     SetSurfaceScale(scale);
+    if (SurfaceScale() != before)
+        CanvasFontsFromControl();
     if (offscreenBitmap_->Width() == SurfacePixels(Width()) && offscreenBitmap_->Height() == SurfacePixels(Height()))
         return;
+    Relayout();
+}
+
+void TRetainedCanvas::SetLayoutScale(double scale)
+{
+    scale = std::clamp(scale, 0.25, 8.0);
+    if (scale == layoutScale_)
+        return;
+    layoutScale_ = scale;
+    Relayout();
+}
+
+int TRetainedCanvas::ToPixels(double units) const
+{
+    return int(std::lrint(units * PixelScale()));
+}
+
+int TRetainedCanvas::UnitPixels() const
+{
+    return std::max(1, ToPixels(1));
+}
+
+void TRetainedCanvas::Relayout()
+{
     if (animationRunning_) {
-        // The bitmaps change with the next tick, as new bounds do.
+        // Applied by the next tick, as new bounds are.
         pendingLeft_ = Left();
         pendingTop_ = Top();
         pendingWidth_ = Width();
@@ -231,6 +264,15 @@ void TRetainedCanvas::SetPixelDensity(double scale)
     resizeEnabled_ = enabled;
 }
 
+bool TRetainedCanvas::event(QEvent *e)
+{
+    // Qt tells a widget of another screen with this event; its size may stay
+    // the same.
+    if (e->type() == QEvent::Show || e->type() == QEvent::ScreenChangeInternal)
+        Guarded([this] { SetPixelDensity(devicePixelRatioF()); });
+    return TCustomControl::event(e);
+}
+
 void TRetainedCanvas::SetParent(QWidget *parent)
 {
     TCustomControl::SetParent(parent);
@@ -238,12 +280,25 @@ void TRetainedCanvas::SetParent(QWidget *parent)
 
 // --- notifications ----------------------------------------------------------
 
+TFont TRetainedCanvas::CanvasFont() const
+{
+    TFont font = Font();
+    font.Scale(SurfaceScale());
+    return font;
+}
+
+void TRetainedCanvas::CanvasFontsFromControl()
+{
+    const TFont font = CanvasFont();
+    if (offscreenBitmap_)
+        OffscreenCanvas().Font.Assign(font);
+    if (animationBitmap_)
+        animationBitmap_->Canvas().Font.Assign(font);
+}
+
 void TRetainedCanvas::CMFontChanged()
 {
-    if (offscreenBitmap_)
-        OffscreenCanvas().Font.Assign(Font());
-    if (animationBitmap_)
-        animationBitmap_->Canvas().Font.Assign(Font());
+    CanvasFontsFromControl();
     FontChanged();
     Redraw();
     TCustomControl::CMFontChanged();
@@ -276,7 +331,7 @@ void TRetainedCanvas::SetAnimatedComponent(bool on)
     animationTimer_->SetOnTimer([this] { AnimationTick(); });
     animationBitmap_ = std::make_unique<TBitmap>(Width() > 0 ? SurfacePixels(Width()) : 0,
                                                  Height() > 0 ? SurfacePixels(Height()) : 0);
-    animationBitmap_->Canvas().Font.Assign(Font());
+    animationBitmap_->Canvas().Font.Assign(CanvasFont());
 }
 
 void TRetainedCanvas::StartAnimation()

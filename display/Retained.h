@@ -67,7 +67,25 @@ public:
     // Draws at that many device pixels per control pixel (the screen's
     // density, see SurfaceScale): both bitmaps are the control's size times
     // it, and subclasses that take part draw their pictures that much finer.
+    // The control takes the density of its window's screen by itself when it
+    // is shown and when the window moves to another screen.
     void SetPixelDensity(double scale);
+    // Control pixels per layout unit: how much larger than designed the
+    // window lays the control out (1 as designed; clamped to 0.25-8). What
+    // does not follow from the bounds alone (the drum's model, marker sizes,
+    // steps of motion, text and line widths) a subclass keeps in layout
+    // units, so it looks and moves the same at any size, and draws it
+    // PixelScale canvas pixels per unit.
+    double LayoutScale() const { return layoutScale_; }
+    void SetLayoutScale(double scale);
+    // Canvas pixels per layout unit: the layout scale times the pixel
+    // density.
+    double PixelScale() const { return layoutScale_ * SurfaceScale(); }
+    // A length in layout units in canvas pixels (rounded, halves to even).
+    int ToPixels(double units) const;
+    // The canvas pixels of one layout unit, at least one: the width of a
+    // thin line, the offset of a text's shadow.
+    int UnitPixels() const;
     void SetParent(QWidget *parent) override;
 
     // The timer's tick; public so that tests (and the machine's tests) can
@@ -126,6 +144,7 @@ protected:
     virtual void DragEnd(TPoint p) { (void)p; }
 
     // Platform overrides.
+    bool event(QEvent *e) override;
     void Paint() override;
     void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
     void MouseMove(TShiftState shift, int x, int y) override;
@@ -140,6 +159,13 @@ private:
     // resize); window-system input waits for the event loop, which runs
     // right after the tick.
     void ProcessPosted();
+    // Lays the control out again at its bounds: at once, or with the next
+    // tick while the animation runs.
+    void Relayout();
+    // The control's font with its character height in canvas pixels, and
+    // that font on both bitmaps' canvases.
+    TFont CanvasFont() const;
+    void CanvasFontsFromControl();
 
     bool animatedComponent_ = false;
     bool drawEnabled_ = true;
@@ -153,6 +179,7 @@ private:
     std::uint16_t maxHeight_ = 0;
     int minimumWidth_ = 0;
     int minimumHeight_ = 0;
+    double layoutScale_ = 1.0;
     bool drawing_ = false;
     TPoint mouseDownPoint_;
     bool buttonDown_ = false;

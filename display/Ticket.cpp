@@ -6,6 +6,7 @@
 #include "core/storage/LotteryPrefs.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <string>
 
@@ -444,9 +445,10 @@ void TLotteryTicket::CalcRows()
         return;
     FRows = std::uint8_t(n / FColumns + (n % FColumns ? 1 : 0));
     if (FAutoResize) {
-        const long long w = (static_cast<long long>(FColumns) * FCellWidth) >> 15;
-        const long long h = (static_cast<long long>(FRows) * FCellHeight) >> 15;
-        SetBounds(Left(), Top(), int(std::min(w, 32767LL)), int(std::min(h, 32767LL)));
+        // The cells are in canvas pixels, the bounds in the control's.
+        const double w = double((static_cast<long long>(FColumns) * FCellWidth) >> 15) / SurfaceScale();
+        const double h = double((static_cast<long long>(FRows) * FCellHeight) >> 15) / SurfaceScale();
+        SetBounds(Left(), Top(), int(std::min(std::lround(w), 32767L)), int(std::min(std::lround(h), 32767L)));
     } else {
         SetBounds(Left(), Top(), Width(), Height());
     }
@@ -456,9 +458,11 @@ void TLotteryTicket::Resized()
 {
     if (FRows == 0 || FColumns == 0)
         return;
-    // The cell size is held with 15 fraction bits, which caps it below 65536.
-    const double w = std::min(Width(), 65535) / double(FColumns);
-    const double h = std::min(Height(), 65535) / double(FRows);
+    // The cells share the canvas's pixels (the control's times the pixel
+    // density). The cell size is held with 15 fraction bits, which caps it
+    // below 65536.
+    const double w = std::min(CanvasWidth(), 65535) / double(FColumns);
+    const double h = std::min(CanvasHeight(), 65535) / double(FRows);
     FCellWidth = FloatToRealInt(w);
     FCellHeight = FloatToRealInt(h);
     if (HasParent())
@@ -490,12 +494,15 @@ void TLotteryTicket::FitText()
         return;
     }
     TCanvas &c = OffscreenCanvas();
-    c.Font.SetSize(WindowCanvasFontSize);
-    FMinCellHeight = ClampByte(c.TextHeight("1") + 4);
-    FMinCellWidth = ClampByte(c.TextWidth("99") + 4);
+    SetTextSize(WindowCanvasFontSize);
+    // Measured in canvas pixels, kept in layout units.
+    const int minHeight = c.TextHeight("1") + ToPixels(4);
+    const int minWidth = c.TextWidth("99") + ToPixels(4);
+    FMinCellHeight = ClampByte(int(std::lround(minHeight / PixelScale())));
+    FMinCellWidth = ClampByte(int(std::lround(minWidth / PixelScale())));
     if (FColumns == 0 || FRows == 0)
         return;
-    if (Width() / FColumns < FMinCellWidth || Height() / FRows < FMinCellHeight)
+    if (CanvasWidth() / FColumns < minWidth || CanvasHeight() / FRows < minHeight)
         FShowText = ShrinkFont();
     else
         FShowText = FTextEnabled;
@@ -504,14 +511,31 @@ void TLotteryTicket::FitText()
 bool TLotteryTicket::ShrinkFont()
 {
     TCanvas &c = OffscreenCanvas();
-    const int w = Width() / FColumns;
+    const int w = CanvasWidth() / FColumns;
     for (int size = WindowCanvasFontSize - 1; size >= 3; --size) {
-        c.Font.SetSize(size);
-        if (c.TextWidth("99") + 4 <= w)
+        SetTextSize(size);
+        if (c.TextWidth("99") + ToPixels(4) <= w)
             return true;
     }
-    c.Font.SetSize(WindowCanvasFontSize);
+    SetTextSize(WindowCanvasFontSize);
     return false;
+}
+
+void TLotteryTicket::SetTextSize(int Points)
+{
+    TFont &f = OffscreenCanvas().Font;
+    f.SetSize(Points);
+    f.Scale(PixelScale());
+}
+
+int TLotteryTicket::CanvasWidth() const
+{
+    return Width() > 0 ? SurfacePixels(Width()) : 0;
+}
+
+int TLotteryTicket::CanvasHeight() const
+{
+    return Height() > 0 ? SurfacePixels(Height()) : 0;
 }
 
 // ---------------------------------------------------------------------------
@@ -571,11 +595,11 @@ void TLotteryTicket::SetCellColours(int Number)
     TCanvas &c = OffscreenCanvas();
     const bool bonus = FEnableBonus && IsBonus(Number);
     const bool highlighted = IsHighlighted(Number);
-    c.Pen.Width = 1;
+    c.Pen.Width = UnitPixels();
     c.Brush.Style = bsSolid;
     if (highlighted && bonus) {
         c.Pen.Color = BonusHighlightPen;
-        c.Pen.Width = 4;
+        c.Pen.Width = ToPixels(4);
         c.Brush.Color = clBlack;
     } else if (highlighted) {
         c.Pen.Color = clBlack;
@@ -633,7 +657,7 @@ void TLotteryTicket::DrawEmptiedBall(int Number, const TRect &Cell)
     const auto dim = [&](int shift) { return (((rgb >> shift) & 0xFF) * 2 / 3) << shift; };
     TCanvas &c = OffscreenCanvas();
     c.Pen.Style = psSolid;
-    c.Pen.Width = 1;
+    c.Pen.Width = UnitPixels();
     c.Pen.Color = TColor(dim(0) | dim(8) | dim(16));
     c.Brush.Style = bsSolid;
     c.Brush.Color = Color();
@@ -651,12 +675,12 @@ void TLotteryTicket::DrawMarkedBall(int Number, const TRect &Cell)
 void TLotteryTicket::DrawCamelotCell(const TRect &Cell)
 {
     TCanvas &c = OffscreenCanvas();
-    const int s = FCamelotCellspacing;
-    const int t = FCamelotLineThickness;
+    const int s = ToPixels(FCamelotCellspacing);
+    const int t = std::max(1, ToPixels(FCamelotLineThickness));
     const TColor pen = c.Pen.Color;
     const int penWidth = c.Pen.Width;
     c.Pen.Color = c.Brush.Color;
-    c.Pen.Width = 1;
+    c.Pen.Width = UnitPixels();
     c.Rectangle(Cell.Left + s, Cell.Top + s, Cell.Right - s, Cell.Bottom - s);
     c.Pen.Color = pen;
 
@@ -694,17 +718,18 @@ void TLotteryTicket::DrawCellText(int Number, const TRect &Cell)
     } else if (FEnableBonus && IsBonus(Number))
         colour = FBonusTextColour;
 
+    const int d = UnitPixels();
     if (highlighted) {
         // The digits lie on the black ball of a picked number: the light
         // colour goes on top, its dark shadow one pixel down-right.
         c.Font.SetColor(shadow);
-        c.TextOut(tx + 1, ty + 1, text);
+        c.TextOut(tx + d, ty + d, text);
         c.Font.SetColor(colour);
         c.TextOut(tx, ty, text);
     } else {
         if (FStyle == LtsRendered) {
             c.Font.SetColor(Silver);
-            c.TextOut(tx - 1, ty - 1, text);
+            c.TextOut(tx - d, ty - d, text);
         }
         c.Font.SetColor(colour);
         c.TextOut(tx, ty, text);
@@ -713,10 +738,10 @@ void TLotteryTicket::DrawCellText(int Number, const TRect &Cell)
     if (!available && (FHideStyle == LthsCross || FHideStyle == LthsGreyAndCross)) {
         const TColor pen = c.Pen.Color;
         c.Pen.Color = clRed;
-        c.MoveTo(Cell.Left + 1, Cell.Top + 1);
-        c.LineTo(Cell.Right - 1, Cell.Bottom - 1);
-        c.MoveTo(Cell.Left + 1, Cell.Bottom - 1);
-        c.LineTo(Cell.Right - 1, Cell.Top + 1);
+        c.MoveTo(Cell.Left + d, Cell.Top + d);
+        c.LineTo(Cell.Right - d, Cell.Bottom - d);
+        c.MoveTo(Cell.Left + d, Cell.Bottom - d);
+        c.LineTo(Cell.Right - d, Cell.Top + d);
         c.Pen.Color = pen;
     }
 }
@@ -730,10 +755,12 @@ void TLotteryTicket::Clicked(TMouseButton Button, TShiftState Shift, int X, int 
         return;
     if (FCellWidth <= 0 || FCellHeight <= 0 || FRows == 0 || FColumns == 0)
         return;
-    // A release outside the control still counts as a click on the nearest
-    // cell; keep the point inside the range the fixed-point cells can hold.
-    X = std::clamp(X, 0, 65535);
-    Y = std::clamp(Y, 0, 65535);
+    // The cells are in canvas pixels: the point's centre there. A release
+    // outside the control still counts as a click on the nearest cell; keep
+    // the point inside the range the fixed-point cells can hold.
+    const auto canvas = [&](int v) { return int(std::clamp(std::floor((v + 0.5) * SurfaceScale()), 0.0, 65535.0)); };
+    X = canvas(X);
+    Y = canvas(Y);
     const int row = std::min<int>(IntToRealInt(Y) / FCellHeight, FRows - 1);
     const int col = std::min<int>(IntToRealInt(X) / FCellWidth, FColumns - 1);
     const int number = row * FColumns + col + FStartNumber;

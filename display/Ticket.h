@@ -7,8 +7,11 @@
 // are not available in one of four hide styles.
 //
 // The cell size is kept in fixed point (15 fraction bits) so that the cells
-// share the control's width and height evenly: neighbouring cells share their
-// edge coordinates.
+// share the canvas's width and height evenly: neighbouring cells share their
+// edge coordinates. The cells are in canvas pixels (the control's times the
+// pixel density); the text, the lines and the margins are sized in layout
+// units (see LayoutScale), so the ticket looks the same at any size and is
+// drawn at the screen's pixel density.
 #include "display/Retained.h"
 #include "core/geometry/RealInt.h"
 
@@ -115,11 +118,12 @@ public:
     std::uint8_t BonusCount() const { return FBonusCount; }
     RealInteger CellWidth() const { return FCellWidth; }
     RealInteger CellHeight() const { return FCellHeight; }
+    // The least cell size that shows the text, in layout units.
     std::uint8_t MinCellWidth() const { return FMinCellWidth; }
     std::uint8_t MinCellHeight() const { return FMinCellHeight; }
     bool ShowText() const { return FShowText; }
     TRenderedBalls *RenderedBalls() const { return FRenderedBalls.get(); }
-    // The pixel rectangle of the cell in column c and row r (from 0).
+    // The canvas pixel rectangle of the cell in column c and row r (from 0).
     TRect CellRect(int Column, int Row) const;
 
     TClickNumberEvent OnClick;
@@ -138,6 +142,11 @@ private:
     void CalcRows();
     void FitText();
     bool ShrinkFont();
+    // The text's font at a size in points, times the pixel scale.
+    void SetTextSize(int Points);
+    // The control's size in canvas pixels.
+    int CanvasWidth() const;
+    int CanvasHeight() const;
     void MakeAllAvailable();
     void RecountAvailable();
     void SetCellColours(int Number);

@@ -181,39 +181,17 @@ void TLotteryMachine::ColourChanged()
     SetBackgroundColor(Color());
 }
 
-void TLotteryMachine::SetDrumScale(double scale)
-{
-    scale = std::clamp(scale, 0.25, 8.0);
-    if (scale == DrumScale)
-        return;
-    DrumScale = scale;
-    if (!Running() && HasParent()) {
-        Resized();
-        Redraw();
-    }
-}
-
-double TLotteryMachine::PixelScale() const
-{
-    return DrumScale * SurfaceScale();
-}
-
-int TLotteryMachine::ToPixels(double drumUnits) const
-{
-    return RoundEven(drumUnits * PixelScale());
-}
-
 void TLotteryMachine::Resized()
 {
     const int w = Width(), h = Height();
     const int s = std::max(w, h);
-    const int minSide = int(std::lround(MinSide * DrumScale));
+    const int minSide = int(std::lround(MinSide * LayoutScale()));
     if ((w == h && s >= minSide) || FittingBounds) {
         // Square (or the bounds were refused while fitting): the drum takes
         // the largest circle that fits. The model keeps its size in drum
         // units whatever the scale; the pictures are drawn in device pixels.
         const int side = std::min(w, h);
-        M->SetSide(DrumScale == 1.0 ? side : std::max(1, int(std::lround(side / DrumScale))));
+        M->SetSide(LayoutScale() == 1.0 ? side : std::max(1, int(std::lround(side / LayoutScale()))));
         BackgroundBitmap->SetSize(SurfacePixels(side), SurfacePixels(side));
         RenderedBalls->SetBallSize(2 * ToPixels(M->GetBallRadius()));
         PlainBackgroundShown = false;
@@ -293,7 +271,7 @@ void TLotteryMachine::DragMove(TShiftState shift, TPoint point, TPoint start)
     if (Running())
         return;
     // The drum's centre in control pixels (R at scale 1, as the model has it).
-    const int R = DrumScale == 1.0 ? M->GetDrumRadius() : Width() / 2;
+    const int R = LayoutScale() == 1.0 ? M->GetDrumRadius() : Width() / 2;
     const int dx = point.X - R, dy = R - point.Y;
     int angle;
     if (dx == 0) {

@@ -8,8 +8,10 @@
 //
 // Coordinates: those of the model, with the drum centred at (R, R) in control
 // pixels (R = side div 2) at the default scale. A larger window or a screen of
-// higher pixel density draws the same model with more pixels per drum unit
-// (SetDrumScale, SetPixelDensity).
+// higher pixel density draws the same model with more pixels per drum unit:
+// a drum unit is a layout unit (SetLayoutScale, SetPixelDensity, PixelScale,
+// ToPixels), and the model keeps its size in drum units, so the physics and
+// the picks do not change with the size shown.
 //
 // The machine can be driven without its timers: StepFrame runs one physics
 // frame and SelectNow is the selection tick; RunPick runs whole picks with the
@@ -133,18 +135,6 @@ public:
     // One ball centred at (x, y) in the canvas's pixels.
     void DrawMachineBall(int number, int x, int y, int kind, TCanvas &canvas);
 
-    // ---- scale ----
-    // Control pixels per drum unit (1 by default; clamped to 0.25-8): a
-    // window that grows sets it with bounds that much larger, and the model
-    // keeps its size in drum units, so the physics and the picks do not
-    // change with the size shown.
-    double GetDrumScale() const { return DrumScale; }
-    void SetDrumScale(double scale);
-    // Canvas pixels per drum unit: the drum scale times the pixel density
-    // (SetPixelDensity).
-    double PixelScale() const;
-    // A length in drum units in canvas pixels, rounded.
-    int ToPixels(double drumUnits) const;
     void RefreshBackground();
     void PaintPlainBackground();
 
@@ -261,7 +251,6 @@ private:
     // Set while Resized squares the bounds, so refused bounds cannot recurse.
     bool FittingBounds = false;
     TlotteryMachineStyle Style = LmsPlain;
-    double DrumScale = 1.0;
     std::unique_ptr<TRenderedBalls> RenderedBalls;
     // Font sizes of 1- to 3-digit numbers on the balls, for NumberFontRadius
     // (-1: not measured yet).

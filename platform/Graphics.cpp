@@ -141,6 +141,13 @@ void TFont::SetHeight(int height)
     Changed();
 }
 
+void TFont::Scale(double scale)
+{
+    if (scale == 1.0)
+        return;
+    SetHeight(-std::max(1, int(std::lround(std::abs(height_) * scale))));
+}
+
 void TFont::SetStyle(TFontStyles style)
 {
     if (style == style_)

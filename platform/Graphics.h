@@ -103,6 +103,9 @@ public:
     // A negative value is a character height in pixels; a positive one is
     // taken as a cell height and treated alike.
     void SetHeight(int height);
+    // The same font drawn scale times as large (its character height times
+    // scale, at least one pixel); 1 changes nothing.
+    void Scale(double scale);
     TFontStyles Style() const { return style_; }
     void SetStyle(TFontStyles style);
     TColor Color() const { return color_; }

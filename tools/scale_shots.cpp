@@ -27,23 +27,27 @@
 #include <QTemporaryDir>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
 // The window as it is on screen, in device pixels. Grabbing repaints the
-// animated controls from their still pictures, so their current frames are
-// put back over the grabbed window.
+// animated controls from their still pictures (unless their last frame was
+// not painted yet), so their current frames, taken before the grab, are put
+// back over the grabbed window.
 bool SaveWindow(Tfrm_lotora &w, const QString &file)
 {
+    std::vector<std::pair<TControlBase *, QImage>> frames;
+    for (TControlBase *c : {static_cast<TControlBase *>(w.LotteryMachine1), static_cast<TControlBase *>(w.BallRack1)}) {
+        frames.emplace_back(c, c->CanvasImage().copy());
+        frames.back().second.setDevicePixelRatio(c->SurfaceScale());
+    }
     QImage out = w.grab().toImage().convertToFormat(QImage::Format_RGB32);
     {
         QPainter p(&out);
-        for (TControlBase *c : {static_cast<TControlBase *>(w.LotteryMachine1),
-                                static_cast<TControlBase *>(w.BallRack1)}) {
-            QImage frame = c->CanvasImage().copy();
-            frame.setDevicePixelRatio(c->SurfaceScale());
+        for (const auto &[c, frame] : frames)
             p.drawImage(c->mapTo(&w, QPoint(0, 0)), frame);
-        }
     }
     out.setDevicePixelRatio(1.0);
     const bool ok = out.save(file, "PNG", 9);

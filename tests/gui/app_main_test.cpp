@@ -491,6 +491,13 @@ TEST_F(MainWindowTest, ScaledWindowDrawsTheDrumAtTwiceThePixelsWithTheSameModel)
     EXPECT_EQ(scaled.ticket_receiving->Height(), 2 * window_->ticket_receiving->Height());
     EXPECT_EQ(scaled.BallRack1->Width(), 2 * window_->BallRack1->Width());
     EXPECT_EQ(scaled.btn_go->Font().Height(), 2 * window_->btn_go->Font().Height());
+    // The tickets and the rack too: their pictures twice the pixels, their
+    // content (the rack's slots, the tickets' text) in the same layout.
+    EXPECT_EQ(scaled.BallRack1->OffscreenBitmap().Width(), 2 * window_->BallRack1->OffscreenBitmap().Width());
+    EXPECT_EQ(scaled.BallRack1->Slot(2).X, window_->BallRack1->Slot(2).X);
+    EXPECT_EQ(scaled.ticket_serving->OffscreenBitmap().Height(), 2 * window_->ticket_serving->OffscreenBitmap().Height());
+    EXPECT_EQ(scaled.ticket_serving->OffscreenCanvas().Font.Height(),
+              2 * window_->ticket_serving->OffscreenCanvas().Font.Height());
 
     // The same seeded pick, drawn at both sizes, leaves the same model.
     std::vector<std::vector<std::string>> states;

@@ -2,6 +2,8 @@
 // middle, and the selecting spinner.
 #include "display/Ballrack.h"
 #include "display/Ballrack_spinner.h"
+#include "display/RenderedBalls.h"
+#include "tests/gui/display_testutil.h"
 #include "display/ballgroups.h"
 #include "core/storage/LotteryPrefs.h"
 
@@ -10,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -320,6 +323,79 @@ TEST_F(Rack, SpinnerTurnsInTheSpareSlotWhileSelecting)
     EXPECT_EQ(Rgb32ToColor(img.pixel(sx, sy)), TColor(0x00FF00));
     EXPECT_EQ(rack->Spinner()->Angle(), 30);
     rack->SetMode(rmNone);
+}
+
+// Twice the layout (the window twice as large, its font too) or twice the
+// pixel density: the same slots in layout units, every picture twice the
+// pixels each way.
+TEST_F(Rack, DrawsTheSameContentAtTwiceThePixels)
+{
+    Fill({7, 33, 12});
+    rack->SetStyle(brRendered);
+    for (const TScaleCase c : {TScaleCase{"layout 2", 2, 1}, TScaleCase{"density 2", 1, 2}}) {
+        TBallRack two(&parent);
+        two.SetLayoutScale(c.Layout);
+        two.SetPixelDensity(c.Density);
+        two.SetBounds(0, 0, int(273 * c.Layout), int(50 * c.Layout));
+        TFont font = rack->Font();
+        font.SetHeight(int(font.Height() * c.Layout));
+        two.SetFont(font);
+        two.SetStyle(brRendered);
+        two.SetNSlots(3);
+        for (int n : {7, 33, 12}) {
+            two.AddBall(n);
+            two.SetMode(rmNone);
+        }
+        EXPECT_EQ(two.BallSize(), rack->BallSize()) << c.Name;
+        EXPECT_EQ(two.BallTop(), rack->BallTop()) << c.Name;
+        for (int i = 1; i <= 3; ++i)
+            EXPECT_EQ(two.Slot(i).X, rack->Slot(i).X) << c.Name << " slot " << i;
+        EXPECT_EQ(two.RenderedBalls()->BallSize(), 2 * rack->RenderedBalls()->BallSize()) << c.Name;
+        const QImage &one = rack->OffscreenBitmap().Image(), &big = two.OffscreenBitmap().Image();
+        ASSERT_EQ(big.size(), 2 * one.size()) << c.Name;
+        EXPECT_GT(SameAtTwice(one, big), 0.9) << c.Name;
+        // The lit marker of slot 2 (68 layout units wide) and the border,
+        // one pixel at 1x, two at 2x.
+        EXPECT_EQ(Rgb32ToColor(big.pixel(2 * (68 + 34), 3)), rack->MarkerColourLit()) << c.Name;
+        EXPECT_EQ(big.pixel(1, 50), one.pixel(0, 25)) << c.Name;
+        EXPECT_NE(big.pixel(2, 50), big.pixel(1, 50)) << c.Name;
+    }
+}
+
+// The motion is in layout units: a ball rolls in, and a sort runs, in the
+// same frames at any size and density.
+TEST_F(Rack, RollingInAndSortingTakeTheSameFramesAtAnyScale)
+{
+    const auto frames = [&](TBallRack &r, double layout, double density) {
+        r.SetLayoutScale(layout);
+        r.SetPixelDensity(density);
+        r.SetBounds(0, 0, int(std::lround(273 * layout)), int(std::lround(50 * layout)));
+        r.SetNSlots(2);
+        r.ClearRack();
+        std::vector<int> counts;
+        for (int n : {30, 4}) {
+            r.AddBall(n);
+            int k = 0;
+            for (; k < 1000 && r.Mode() == rmAdding; ++k)
+                r.AnimationTick();
+            counts.push_back(k);
+        }
+        r.SortRack();
+        int k = 0;
+        for (; k < 1000 && r.Mode() == rmSorting; ++k)
+            r.AnimationTick();
+        counts.push_back(k);
+        EXPECT_EQ(r.Numbers(), (std::vector<int>{4, 30}));
+        return counts;
+    };
+    const std::vector<int> one = frames(*rack, 1, 1);
+    EXPECT_GT(one[0], 30);
+    EXPECT_GT(one[2], 10);
+    for (const double layout : {1.5, 2.0, 3.0})
+        for (const double density : {1.0, 2.0}) {
+            TBallRack r(&parent);
+            EXPECT_EQ(frames(r, layout, density), one) << layout << " x " << density;
+        }
 }
 
 } // namespace

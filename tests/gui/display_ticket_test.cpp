@@ -6,12 +6,14 @@
 #include "display/RenderedBalls.h"
 #include "core/storage/Intlist.h"
 #include "core/storage/LotteryPrefs.h"
+#include "tests/gui/display_testutil.h"
 
 #include <QTemporaryDir>
 #include <QWidget>
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -457,6 +459,46 @@ TEST_F(Ticket, SingleCellRepaintLeavesOtherCellsAlone)
     EXPECT_EQ(Rgb32ToColor(Pixel((c1.Left + c1.Right) / 2 - 8, (c1.Top + c1.Bottom) / 2)), clBlack);
     ticket->Redraw();
     EXPECT_EQ(Rgb32ToColor(Pixel(c9.Left + 3, c9.Top + 3)), clWhite);
+}
+
+// Twice the layout (the window twice as large) or twice the pixel density:
+// the same cells, marks and text, drawn with twice the pixels each way; a
+// click at the same place in the control's pixels hits the same number.
+TEST_F(Ticket, DrawsTheSameCellsAtTwiceThePixels)
+{
+    const auto mark = [](TLotteryTicket &t) {
+        t.SetHighlighted(7, true);
+        t.SetBonus(12, true);
+        t.SetAvailable(20, false);
+    };
+    mark(*ticket);
+    for (const TScaleCase c : {TScaleCase{"layout 2", 2, 1}, TScaleCase{"density 2", 1, 2}}) {
+        TLotteryTicket two(&parent);
+        two.SetLayoutScale(c.Layout);
+        two.SetPixelDensity(c.Density);
+        two.SetBounds(0, 0, int(153 * c.Layout), int(337 * c.Layout));
+        two.SetMaxNumbers(49);
+        mark(two);
+        for (const auto [col, row] : {std::pair{1, 0}, std::pair{4, 9}}) {
+            const TRect a = ticket->CellRect(col, row), b = two.CellRect(col, row);
+            EXPECT_NEAR(b.Left, 2 * a.Left, 1) << c.Name;
+            EXPECT_NEAR(b.Bottom, 2 * a.Bottom, 1) << c.Name;
+        }
+        EXPECT_TRUE(two.ShowText()) << c.Name;
+        EXPECT_EQ(two.OffscreenCanvas().Font.Height(), 2 * ticket->OffscreenCanvas().Font.Height()) << c.Name;
+        EXPECT_NEAR(two.MinCellWidth(), ticket->MinCellWidth(), 1) << c.Name;
+        EXPECT_NEAR(two.RenderedBalls()->BallSize(), 2 * ticket->RenderedBalls()->BallSize(), 1) << c.Name;
+        const QImage &one = ticket->OffscreenBitmap().Image(), &big = two.OffscreenBitmap().Image();
+        ASSERT_EQ(big.size(), 2 * one.size()) << c.Name;
+        EXPECT_GT(SameAtTwice(one, big), 0.9) << c.Name;
+
+        two.SimulateMouseDown(mbLeft, 0, int(45 * c.Layout), int(40 * c.Layout));
+        two.SimulateMouseUp(mbLeft, 0, int(45 * c.Layout), int(40 * c.Layout));
+        EXPECT_FALSE(two.IsHighlighted(7)) << c.Name << ": the click on 7 takes its mark off";
+        two.SimulateMouseDown(mbLeft, 0, int(152 * c.Layout), int(300 * c.Layout));
+        two.SimulateMouseUp(mbLeft, 0, int(152 * c.Layout), int(300 * c.Layout));
+        EXPECT_TRUE(two.IsHighlighted(45)) << c.Name;
+    }
 }
 
 } // namespace

@@ -387,6 +387,44 @@ TEST_F(RetainedCanvas, ResizeDuringAnimationIsAppliedByTheNextTick)
     EXPECT_EQ(c.Log, (std::vector<std::string>{"AnimateFrame", "Resized", "DrawCanvas", "Painted"}));
 }
 
+// The pixel density sizes the bitmaps and their fonts; the layout scale adds
+// to it for what a subclass draws in layout units. Either lays the control
+// out again, with the next tick while it runs. Shown, the control takes its
+// screen's density.
+TEST_F(RetainedCanvas, DensityAndLayoutScaleLayTheControlOutAgainAndShownItTakesTheScreensDensity)
+{
+    TTestCanvas c(&form);
+    c.SetBounds(0, 0, 10, 10);
+    c.MakeAnimated();
+    c.Log.clear();
+    c.SetPixelDensity(2);
+    EXPECT_EQ(c.OffscreenBitmap().Width(), 20);
+    EXPECT_EQ(c.AnimationBitmap()->Height(), 20);
+    EXPECT_EQ(c.OffscreenCanvas().Font.Height(), 2 * c.Font().Height());
+    c.SetLayoutScale(1.5);
+    EXPECT_EQ(c.Count("Resized"), 2);
+    EXPECT_DOUBLE_EQ(c.PixelScale(), 3.0);
+    EXPECT_EQ(c.ToPixels(2.5), 8) << "rounded, halves to even";
+    EXPECT_EQ(c.UnitPixels(), 3);
+    c.SetLayoutScale(0.1);
+    EXPECT_EQ(c.UnitPixels(), 1) << "a line stays one pixel wide";
+
+    c.Start();
+    c.Log.clear();
+    c.SetLayoutScale(2);
+    EXPECT_TRUE(c.ResizePending());
+    EXPECT_EQ(c.Count("Resized"), 0);
+    c.AnimationTick();
+    EXPECT_EQ(c.Count("Resized"), 1);
+    c.Stop();
+    c.AnimationTick();
+
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    EXPECT_EQ(c.SurfaceScale(), form.devicePixelRatioF());
+    EXPECT_EQ(c.OffscreenBitmap().Width(), c.SurfacePixels(10));
+}
+
 TEST_F(RetainedCanvas, AnimationIntervalChangeTakesEffectWhileRunning)
 {
     TTestCanvas c(&form);
