@@ -53,10 +53,13 @@ void Remember(std::vector<std::string> &list, const std::string &text)
 }
 
 // Every setter redraws the whole ticket; with drawing held off until the
-// last value is in, the ticket is drawn once.
-void ApplyTicketStartValues(TLotteryTicket *t, int left, int top)
+// last value is in, the ticket is drawn once. A ticket is made without a
+// parent, so that it does not draw itself at its defaults first, and is put
+// into the window here.
+void ApplyTicketStartValues(TLotteryTicket *t, QWidget *parent, int left, int top)
 {
     t->SetDrawEnabled(false);
+    t->SetParent(parent);
     t->SetBounds(left, top, 153, 337);
     t->SetColumns(5);
     t->SetMaxNumbers(49);
@@ -108,10 +111,10 @@ Tfrm_lotora::Tfrm_lotora(QWidget *parent) : QWidget(parent, Qt::Window)
     setFont(f);
     SetHelpContext(this, 1);
 
-    ticket_serving = new TLotteryTicket(this);
+    ticket_serving = new TLotteryTicket(nullptr);
     ticket_serving->setObjectName("ticket_serving");
     ticket_serving->SetHint("balls waiting to be dropped");
-    ApplyTicketStartValues(ticket_serving, 8, 8);
+    ApplyTicketStartValues(ticket_serving, this, 8, 8);
 
     LotteryMachine1 = new TLotteryMachine(this);
     LotteryMachine1->setObjectName("LotteryMachine1");
@@ -155,10 +158,10 @@ Tfrm_lotora::Tfrm_lotora(QWidget *parent) : QWidget(parent, Qt::Window)
     BallRack1->OnSortingFinished = [this](TBallRack *) { BallRack1SortingFinished(); };
     BallRack1->OnAddingFinished = [this](TBallRack *) { BallRack1AddingFinished(); };
 
-    ticket_receiving = new TLotteryTicket(this);
+    ticket_receiving = new TLotteryTicket(nullptr);
     ticket_receiving->setObjectName("ticket_receiving");
     ticket_receiving->SetHint("balls that have been dropped");
-    ApplyTicketStartValues(ticket_receiving, 456, 0);
+    ApplyTicketStartValues(ticket_receiving, this, 456, 0);
 
     btn_about = MakeButton(this, "btn_about", 621, 0, "About...", "Whats it all about then Alfie?", 0x0080FFFF);
     {
