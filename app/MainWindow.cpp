@@ -210,7 +210,7 @@ Tfrm_lotora::Tfrm_lotora(QWidget *parent) : QWidget(parent, Qt::Window)
 
     timer_flasher.SetInterval(400);
     timer_flasher.SetOnTimer([this] { timer_flasherTimer(); });
-    timer_flasher.SetEnabled(true);
+    SetFlashing(true);
 
     BubbleHint1 = new TBubbleHint(this);
     BubbleHint1->SetPause(400);
@@ -285,7 +285,7 @@ void Tfrm_lotora::FormDestroy()
     if (destroyed_)
         return;
     destroyed_ = true;
-    timer_flasher.SetEnabled(false);
+    SetFlashing(false);
     BallRack1->SetMode(rmNone);
     LotteryMachine1->SetRunning(false);
     TMisclib::ProcessPendingMessages();
@@ -511,17 +511,17 @@ void Tfrm_lotora::MTranBtn1Click()
 void Tfrm_lotora::btn_aboutClick()
 {
     btn_about->SetEnabled(false);
-    timer_flasher.SetEnabled(false);
+    SetFlashing(false);
     if (about_)
         about_->exec();
-    timer_flasher.SetEnabled(true);
+    SetFlashing(true);
     btn_about->SetEnabled(true);
 }
 
 void Tfrm_lotora::btn_optionsClick()
 {
     btn_options->SetEnabled(false);
-    timer_flasher.SetEnabled(false);
+    SetFlashing(false);
     // The angle dragged in the drum is the profile's angle now.
     const std::uint16_t angle = std::uint16_t(LotteryMachine1->GetReleaseAngle());
     if (options_) {
@@ -538,7 +538,7 @@ void Tfrm_lotora::btn_optionsClick()
     }
     Prefs->ReleaseAngle = angle;
     ApplyPrefs();
-    timer_flasher.SetEnabled(true);
+    SetFlashing(true);
     btn_options->SetEnabled(true);
 }
 
@@ -590,7 +590,7 @@ void Tfrm_lotora::RunQuickPicks()
 void Tfrm_lotora::StartPicking(bool warmUp)
 {
     btn_go->SetHint(Tr("Stop the machine"));
-    timer_flasher.SetEnabled(false);
+    SetFlashing(false);
     ticket_receiving->ClearMarks();
     ApplyPrefs();
     BallRack1->ClearRack();
@@ -616,7 +616,7 @@ void Tfrm_lotora::StopPicking()
     btn_go->SetCaption(GoCaption);
     btn_go->SetBGColour(kGoColour);
     btn_go->SetHint(Tr("Starts the machine rolling"));
-    timer_flasher.SetEnabled(true);
+    SetFlashing(true);
     btn_about->SetEnabled(true);
     btn_options->SetEnabled(true);
     btn_quick->SetEnabled(true);
@@ -651,6 +651,33 @@ bool Tfrm_lotora::RackStill() const { return BallRack1->Mode() == rmNone; }
 std::vector<int> Tfrm_lotora::RackNumbers() const { return BallRack1->Numbers(); }
 
 std::vector<int> Tfrm_lotora::RackGroupSizes() const { return BallRack1->GroupSizes(); }
+
+void Tfrm_lotora::SetFlashing(bool on)
+{
+    flashing_ = on;
+    // Nobody sees a minimised or hidden window: the flasher sleeps until the
+    // window is shown again.
+    timer_flasher.SetEnabled(on && isVisible() && !isMinimized());
+}
+
+void Tfrm_lotora::changeEvent(QEvent *e)
+{
+    QWidget::changeEvent(e);
+    if (e->type() == QEvent::WindowStateChange)
+        SetFlashing(flashing_);
+}
+
+void Tfrm_lotora::showEvent(QShowEvent *e)
+{
+    QWidget::showEvent(e);
+    SetFlashing(flashing_);
+}
+
+void Tfrm_lotora::hideEvent(QHideEvent *e)
+{
+    QWidget::hideEvent(e);
+    SetFlashing(flashing_);
+}
 
 void Tfrm_lotora::timer_flasherTimer()
 {
