@@ -149,17 +149,30 @@ echo "CPU used until viewable: $(printf '%.3f' "$lotc") s vs $(printf '%.3f' "$r
      "ratio $(echo "$lotc / $rfc" | bc -l | xargs printf '%.2f')" \
      "(timed by $([ -n "$watch" ] && echo "the X server's map events" || echo "polling"))"
 
+# The minimal window flashing its line of text every 400 ms: what a flashing
+# caption costs Qt at the least, measured alongside the idle program.
+idle_secs=20
+QT_QPA_PLATFORM=xcb "$ref" --flash >/dev/null 2>&1 &
+refapp=$!
+pids+=("$refapp")
+sleep 2
+c0=$(cpu_ns "$refapp"); w0=$(now)
+sleep "$idle_secs"
+c1=$(cpu_ns "$refapp"); w1=$(now)
+flashing=$(echo "100 * ($c1 - $c0) / 1000000000 / ($w1 - $w0)" | bc -l | xargs printf '%.3f')
+kill "$refapp"; wait "$refapp" 2>/dev/null || true
+
 # The instance the rest is measured on.
 start_and_wait "$work/lotora" "Number Lotora"
 
 # 2. Idle: the window just sits there.
 sleep 2
-idle_secs=20
 c0=$(cpu_ns "$app"); w0=$(now)
 sleep "$idle_secs"
 c1=$(cpu_ns "$app"); w1=$(now)
 echo "idle CPU: $(echo "100 * ($c1 - $c0) / 1000000000 / ($w1 - $w0)" | bc -l | xargs printf '%.3f') % of one core" \
      "over $(echo "$w1 - $w0" | bc -l | xargs printf '%.1f') s"
+echo "idle CPU of the minimal Qt 6 window flashing its text every 400 ms: $flashing %"
 
 # 3. One whole pick: click Go, wait for the picked-numbers window.
 read -r gx gy < <(echo "665 236")
