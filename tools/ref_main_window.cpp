@@ -3,12 +3,13 @@
 // built with the same compiler and flags. tools/measure_main_window.sh starts
 // and times both the same way.
 //
-// With --flash the line's colour changes between red and black every 400 ms,
-// as the main window's Go button does while idle: the yardstick for the idle
-// CPU of a window that flashes a caption.
+// With --flash a small "Go" label where the main window has its Go button
+// changes colour between red and black every 400 ms, as that button does
+// while idle: the yardstick for the idle CPU of a window flashing a caption.
 #include <QApplication>
 #include <QLabel>
 #include <QMainWindow>
+#include <QPalette>
 #include <QTimer>
 
 #include <cstring>
@@ -23,9 +24,14 @@ int main(int argc, char **argv)
     w.resize(718, 376);
     QTimer flasher;
     if (argc > 1 && std::strcmp(argv[1], "--flash") == 0) {
-        QObject::connect(&flasher, &QTimer::timeout, label, [label, red = false]() mutable {
+        auto *go = new QLabel("Go", &w);
+        go->setAlignment(Qt::AlignCenter);
+        go->setGeometry(621, 224, 89, 25);
+        QObject::connect(&flasher, &QTimer::timeout, go, [go, red = false]() mutable {
             red = !red;
-            label->setStyleSheet(red ? "color: red" : "color: black");
+            QPalette p = go->palette();
+            p.setColor(QPalette::WindowText, red ? Qt::red : Qt::black);
+            go->setPalette(p);
         });
         flasher.start(400);
     }
