@@ -64,9 +64,14 @@ for f in "$(dirname "$exe")"/*.{ini,jpg,bmp,wav}; do [ -e "$f" ] && cp "$f" "$wo
 [ -d "$(dirname "$exe")/help" ] && cp -r "$(dirname "$exe")/help" "$work/"
 rm -f "$work/lotoraprefs.ini"
 
-display=":$((90 + RANDOM % 9))"
-Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+# A display number no other X server uses: Xvfb picks it and writes it out
+# once it accepts connections (a number picked here could be another
+# session's server).
+Xvfb -displayfd 5 -screen 0 1024x768x24 -nolisten tcp 5>"$work/display" >/dev/null 2>&1 &
 pids+=($!)
+for _ in $(seq 200); do [ -s "$work/display" ] && break; sleep 0.05; done
+[ -s "$work/display" ] || { echo "Xvfb did not start" >&2; exit 2; }
+display=":$(head -1 "$work/display")"
 export DISPLAY="$display"
 for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.05; done
 if [ "$wm" = 1 ] && command -v openbox >/dev/null; then
