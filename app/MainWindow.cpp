@@ -53,10 +53,13 @@ void Remember(std::vector<std::string> &list, const std::string &text)
 }
 
 // Every setter redraws the whole ticket; with drawing held off until the
-// last value is in, the ticket is drawn once.
-void ApplyTicketStartValues(TLotteryTicket *t, int left, int top)
+// last value is in, the ticket is drawn once. A ticket is made without a
+// parent, so that it does not draw itself at its defaults first, and is put
+// into the window here.
+void ApplyTicketStartValues(TLotteryTicket *t, QWidget *parent, int left, int top)
 {
     t->SetDrawEnabled(false);
+    t->SetParent(parent);
     t->SetBounds(left, top, 153, 337);
     t->SetColumns(5);
     t->SetMaxNumbers(49);
@@ -108,10 +111,10 @@ Tfrm_lotora::Tfrm_lotora(QWidget *parent) : QWidget(parent, Qt::Window)
     setFont(f);
     SetHelpContext(this, 1);
 
-    ticket_serving = new TLotteryTicket(this);
+    ticket_serving = new TLotteryTicket(nullptr);
     ticket_serving->setObjectName("ticket_serving");
     ticket_serving->SetHint("balls waiting to be dropped");
-    ApplyTicketStartValues(ticket_serving, 8, 8);
+    ApplyTicketStartValues(ticket_serving, this, 8, 8);
 
     LotteryMachine1 = new TLotteryMachine(this);
     LotteryMachine1->setObjectName("LotteryMachine1");
@@ -155,10 +158,10 @@ Tfrm_lotora::Tfrm_lotora(QWidget *parent) : QWidget(parent, Qt::Window)
     BallRack1->OnSortingFinished = [this](TBallRack *) { BallRack1SortingFinished(); };
     BallRack1->OnAddingFinished = [this](TBallRack *) { BallRack1AddingFinished(); };
 
-    ticket_receiving = new TLotteryTicket(this);
+    ticket_receiving = new TLotteryTicket(nullptr);
     ticket_receiving->setObjectName("ticket_receiving");
     ticket_receiving->SetHint("balls that have been dropped");
-    ApplyTicketStartValues(ticket_receiving, 456, 0);
+    ApplyTicketStartValues(ticket_receiving, this, 456, 0);
 
     btn_about = MakeButton(this, "btn_about", 621, 0, "About...", "Whats it all about then Alfie?", 0x0080FFFF);
     {
@@ -207,7 +210,7 @@ Tfrm_lotora::Tfrm_lotora(QWidget *parent) : QWidget(parent, Qt::Window)
 
     timer_flasher.SetInterval(400);
     timer_flasher.SetOnTimer([this] { timer_flasherTimer(); });
-    timer_flasher.SetEnabled(true);
+    SetFlashing(true);
 
     BubbleHint1 = new TBubbleHint(this);
     BubbleHint1->SetPause(400);
@@ -282,7 +285,7 @@ void Tfrm_lotora::FormDestroy()
     if (destroyed_)
         return;
     destroyed_ = true;
-    timer_flasher.SetEnabled(false);
+    SetFlashing(false);
     BallRack1->SetMode(rmNone);
     LotteryMachine1->SetRunning(false);
     TMisclib::ProcessPendingMessages();
@@ -506,17 +509,17 @@ void Tfrm_lotora::MTranBtn1Click()
 void Tfrm_lotora::btn_aboutClick()
 {
     btn_about->SetEnabled(false);
-    timer_flasher.SetEnabled(false);
+    SetFlashing(false);
     if (about_)
         about_->exec();
-    timer_flasher.SetEnabled(true);
+    SetFlashing(true);
     btn_about->SetEnabled(true);
 }
 
 void Tfrm_lotora::btn_optionsClick()
 {
     btn_options->SetEnabled(false);
-    timer_flasher.SetEnabled(false);
+    SetFlashing(false);
     // The angle dragged in the drum is the profile's angle now.
     const std::uint16_t angle = std::uint16_t(LotteryMachine1->GetReleaseAngle());
     if (options_) {
@@ -533,7 +536,7 @@ void Tfrm_lotora::btn_optionsClick()
     }
     Prefs->ReleaseAngle = angle;
     ApplyPrefs();
-    timer_flasher.SetEnabled(true);
+    SetFlashing(true);
     btn_options->SetEnabled(true);
 }
 
@@ -585,7 +588,7 @@ void Tfrm_lotora::RunQuickPicks()
 void Tfrm_lotora::StartPicking(bool warmUp)
 {
     btn_go->SetHint(Tr("Stop the machine"));
-    timer_flasher.SetEnabled(false);
+    SetFlashing(false);
     ticket_receiving->ClearMarks();
     ApplyPrefs();
     BallRack1->ClearRack();
@@ -611,7 +614,7 @@ void Tfrm_lotora::StopPicking()
     btn_go->SetCaption(GoCaption);
     btn_go->SetBGColour(kGoColour);
     btn_go->SetHint(Tr("Starts the machine rolling"));
-    timer_flasher.SetEnabled(true);
+    SetFlashing(true);
     btn_about->SetEnabled(true);
     btn_options->SetEnabled(true);
     btn_quick->SetEnabled(true);
@@ -646,6 +649,33 @@ bool Tfrm_lotora::RackStill() const { return BallRack1->Mode() == rmNone; }
 std::vector<int> Tfrm_lotora::RackNumbers() const { return BallRack1->Numbers(); }
 
 std::vector<int> Tfrm_lotora::RackGroupSizes() const { return BallRack1->GroupSizes(); }
+
+void Tfrm_lotora::SetFlashing(bool on)
+{
+    flashing_ = on;
+    // Nobody sees a minimised or hidden window: the flasher sleeps until the
+    // window is shown again.
+    timer_flasher.SetEnabled(on && isVisible() && !isMinimized());
+}
+
+void Tfrm_lotora::changeEvent(QEvent *e)
+{
+    QWidget::changeEvent(e);
+    if (e->type() == QEvent::WindowStateChange)
+        SetFlashing(flashing_);
+}
+
+void Tfrm_lotora::showEvent(QShowEvent *e)
+{
+    QWidget::showEvent(e);
+    SetFlashing(flashing_);
+}
+
+void Tfrm_lotora::hideEvent(QHideEvent *e)
+{
+    QWidget::hideEvent(e);
+    SetFlashing(flashing_);
+}
 
 void Tfrm_lotora::timer_flasherTimer()
 {

@@ -121,6 +121,10 @@ protected:
     bool event(QEvent *e) override;
     void resizeEvent(QResizeEvent *e) override;
     void closeEvent(QCloseEvent *e) override;
+    // The flasher runs only while the window can be seen.
+    void changeEvent(QEvent *e) override;
+    void showEvent(QShowEvent *e) override;
+    void hideEvent(QHideEvent *e) override;
     // Space or Return that no focused button took: Go/Stop.
     void keyPressEvent(QKeyEvent *e) override;
 
@@ -140,6 +144,10 @@ private:
     std::vector<int> RackGroupSizes() const override;
     // Runs the quick picks the session asks for, one after another.
     void RunQuickPicks();
+    // The Go button flashes while idle (on), and only while the window is
+    // shown and not minimised.
+    void SetFlashing(bool on);
+    bool flashing_ = false;
 
     Tfrm_options *options_ = nullptr;
     TAboutBox *about_ = nullptr;

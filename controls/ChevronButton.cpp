@@ -6,6 +6,7 @@
 #include <QShortcut>
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 constexpr TColor Grey = RGBColor(128, 128, 128);
@@ -208,7 +209,68 @@ int TMTranBtn::NeededWidth(const std::string &caption)
     return r.Width() + margin;
 }
 
+namespace {
+// Looks kept per button: the two of a flashing caption.
+constexpr std::size_t kKeptLooks = 2;
+}
+
+bool TMTranBtn::TLook::SameState(const TLook &o) const
+{
+    return Caption == o.Caption && Font.SameAs(o.Font) && TextColour == o.TextColour &&
+           BorderStyle == o.BorderStyle && BGColour == o.BGColour && HighlightColour == o.HighlightColour &&
+           ShadowColour == o.ShadowColour && LightColour == o.LightColour && Transparent == o.Transparent &&
+           Hover == o.Hover &&
+           Pressed == o.Pressed && Focus == o.Focus && Enabled == o.Enabled &&
+           Size == o.Size && CanvasSize == o.CanvasSize && Format == o.Format;
+}
+
+TMTranBtn::TLook TMTranBtn::CurrentLook()
+{
+    TLook look;
+    look.Caption = Caption();
+    look.Font.Assign(Font());
+    look.BorderStyle = FBorderStyle;
+    // System colours as the palette has them now.
+    look.TextColour = ColorToRGB(Font().Color());
+    look.BGColour = ColorToRGB(FBGColour);
+    look.HighlightColour = ColorToRGB(FHighlightColour);
+    look.ShadowColour = ColorToRGB(clBtnShadow);
+    look.LightColour = ColorToRGB(clBtnHighlight);
+    look.Transparent = FTransparent;
+    look.Hover = FHover;
+    look.Pressed = FPressed;
+    look.Focus = hasFocus();
+    look.Enabled = Enabled();
+    look.Size = size();
+    const QImage &canvas = CanvasImage();
+    look.CanvasSize = canvas.size();
+    look.Format = canvas.format();
+    return look;
+}
+
 void TMTranBtn::Paint()
+{
+    TLook look = CurrentLook();
+    QImage *canvas = Canvas().Target();
+    if (!canvas || canvas->isNull())
+        return;
+    for (auto it = FLooks.begin(); it != FLooks.end(); ++it) {
+        if (!it->SameState(look))
+            continue;
+        // Same size and format, so the same bytes per line.
+        std::memcpy(canvas->bits(), it->Picture.constBits(), size_t(canvas->sizeInBytes()));
+        std::rotate(FLooks.begin(), it, it + 1);
+        return;
+    }
+    DrawLook();
+    Canvas().EndPaint();
+    look.Picture = canvas->copy();
+    if (FLooks.size() >= kKeptLooks)
+        FLooks.pop_back();
+    FLooks.insert(FLooks.begin(), std::move(look));
+}
+
+void TMTranBtn::DrawLook()
 {
     TCanvas &c = Canvas();
     c.Font.Assign(Font());

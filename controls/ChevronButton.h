@@ -16,8 +16,11 @@
 
 class QShortcut;
 
+#include <QImage>
+
 #include <array>
 #include <string>
+#include <vector>
 
 enum BStyle : unsigned char { BSnone, BsNormal, BsIe, BsChevron };
 
@@ -62,6 +65,8 @@ protected:
     void focusOutEvent(QFocusEvent *event) override;
 
 private:
+    // Draws the button in its present state on the canvas.
+    void DrawLook();
     void PaintNow();
     // Clicks the button from the keyboard, if it is enabled.
     void KeyClick();
@@ -84,6 +89,33 @@ private:
     QRect FCaptionArea;
     std::string FCaptionAreaText;
     QSize FCaptionAreaSize;
+    // The last looks drawn, newest first, with every state their picture
+    // depends on: a button that goes back to a look it had (the Go button
+    // flashing while idle) copies the picture instead of drawing it again.
+    // Colours are kept as the palette gave them (system colours follow it).
+    struct TLook {
+        std::string Caption;
+        TFont Font;
+        TColor TextColour = clBlack;
+        BStyle BorderStyle = BsNormal;
+        TColor BGColour = clBlack;
+        TColor HighlightColour = clWhite;
+        TColor ShadowColour = clBlack;
+        TColor LightColour = clWhite;
+        bool Transparent = false;
+        bool Hover = false;
+        bool Pressed = false;
+        bool Focus = false;
+        bool Enabled = false;
+        // The button's size and its canvas's size and format.
+        QSize Size;
+        QSize CanvasSize;
+        QImage::Format Format = QImage::Format_Invalid;
+        QImage Picture;
+        bool SameState(const TLook &other) const;
+    };
+    TLook CurrentLook();
+    std::vector<TLook> FLooks;
 };
 
 // A chevron button as the windows use it: opaque in the colour given, white

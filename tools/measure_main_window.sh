@@ -9,23 +9,47 @@
 #   - peak resident memory (VmHWM).
 # Needs Xvfb, openbox (or none: --no-wm), xdotool and xwininfo.
 #
-# usage: tools/measure_main_window.sh [build-dir] [--no-wm]
+# Precision: the start is timed by tools/map_watch.c (built here with the C
+# compiler and libxcb), which starts the program and is told by the X server
+# the moment the window is mapped; without a C compiler the script polls with
+# xdotool every 2 ms, as it always did (that polling itself takes CPU and adds
+# tens of milliseconds under load). Idle CPU is counted in nanoseconds of run
+# time of every thread (/proc/<pid>/task/*/schedstat), not in 10 ms ticks,
+# which over 20 s could not tell 0.05 % from 0.1 %; the pick is still counted
+# in ticks, which include threads that ended during it.
+#
+# usage: tools/measure_main_window.sh [build-dir] [--no-wm] [--poll]
+#   --poll: time the start by polling even when the watcher can be built (the
+#   figures of earlier runs were taken so).
 # The program runs from a copy of the build folder's data files in a private
 # folder, so the settings of the build folder are neither read nor changed.
 set -euo pipefail
 
 build="${1:-build}"
 wm=1
-[ "${2:-}" = "--no-wm" ] && wm=0
+poll=0
+for arg in "${@:2}"; do
+  case "$arg" in
+    --no-wm) wm=0 ;;
+    --poll) poll=1 ;;
+    *) echo "unknown option $arg" >&2; exit 2 ;;
+  esac
+done
 exe="$(cd "$build" && pwd)/lotora"
 [ -x "$exe" ] || { echo "no lotora in $build" >&2; exit 2; }
-cmake --build "$build" --target ref_main_window >/dev/null
+# (a folder with ready-made executables and no CMake cache is taken as it is)
+[ -f "$build/CMakeCache.txt" ] && cmake --build "$build" --target ref_main_window >/dev/null
 ref="$(cd "$build" && pwd)/ref_main_window"
 for tool in Xvfb xdotool xwininfo; do
   command -v "$tool" >/dev/null || { echo "missing $tool" >&2; exit 2; }
 done
 
 work=$(mktemp -d)
+watch=""
+if [ "$poll" = 0 ] && command -v cc >/dev/null &&
+   cc -O2 -o "$work/map_watch" "$(dirname "$0")/map_watch.c" -lxcb 2>/dev/null; then
+  watch="$work/map_watch"
+fi
 pids=()
 cleanup() {
   for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
@@ -40,9 +64,14 @@ for f in "$(dirname "$exe")"/*.{ini,jpg,bmp,wav}; do [ -e "$f" ] && cp "$f" "$wo
 [ -d "$(dirname "$exe")/help" ] && cp -r "$(dirname "$exe")/help" "$work/"
 rm -f "$work/lotoraprefs.ini"
 
-display=":$((90 + RANDOM % 9))"
-Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+# A display number no other X server uses: Xvfb picks it and writes it out
+# once it accepts connections (a number picked here could be another
+# session's server).
+Xvfb -displayfd 5 -screen 0 1024x768x24 -nolisten tcp 5>"$work/display" >/dev/null 2>&1 &
 pids+=($!)
+for _ in $(seq 200); do [ -s "$work/display" ] && break; sleep 0.05; done
+[ -s "$work/display" ] || { echo "Xvfb did not start" >&2; exit 2; }
+display=":$(head -1 "$work/display")"
 export DISPLAY="$display"
 for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.05; done
 if [ "$wm" = 1 ] && command -v openbox >/dev/null; then
@@ -53,57 +82,102 @@ fi
 
 clk=$(getconf CLK_TCK)
 cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
+# Nanoseconds run by the threads the process has now.
+cpu_ns() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{s += $1} END {printf "%d", s}'; }
 now() { date +%s.%N; }
 
-# 1. Start-up: start the program and poll for a viewable top-level window of
-# that name; sets app, win and startup (seconds).
+# The program's window of that name, once it is viewable.
+find_window() {
+  local w
+  w=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -1 || true)
+  if [ -n "$w" ] && xwininfo -id "$w" 2>/dev/null | grep -q 'IsViewable'; then echo "$w"; fi
+}
+
+# 1. Start-up: start the program and wait for a viewable top-level window of
+# that name; sets app, win, startup (seconds) and startcpu (seconds of CPU
+# the program had used when it was seen).
 start_and_wait() {
   local exe="$1" name="$2"
   local t0 t1
+  win=""
+  if [ -n "$watch" ]; then
+    local out
+    out=$(QT_QPA_PLATFORM=xcb "$watch" "$name" "$exe" 2>"$work/stderr") ||
+      { echo "$exe: no window:"; cat "$work/stderr"; exit 1; }
+    read -r startup app <<<"$out"
+    pids+=("$app")
+    startcpu=$(echo "$(cpu_ns "$app") / 1000000000" | bc -l)
+    win=$(find_window "$name")
+    return
+  fi
   t0=$(now)
   QT_QPA_PLATFORM=xcb "$exe" >/dev/null 2>"$work/stderr" &
   app=$!
   pids+=("$app")
-  win=""
   while :; do
-    win=$(xdotool search --onlyvisible --name "^$name\$" 2>/dev/null | head -1 || true)
-    if [ -n "$win" ] && xwininfo -id "$win" 2>/dev/null | grep -q 'IsViewable'; then break; fi
+    win=$(find_window "$name")
+    [ -n "$win" ] && break
     kill -0 "$app" 2>/dev/null || { echo "$exe exited:"; cat "$work/stderr"; exit 1; }
     sleep 0.002
   done
   t1=$(now)
   startup=$(echo "$t1 - $t0" | bc -l)
+  startcpu=$(echo "$(cpu_ns "$app") / 1000000000" | bc -l)
 }
 median() { sort -g | awk '{v[NR] = $1} END {print v[int((NR + 1) / 2)]}'; }
 
 # Five starts of each, taken in turns, each window closed before the next.
 lotora_times=()
 ref_times=()
+lotora_cpu=()
+ref_cpu=()
+# The program's own process ends when killed; one started by the watcher is
+# not a child of this shell.
+stop_app() { kill "$app" 2>/dev/null || true; wait "$app" 2>/dev/null || true
+             while kill -0 "$app" 2>/dev/null; do sleep 0.01; done; }
 for _ in 1 2 3 4 5; do
   start_and_wait "$ref" "Reference Window"
-  ref_times+=("$startup")
-  kill "$app"; wait "$app" 2>/dev/null || true
+  ref_times+=("$startup"); ref_cpu+=("$startcpu")
+  stop_app
   start_and_wait "$work/lotora" "Number Lotora"
-  lotora_times+=("$startup")
-  kill "$app"; wait "$app" 2>/dev/null || true
+  lotora_times+=("$startup"); lotora_cpu+=("$startcpu")
+  stop_app
 done
 lot=$(printf '%s\n' "${lotora_times[@]}" | median)
 rf=$(printf '%s\n' "${ref_times[@]}" | median)
+lotc=$(printf '%s\n' "${lotora_cpu[@]}" | median)
+rfc=$(printf '%s\n' "${ref_cpu[@]}" | median)
 echo "first window viewable after: $(printf '%.3f' "$lot") s (median of 5)"
 echo "minimal Qt 6 main window: $(printf '%.3f' "$rf") s (median of 5);" \
      "ratio $(echo "$lot / $rf" | bc -l | xargs printf '%.2f')"
+echo "CPU used until viewable: $(printf '%.3f' "$lotc") s vs $(printf '%.3f' "$rfc") s;" \
+     "ratio $(echo "$lotc / $rfc" | bc -l | xargs printf '%.2f')" \
+     "(timed by $([ -n "$watch" ] && echo "the X server's map events" || echo "polling"))"
+
+# The minimal window flashing its line of text every 400 ms: what a flashing
+# caption costs Qt at the least, measured alongside the idle program.
+idle_secs=20
+QT_QPA_PLATFORM=xcb "$ref" --flash >/dev/null 2>&1 &
+refapp=$!
+pids+=("$refapp")
+sleep 2
+c0=$(cpu_ns "$refapp"); w0=$(now)
+sleep "$idle_secs"
+c1=$(cpu_ns "$refapp"); w1=$(now)
+flashing=$(echo "100 * ($c1 - $c0) / 1000000000 / ($w1 - $w0)" | bc -l | xargs printf '%.3f')
+kill "$refapp"; wait "$refapp" 2>/dev/null || true
 
 # The instance the rest is measured on.
 start_and_wait "$work/lotora" "Number Lotora"
 
 # 2. Idle: the window just sits there.
 sleep 2
-idle_secs=20
-c0=$(cpu_ticks "$app"); w0=$(now)
+c0=$(cpu_ns "$app"); w0=$(now)
 sleep "$idle_secs"
-c1=$(cpu_ticks "$app"); w1=$(now)
-echo "idle CPU: $(echo "100 * ($c1 - $c0) / $clk / ($w1 - $w0)" | bc -l | xargs printf '%.2f') % of one core" \
+c1=$(cpu_ns "$app"); w1=$(now)
+echo "idle CPU: $(echo "100 * ($c1 - $c0) / 1000000000 / ($w1 - $w0)" | bc -l | xargs printf '%.3f') % of one core" \
      "over $(echo "$w1 - $w0" | bc -l | xargs printf '%.1f') s"
+echo "idle CPU of the minimal Qt 6 window flashing its text every 400 ms: $flashing %"
 
 # 3. One whole pick: click Go, wait for the picked-numbers window.
 read -r gx gy < <(echo "665 236")
@@ -120,9 +194,9 @@ echo "pick CPU: $(echo "100 * ($c1 - $c0) / $clk / ($w1 - $w0)" | bc -l | xargs 
 
 # 4. Idle again after the pick (the rack full, the picked window open).
 sleep 2
-c0=$(cpu_ticks "$app"); w0=$(now)
+c0=$(cpu_ns "$app"); w0=$(now)
 sleep 10
-c1=$(cpu_ticks "$app"); w1=$(now)
-echo "idle CPU after the pick: $(echo "100 * ($c1 - $c0) / $clk / ($w1 - $w0)" | bc -l | xargs printf '%.2f') %"
+c1=$(cpu_ns "$app"); w1=$(now)
+echo "idle CPU after the pick: $(echo "100 * ($c1 - $c0) / 1000000000 / ($w1 - $w0)" | bc -l | xargs printf '%.3f') %"
 
 echo "peak RSS: $(awk '/VmHWM/ {printf "%.1f MB", $2 / 1024}' "/proc/$app/status")"

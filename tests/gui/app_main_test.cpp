@@ -435,6 +435,42 @@ TEST_F(MainWindowTest, OnlyTheFirstActivationLoadsTheProfile)
     EXPECT_EQ(window_->Prefs->PickCount, 4);
 }
 
+// The Go button flashes while the window is idle and can be seen: not while
+// a pick runs, and not while the window is minimised or hidden, whatever
+// happens meanwhile (a pick stopped behind a minimised window).
+TEST_F(MainWindowTest, GoFlashesOnlyWhileIdleAndSeen)
+{
+    WriteProfile();
+    window_ = std::make_unique<Tfrm_lotora>();
+    EXPECT_FALSE(window_->timer_flasher.Active()); // not shown yet
+    window_->show();
+    window_->FormActivate();
+    EXPECT_TRUE(window_->timer_flasher.Active());
+    const TColor before = window_->btn_go->Font().Color();
+    ASSERT_TRUE(RunUntil([&] { return window_->btn_go->Font().Color() != before; }));
+
+    struct Case {
+        const char *what;
+        std::function<void(Tfrm_lotora &)> step;
+        bool flashing;
+    } cases[] = {
+        {"minimised", [](Tfrm_lotora &w) { w.showMinimized(); }, false},
+        {"restored", [](Tfrm_lotora &w) { w.showNormal(); }, true},
+        {"pick started", [](Tfrm_lotora &w) { w.btn_goClick(); }, false},
+        {"minimised while picking", [](Tfrm_lotora &w) { w.showMinimized(); }, false},
+        {"pick stopped while minimised", [](Tfrm_lotora &w) { w.btn_goClick(); }, false},
+        {"restored after the pick", [](Tfrm_lotora &w) { w.showNormal(); }, true},
+        {"hidden", [](Tfrm_lotora &w) { w.hide(); }, false},
+        {"options closed while hidden", [](Tfrm_lotora &w) { w.btn_optionsClick(); }, false},
+        {"shown again", [](Tfrm_lotora &w) { w.show(); }, true},
+    };
+    for (const Case &c : cases) {
+        c.step(*window_);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(window_->timer_flasher.Active(), c.flashing) << c.what;
+    }
+}
+
 TEST_F(MainWindowTest, MutedWindowRequestsNoSound)
 {
     WriteProfile([](TLotteryPrefs &p) { p.Mute = true; });

@@ -3,10 +3,12 @@
 
 #include <QApplication>
 #include <QEnterEvent>
+#include <QPalette>
 #include <QImage>
 #include <QWidget>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
 
 namespace {
@@ -265,4 +267,71 @@ TEST_F(TranBtn, LongCaptionsAndLowButtonsStillDraw)
             any = any || qAlpha(img.pixel(x, y)) != 0;
     EXPECT_TRUE(any);
     EXPECT_GT(btn->NeededWidth(std::string(300, 'x')), 300);
+}
+
+// A button going back to a look it had shows the picture it drew for it
+// then: after every change, in a run that returns to earlier looks, the
+// button shows exactly what a new button in the same state draws.
+TEST_F(TranBtn, LooksShownAgainMatchAFreshDrawing)
+{
+    auto setColour = [](TColor c) {
+        return [c](TMTranBtn &b) {
+            TFont f = b.Font();
+            f.SetColor(c);
+            b.SetFont(f);
+        };
+    };
+    using Step = std::function<void(TMTranBtn &)>;
+    const std::pair<const char *, Step> steps[] = {
+        {"red caption", setColour(clRed)},
+        {"black caption", setColour(clBlack)},
+        {"red again", setColour(clRed)},
+        {"black again", setColour(clBlack)},
+        {"other caption", [](TMTranBtn &b) { b.SetCaption("&Stop"); }},
+        {"other background", [](TMTranBtn &b) { b.SetBGColour(RGBColor(0xFF, 0xCA, 0xCA)); }},
+        {"caption back", [](TMTranBtn &b) { b.SetCaption("&Go"); }},
+        {"background back", [](TMTranBtn &b) { b.SetBGColour(RGBColor(0xC4, 0xFF, 0xC7)); }},
+        {"disabled", [](TMTranBtn &b) { b.SetEnabled(false); }},
+        {"enabled", [](TMTranBtn &b) { b.SetEnabled(true); }},
+        {"under the mouse", [](TMTranBtn &b) { Enter(b); }},
+        {"mouse gone", [](TMTranBtn &b) { Leave(b); }},
+        {"wider", [](TMTranBtn &b) { b.SetBounds(0, 0, 120, 25); }},
+        {"narrow again", [](TMTranBtn &b) { b.SetBounds(0, 0, 89, 25); }},
+        {"bold", [](TMTranBtn &b) {
+             TFont f = b.Font();
+             f.SetStyle(fsBold);
+             b.SetFont(f);
+         }},
+        {"transparent", [](TMTranBtn &b) { b.SetisTransparent(true); }},
+        {"red while transparent", setColour(clRed)},
+    };
+    auto start = [](TMTranBtn &b) {
+        b.SetBounds(0, 0, 89, 25);
+        b.SetBorderStyle(BsChevron);
+        b.SetBGColour(RGBColor(0xC4, 0xFF, 0xC7));
+        b.SetCaption("&Go");
+    };
+    start(*btn);
+    Shot(*btn);
+    for (size_t i = 0; i < std::size(steps); ++i) {
+        steps[i].second(*btn);
+        const QImage shown = Shot(*btn);
+        QWidget otherParent;
+        otherParent.resize(200, 100);
+        TMTranBtn fresh(&otherParent);
+        start(fresh);
+        for (size_t j = 0; j <= i; ++j)
+            steps[j].second(fresh);
+        EXPECT_EQ(shown, Shot(fresh)) << steps[i].first;
+    }
+    // The outline's colours follow a new palette at once.
+    btn->SetisTransparent(false);
+    Leave(*btn);
+    const QPalette before = QApplication::palette();
+    QPalette changed = before;
+    changed.setColor(QPalette::Active, QPalette::Light, QColor(10, 200, 30));
+    QApplication::setPalette(changed);
+    EXPECT_EQ(Shot(*btn).pixel(40, 1), qRgb(10, 200, 30));
+    QApplication::setPalette(before);
+    EXPECT_EQ(Shot(*btn).pixel(40, 1), Px(clBtnHighlight));
 }
