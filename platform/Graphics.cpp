@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 // ---------------------------------------------------------------------------
 // Colours
@@ -858,18 +859,22 @@ void TCanvas::Draw(int x, int y, const TKeyedSprite &sprite)
     const int c0 = std::max(0, -x), c1 = std::min(sprite.Width(), tw - x);
     if (r0 >= r1 || c0 >= c1)
         return;
-    const uchar *sbase = sprite.pixels_.constBits();
-    const qsizetype sstride = sprite.pixels_.bytesPerLine();
     uchar *dbase = target_->bits();
     const qsizetype dstride = target_->bytesPerLine();
     for (int r = r0; r < r1; ++r) {
-        const auto *sp = reinterpret_cast<const std::uint32_t *>(sbase + r * sstride);
+        const std::uint32_t *sp = sprite.bits_ + r * sprite.stride_;
         auto *dp = reinterpret_cast<std::uint32_t *>(dbase + (y + r) * dstride) + x;
         for (int i = sprite.rowRuns_[std::size_t(r)], e = sprite.rowRuns_[std::size_t(r) + 1]; i < e; ++i) {
             const TKeyedSprite::TRun run = sprite.runs_[std::size_t(i)];
             const int a = std::max(run.Start, c0), b = std::min(run.Start + run.Length, c1);
-            if (a < b)
-                std::memcpy(dp + a, sp + a, std::size_t(b - a) * 4);
+            int k = a;
+            // Four pixels at a time with copies of fixed size, which the
+            // compiler does inline (the runs are short: a call per run
+            // would cost more than the copy).
+            for (; k + 4 <= b; k += 4)
+                std::memcpy(dp + k, sp + k, 16);
+            for (; k < b; ++k)
+                dp[k] = sp[k];
         }
     }
 }
@@ -1066,4 +1071,8 @@ TKeyedSprite::TKeyedSprite(const TBitmap &bitmap)
         }
     }
     rowRuns_.push_back(int(runs_.size()));
+    width_ = w;
+    height_ = h;
+    bits_ = reinterpret_cast<const std::uint32_t *>(std::as_const(pixels_).constBits());
+    stride_ = pixels_.bytesPerLine() / 4;
 }

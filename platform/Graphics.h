@@ -326,9 +326,9 @@ public:
     TKeyedSprite() = default;
     explicit TKeyedSprite(const TBitmap &bitmap);
 
-    int Width() const { return pixels_.width(); }
-    int Height() const { return pixels_.height(); }
-    bool Empty() const { return pixels_.isNull(); }
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+    bool Empty() const { return width_ == 0; }
 
 private:
     friend class TCanvas;
@@ -337,6 +337,11 @@ private:
         int Length;
     };
     QImage pixels_; // RGB32 with every alpha set
+    // The picture's size and rows, at hand for drawing many small sprites.
+    int width_ = 0;
+    int height_ = 0;
+    const std::uint32_t *bits_ = nullptr;
+    qsizetype stride_ = 0; // in pixels
     // The runs of row y are runs_[rowRuns_[y]] up to runs_[rowRuns_[y + 1]].
     std::vector<int> rowRuns_;
     std::vector<TRun> runs_;
