@@ -137,8 +137,9 @@ protected:
 private:
     void ProcessPending();
     // The tick's own event runs: only what the program posted (a stop, a
-    // resize); window-system input waits for the event loop, which runs
-    // right after the tick.
+    // resize); window-system input and repaints wait for the event loop,
+    // which runs right after the tick and paints every control whose frame
+    // changed in one pass.
     void ProcessPosted();
 
     bool animatedComponent_ = false;
