@@ -214,6 +214,9 @@ void BM_MachineWholeTick201Rendered(benchmark::State &state)
             if (!rm.m.AnimationRunning())
                 rm.Start();
             if (ticks % Block == 0) {
+                // One frame untimed first: the floor is timed with its
+                // images in the caches, as if it had run alone.
+                floor.Frame();
                 floorSeconds += Block * floor.SecondsPerFrame(Block);
                 floorFrames += Block;
             }
