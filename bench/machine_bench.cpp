@@ -193,29 +193,45 @@ BENCHMARK(BM_MachineTickFloor201)->Unit(benchmark::kMicrosecond);
 
 // One whole tick of the animation timer as the window runs it: step, draw,
 // show the frame, and the paint that puts it on the (offscreen) screen.
-// "x floor" is the tick's CPU time over the floor's, measured in the same
-// run just before.
+// "x floor" is the tick's CPU time over the floor's. Both are timed in the
+// thread's CPU time in the same way, in blocks of frames, and the blocks
+// take turns through the run, so both meet the same load on a shared
+// machine. A pick that ends is started again outside the timed blocks.
 void BM_MachineWholeTick201Rendered(benchmark::State &state)
 {
+    constexpr int Block = 100;
     RunningMachine rm(201, true);
     rm.host.show();
     TickFloor floor(rm.m);
-    const double floorSeconds = floor.SecondsPerFrame(1000);
-    double total = 0;
+    floor.SecondsPerFrame(Block); // the floor's images into the caches once
+    double tickSeconds = 0, floorSeconds = 0;
+    long floorFrames = 0, ticks = 0;
+    double t0 = ThreadSeconds();
     for (auto _ : state) {
-        if (!rm.m.AnimationRunning())
-            rm.Start();
-        const double t0 = ThreadSeconds();
+        if (ticks % Block == 0 || !rm.m.AnimationRunning()) {
+            tickSeconds += ThreadSeconds() - t0;
+            state.PauseTiming();
+            if (!rm.m.AnimationRunning())
+                rm.Start();
+            if (ticks % Block == 0) {
+                // One frame untimed first: the floor is timed with its
+                // images in the caches, as if it had run alone.
+                floor.Frame();
+                floorSeconds += Block * floor.SecondsPerFrame(Block);
+                floorFrames += Block;
+            }
+            state.ResumeTiming();
+            t0 = ThreadSeconds();
+        }
         rm.m.AnimationTick();
         QCoreApplication::sendPostedEvents(); // the coalesced paint
-        const double t = ThreadSeconds() - t0;
-        state.SetIterationTime(t);
-        total += t;
+        ++ticks;
     }
-    state.counters["x floor"] = total / double(state.iterations()) / floorSeconds;
+    tickSeconds += ThreadSeconds() - t0;
+    state.counters["x floor"] = tickSeconds / double(ticks) / (floorSeconds / double(floorFrames));
     rm.host.hide();
 }
-BENCHMARK(BM_MachineWholeTick201Rendered)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MachineWholeTick201Rendered)->Unit(benchmark::kMicrosecond);
 
 // Whole 6-of-49 picks as the simulator runs them: the preferences applied as
 // Go applies them, then frames and selection ticks in frame time.

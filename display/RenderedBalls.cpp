@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 
 #include <algorithm>
+#include <unordered_map>
 
 // ---------------------------------------------------------------------------
 // TRenderedBallsDetails
@@ -136,11 +137,13 @@ void TRenderedBalls::RebuildImages()
     const TLotteryBallColours &colours = BallColours();
     const TLotteryBallColourResult *bandResult = nullptr;
     const TBitmap *bandImage = nullptr;
+    std::vector<std::pair<const TBitmap *, const TBitmap *>> sameAs; // a copy and its band's image
     for (int n = colours.ColourTable.FirstIndex(); n <= colours.ColourTable.LastIndex(); ++n) {
         const TLotteryBallColourResult &r = colours.GetColour(n);
         TBitmap &image = FImages.ImageAt(n);
         if (&r == bandResult && bandImage) {
             image.Assign(*bandImage);
+            sameAs.emplace_back(&image, bandImage);
         } else {
             BuildBallImage(image, *r.Bitmap, r.Colour);
             bandResult = &r;
@@ -157,6 +160,45 @@ void TRenderedBalls::RebuildImages()
     build(FImages.FlashImage, *sources.FlashImage, clRed);
     build(FImages.BlackImage, *sources.BlackImage, clBlack);
     build(FImages.BadImage, *sources.BadImage, colours.BadColour());
+    BuildSprites(sameAs);
+}
+
+void TRenderedBalls::BuildSprites(const std::vector<std::pair<const TBitmap *, const TBitmap *>> &SameAs)
+{
+    FSprites.clear();
+    FNumberSprites.clear();
+    std::unordered_map<const TBitmap *, const TKeyedSprite *> made;
+    const auto spriteOf = [&](const TBitmap *image) -> const TKeyedSprite * {
+        if (!image)
+            return nullptr;
+        if (auto it = made.find(image); it != made.end())
+            return it->second;
+        FSprites.push_back(std::make_unique<TKeyedSprite>(*image));
+        return made[image] = FSprites.back().get();
+    };
+    // A band's copies draw its first image's sprite.
+    for (const auto &[copy, original] : SameAs)
+        made[copy] = spriteOf(original);
+    for (int n = FImages.FirstIndex(); n <= FImages.LastIndex(); ++n)
+        FNumberSprites.push_back(spriteOf(ChooseImage(n, 1)));
+    FFlashSprite = spriteOf(FImages.FlashImage.get());
+    FBlackSprite = spriteOf(FImages.BlackImage.get());
+    FBadSprite = spriteOf(FImages.BadImage.get());
+}
+
+const TKeyedSprite *TRenderedBalls::ChooseSprite(int Number, int Kind) const
+{
+    // As ChooseImage chooses.
+    if (Kind == 0)
+        return FFlashSprite;
+    if (Kind == 7)
+        return FBlackSprite;
+    if (Number < FImages.FirstIndex())
+        return FBadSprite;
+    if (FNumberSprites.empty())
+        return nullptr;
+    const std::size_t i = std::size_t(Number - FImages.FirstIndex());
+    return FNumberSprites[std::min(i, FNumberSprites.size() - 1)];
 }
 
 const TBitmap *TRenderedBalls::ChooseImage(int Number, int Kind) const
@@ -177,9 +219,8 @@ const TBitmap *TRenderedBalls::ChooseImage(int Number, int Kind) const
 
 void TRenderedBalls::DrawBall(int Number, TCanvas &Canvas, int Kind, const TRect &Rect) const
 {
-    const TBitmap *image = ChooseImage(Number, Kind);
-    if (image && !image->Empty())
-        Canvas.Draw(Rect.Left, Rect.Top, *image);
+    if (const TKeyedSprite *sprite = ChooseSprite(Number, Kind))
+        Canvas.Draw(Rect.Left, Rect.Top, *sprite);
 }
 
 void TRenderedBalls::DrawBallFor(int Number, TCanvas &Canvas, const TRect &Rect) const

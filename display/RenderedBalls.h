@@ -22,6 +22,8 @@
 
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 // Colour of the pixels outside a ball; drawn transparently.
 constexpr TColor MaskColour = 0xABCDEF;
@@ -81,6 +83,8 @@ public:
     void DrawBallFor(int Number, TCanvas &Canvas, const TRect &Rect) const;
     // The image DrawBall would draw, or null.
     const TBitmap *ChooseImage(int Number, int Kind) const;
+    // That image as the sprite DrawBall draws (made by RebuildImages), or null.
+    const TKeyedSprite *ChooseSprite(int Number, int Kind) const;
 
     // Remakes every image at the current size and style.
     void RebuildImages();
@@ -91,6 +95,8 @@ public:
 private:
     void BuildOverlay();
     void BuildBallImage(TBitmap &Target, const TBitmap &Source, TColor Colour);
+    // Makes the sprites of the images just built.
+    void BuildSprites(const std::vector<std::pair<const TBitmap *, const TBitmap *>> &SameAs);
 
     bool FSizeSet = false;
     int FBallSize = 0;
@@ -98,6 +104,14 @@ private:
     TRenderedBallsDetails FImages;
     TBitmap FOverlay;
     TRect FBallRect;
+    // The images as sprites: one per colour band (its numbers' images are
+    // copies of one) and one per special image; the sprite of each number
+    // from FImages.FirstIndex() on, and of the special images.
+    std::vector<std::unique_ptr<TKeyedSprite>> FSprites;
+    std::vector<const TKeyedSprite *> FNumberSprites;
+    const TKeyedSprite *FFlashSprite = nullptr;
+    const TKeyedSprite *FBlackSprite = nullptr;
+    const TKeyedSprite *FBadSprite = nullptr;
 };
 
 // The process-wide source pictures (created on first use).

@@ -156,8 +156,9 @@ protected:
 private:
     void ProcessPending();
     // The tick's own event runs: only what the program posted (a stop, a
-    // resize); window-system input waits for the event loop, which runs
-    // right after the tick.
+    // resize); window-system input and repaints wait for the event loop,
+    // which runs right after the tick and paints every control whose frame
+    // changed in one pass.
     void ProcessPosted();
     // Lays the control out again at its bounds: at once, or with the next
     // tick while the animation runs.

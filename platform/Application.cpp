@@ -15,7 +15,7 @@ void ProcessMessages()
 void ProcessPostedMessages()
 {
     if (QCoreApplication::instance())
-        QCoreApplication::sendPostedEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
 }
 
 bool Terminating()

@@ -3,9 +3,11 @@
 
 // Lets Qt handle every queued event (input, paints, timers) and returns.
 void ProcessMessages();
-// Delivers only the events already posted inside the program (deferred
-// calls, queued signals, paints), without asking the window system for
-// input: cheap enough to run several times in every animation frame.
+// Delivers only the calls already posted inside the program (deferred
+// calls, queued signals), without asking the window system for input and
+// without painting: cheap enough to run several times in every animation
+// frame. Repaints wait for the message loop, which paints every control
+// that changed in one pass.
 void ProcessPostedMessages();
 // True once the application is shutting down (Terminate was called or Qt is
 // closing down); message processing is then skipped by the helpers.

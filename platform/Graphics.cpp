@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 // ---------------------------------------------------------------------------
 // Colours
@@ -349,9 +350,12 @@ void TCanvas::LineTo(int x, int y)
     const std::uint32_t rgb = ColorToRgb32(Pen.Color);
     const bool invert = Pen.Mode == pmNot;
     const int w = target_->width(), h = target_->height();
+    // The pixels once (every scanLine call would check for a shared copy).
+    uchar *const bits = target_->bits();
+    const qsizetype stride = target_->bytesPerLine();
     while (!(x0 == x && y0 == y)) {
         if (x0 >= 0 && y0 >= 0 && x0 < w && y0 < h) {
-            auto *row = reinterpret_cast<std::uint32_t *>(target_->scanLine(y0));
+            auto *row = reinterpret_cast<std::uint32_t *>(bits + y0 * stride);
             row[x0] = invert ? row[x0] ^ 0x00FFFFFFu : rgb;
         }
         const int e2 = 2 * err;
@@ -852,6 +856,36 @@ void TCanvas::Draw(int x, int y, const TBitmap &bitmap)
         BlitImage(x, y, img, 0, 0, img.width(), img.height(), CopyMode);
 }
 
+void TCanvas::Draw(int x, int y, const TKeyedSprite &sprite)
+{
+    if (!target_ || target_->isNull() || sprite.Empty())
+        return;
+    const int tw = target_->width();
+    // The sprite's rows and columns that land on the target.
+    const int r0 = std::max(0, -y), r1 = std::min(sprite.Height(), target_->height() - y);
+    const int c0 = std::max(0, -x), c1 = std::min(sprite.Width(), tw - x);
+    if (r0 >= r1 || c0 >= c1)
+        return;
+    uchar *dbase = target_->bits();
+    const qsizetype dstride = target_->bytesPerLine();
+    for (int r = r0; r < r1; ++r) {
+        const std::uint32_t *sp = sprite.bits_ + r * sprite.stride_;
+        auto *dp = reinterpret_cast<std::uint32_t *>(dbase + (y + r) * dstride) + x;
+        for (int i = sprite.rowRuns_[std::size_t(r)], e = sprite.rowRuns_[std::size_t(r) + 1]; i < e; ++i) {
+            const TKeyedSprite::TRun run = sprite.runs_[std::size_t(i)];
+            const int a = std::max(run.Start, c0), b = std::min(run.Start + run.Length, c1);
+            int k = a;
+            // Four pixels at a time with copies of fixed size, which the
+            // compiler does inline (the runs are short: a call per run
+            // would cost more than the copy).
+            for (; k + 4 <= b; k += 4)
+                std::memcpy(dp + k, sp + k, 16);
+            for (; k < b; ++k)
+                dp[k] = sp[k];
+        }
+    }
+}
+
 void TCanvas::DrawImage(int x, int y, const QImage &image)
 {
     BlitImage(x, y, image, 0, 0, image.width(), image.height(), CopyMode);
@@ -1009,4 +1043,43 @@ std::uint32_t *TBitmap::ScanLine(int y)
 const std::uint32_t *TBitmap::ScanLine(int y) const
 {
     return reinterpret_cast<const std::uint32_t *>(image_.constScanLine(y));
+}
+
+// ---------------------------------------------------------------------------
+// Keyed sprite
+
+TKeyedSprite::TKeyedSprite(const TBitmap &bitmap)
+{
+    const QImage &img = bitmap.PixelsForRead();
+    if (img.isNull())
+        return;
+    // The raw pixels, as a keyed Draw reads them.
+    QImage holder;
+    const QImage &src = As32(img, holder);
+    pixels_ = QImage(src.width(), src.height(), QImage::Format_RGB32);
+    for (int y = 0; y < src.height(); ++y)
+        std::memcpy(pixels_.scanLine(y), src.constScanLine(y), std::size_t(src.width()) * 4);
+    const bool keyed = bitmap.Transparent();
+    const std::uint32_t key = ColorToRgb32(bitmap.TransparentColor()) & 0x00FFFFFFu;
+    const int w = pixels_.width(), h = pixels_.height();
+    rowRuns_.reserve(std::size_t(h) + 1);
+    for (int y = 0; y < h; ++y) {
+        rowRuns_.push_back(int(runs_.size()));
+        auto *row = reinterpret_cast<std::uint32_t *>(pixels_.scanLine(y));
+        int x = 0;
+        while (x < w) {
+            while (x < w && keyed && (row[x] & 0x00FFFFFFu) == key)
+                ++x;
+            const int start = x;
+            while (x < w && !(keyed && (row[x] & 0x00FFFFFFu) == key))
+                row[x++] |= 0xFF000000u;
+            if (x > start)
+                runs_.push_back({start, x - start});
+        }
+    }
+    rowRuns_.push_back(int(runs_.size()));
+    width_ = w;
+    height_ = h;
+    bits_ = reinterpret_cast<const std::uint32_t *>(std::as_const(pixels_).constBits());
+    stride_ = pixels_.bytesPerLine() / 4;
 }

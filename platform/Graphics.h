@@ -146,6 +146,8 @@ enum TDrawTextFlag : unsigned {
     DT_CALCRECT = 0x400,
 };
 
+class TKeyedSprite;
+
 // ---------------------------------------------------------------------------
 // Canvas
 
@@ -196,6 +198,9 @@ public:
 
     // Bitmap copies (see the header comment for the copy modes).
     void Draw(int x, int y, const TBitmap &bitmap);
+    // A sprite with its top-left corner at (x, y): the pixels a Draw of the
+    // bitmap it was made from would put there.
+    void Draw(int x, int y, const TKeyedSprite &sprite);
     void StretchDraw(const TRect &dest, const TBitmap &bitmap);
     void CopyRect(const TRect &dest, TCanvas &source, const TRect &sourceRect);
 
@@ -311,4 +316,36 @@ private:
     bool transparent_ = false;
     bool fixedTransparentColor_ = false;
     TColor transparentColor_ = clNone;
+};
+
+// A bitmap made ready to be drawn many times (the balls of the machine): its
+// pixels, and row by row the runs of pixels that are not its transparent
+// colour (one run the whole row wide for a bitmap without transparency).
+// Drawing it copies the runs and never reads the target, and puts the same
+// pixels a Draw of the bitmap puts (keyed, or with cmSrcCopy). It is a
+// snapshot: a bitmap changed later needs a new sprite.
+class TKeyedSprite {
+public:
+    TKeyedSprite() = default;
+    explicit TKeyedSprite(const TBitmap &bitmap);
+
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+    bool Empty() const { return width_ == 0; }
+
+private:
+    friend class TCanvas;
+    struct TRun {
+        int Start;
+        int Length;
+    };
+    QImage pixels_; // RGB32 with every alpha set
+    // The picture's size and rows, at hand for drawing many small sprites.
+    int width_ = 0;
+    int height_ = 0;
+    const std::uint32_t *bits_ = nullptr;
+    qsizetype stride_ = 0; // in pixels
+    // The runs of row y are runs_[rowRuns_[y]] up to runs_[rowRuns_[y + 1]].
+    std::vector<int> rowRuns_;
+    std::vector<TRun> runs_;
 };

@@ -282,6 +282,44 @@ TEST(PlatformCanvas, OpaqueDrawIsClippedAtEveryEdge)
     EXPECT_EQ(Picture(dest), (std::vector<std::string>{"y...", "....", "...r"}));
 }
 
+TEST(PlatformCanvas, SpriteDrawsWhatTheBitmapDrawsAtEveryOffset)
+{
+    // Rows of no run, one run, several runs and a whole row; then the same
+    // picture without transparency. Every offset that reaches over an edge.
+    TBitmap keyed, opaque;
+    Paint(keyed, {"mmmm", "mrbm", "rmmy", "gbyr"});
+    keyed.SetTransparent(true);
+    keyed.SetTransparentColor(clFuchsia);
+    Paint(opaque, {"mmmm", "mrbm", "rmmy", "gbyr"});
+    const std::vector<std::string> start = {"......", "..#...", ".c....", "....d.", "......"};
+    for (TBitmap *source : {&keyed, &opaque}) {
+        const TKeyedSprite sprite(*source);
+        for (int y = -5; y <= 6; ++y)
+            for (int x = -5; x <= 7; ++x) {
+                TBitmap byBitmap, bySprite;
+                Paint(byBitmap, start);
+                Paint(bySprite, start);
+                byBitmap.Canvas().Draw(x, y, *source);
+                bySprite.Canvas().Draw(x, y, sprite);
+                ASSERT_EQ(Picture(bySprite), Picture(byBitmap))
+                    << (source == &keyed ? "keyed" : "opaque") << " at " << x << ", " << y;
+            }
+    }
+    // A snapshot: the bitmap changed afterwards leaves the sprite as it was.
+    const TKeyedSprite before(keyed);
+    keyed.Canvas().SetPixel(1, 1, clBlue);
+    TBitmap dest;
+    Paint(dest, {"....", "....", "....", "...."});
+    dest.Canvas().Draw(0, 0, before);
+    EXPECT_EQ(Picture(dest), (std::vector<std::string>{"....", ".rb.", "r..y", "gbyr"}));
+    // An empty bitmap gives an empty sprite that draws nothing.
+    const TBitmap none;
+    const TKeyedSprite empty(none);
+    EXPECT_TRUE(empty.Empty());
+    dest.Canvas().Draw(0, 0, empty);
+    EXPECT_EQ(Picture(dest), (std::vector<std::string>{"....", ".rb.", "r..y", "gbyr"}));
+}
+
 TEST(PlatformCanvas, StretchDrawWithOrKeepsWhiteOutsideTheMask)
 {
     // The background-picture cut of the machine: a white mask with a black
