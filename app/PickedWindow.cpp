@@ -69,24 +69,24 @@ void TfrmPicked::SetRendered(bool Value)
 
 void TfrmPicked::SetHistory(std::unique_ptr<TPickHistory> History)
 {
-    FHistory = std::move(History);
-    FShownRows = 0;
+    history_ = std::move(History);
+    shownRows_ = 0;
     ballGrid1->SetRowCount(1);
     for (int c = 0; c < ballGrid1->ColCount(); ++c)
         ballGrid1->SetCells(c, 0, QString());
-    if (!FHistory)
+    if (!history_)
         return;
-    FHistory->Load();
-    for (const THistoryRow &row : FHistory->Rows())
+    history_->Load();
+    for (const THistoryRow &row : history_->Rows())
         ShowRow(row.Numbers, row.GroupSizes);
-    const THistoryProblem &problem = FHistory->Problem;
+    const THistoryProblem &problem = history_->Problem;
     if (problem.Empty())
         return;
     std::string detail = Translate(problem.Detail);
     if (problem.Line > 0)
         detail = Translate("line #" + std::to_string(problem.Line) + "#") + ": " + detail;
     std::string text =
-        Translate("The history of picks #" + FHistory->Path() + "# could not be read (#" + detail + "#).");
+        Translate("The history of picks #" + history_->Path() + "# could not be read (#" + detail + "#).");
     if (!problem.KeptAs.empty())
         text += " " + Translate("It was set aside as #" + problem.KeptAs + "#; a new history is started.");
     ShowErrorBox(text);
@@ -104,24 +104,24 @@ void TfrmPicked::ShowRow(const std::vector<int> &Numbers, const std::vector<int>
     // A pick cut short keeps a column for every slot of the rack.
     const int marks = int(cells.size()) - int(Numbers.size());
     const int columns = std::max(int(cells.size()), Slots + marks);
-    ++FShownRows;
-    ballGrid1->SetRowCount(FShownRows);
+    ++shownRows_;
+    ballGrid1->SetRowCount(shownRows_);
     if (columns > ballGrid1->ColCount())
         ballGrid1->SetColCount(columns);
     for (int c = 0; c < ballGrid1->ColCount(); ++c)
-        ballGrid1->SetCells(c, FShownRows - 1, c < cells.size() ? cells[c] : QString());
-    ballGrid1->SetRow(FShownRows - 1);
+        ballGrid1->SetCells(c, shownRows_ - 1, c < cells.size() ? cells[c] : QString());
+    ballGrid1->SetRow(shownRows_ - 1);
 }
 
 void TfrmPicked::AddPick(const std::vector<int> &Numbers, const std::vector<int> &GroupSizes,
                          const std::string &Profile, int Slots)
 {
     ShowRow(Numbers, GroupSizes, Slots);
-    if (FHistory && !FHistory->Append(MakeHistoryRow(Profile, Numbers, GroupSizes))) {
+    if (history_ && !history_->Append(MakeHistoryRow(Profile, Numbers, GroupSizes))) {
         // Said once: the picks go on, only their record is missing.
-        if (!FToldAppendFailure) {
-            FToldAppendFailure = true;
-            ShowErrorBox(Translate("The pick could not be added to the history #" + FHistory->Path() + "#."));
+        if (!toldAppendFailure_) {
+            toldAppendFailure_ = true;
+            ShowErrorBox(Translate("The pick could not be added to the history #" + history_->Path() + "#."));
         }
     }
 }
@@ -169,7 +169,7 @@ void TfrmPicked::btn_save_csvClick()
     if (path.empty())
         return;
     TPickHistory none("");
-    const TPickHistory &history = FHistory ? *FHistory : none;
+    const TPickHistory &history = history_ ? *history_ : none;
     if (!history.SaveAs(path))
         ShowErrorBox(Translate("The file #" + path + "# could not be saved."));
 }
@@ -178,9 +178,9 @@ void TfrmPicked::btn_clearClick()
 {
     if (!AskYesNo(Translate("Clear the history of picked numbers?").toStdString()))
         return;
-    if (FHistory && !FHistory->Clear())
-        ShowErrorBox(Translate("The history #" + FHistory->Path() + "# could not be cleared."));
-    FShownRows = 0;
+    if (history_ && !history_->Clear())
+        ShowErrorBox(Translate("The history #" + history_->Path() + "# could not be cleared."));
+    shownRows_ = 0;
     ballGrid1->SetRowCount(1);
     for (int c = 0; c < ballGrid1->ColCount(); ++c)
         ballGrid1->SetCells(c, 0, QString());

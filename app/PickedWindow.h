@@ -44,7 +44,7 @@ public:
     // aside, and that is said once), shows its rows, and keeps every pick
     // added from now on in it.
     void SetHistory(std::unique_ptr<TPickHistory> History);
-    TPickHistory *History() const { return FHistory.get(); }
+    TPickHistory *History() const { return history_.get(); }
 
     // Adds a pick as the grid's last row (and to the history): the numbers
     // in slot order, parted into their groups; the row has at least Slots
@@ -52,7 +52,7 @@ public:
     void AddPick(const std::vector<int> &Numbers, const std::vector<int> &GroupSizes, const std::string &Profile,
                  int Slots = 0);
     // The rows in use (the grid keeps one empty row before the first pick).
-    int ShownRows() const { return FShownRows; }
+    int ShownRows() const { return shownRows_; }
 
     // The text a double click puts on the clipboard: the heading, an empty
     // line, then one line per grid row with its cells joined by "," and its
@@ -72,7 +72,7 @@ public:
 private:
     void ShowRow(const std::vector<int> &Numbers, const std::vector<int> &GroupSizes, int Slots = 0);
 
-    std::unique_ptr<TPickHistory> FHistory;
-    int FShownRows = 0;
-    bool FToldAppendFailure = false;
+    std::unique_ptr<TPickHistory> history_;
+    int shownRows_ = 0;
+    bool toldAppendFailure_ = false;
 };

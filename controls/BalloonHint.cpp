@@ -27,11 +27,11 @@ QWidget *HintOwner(QWidget *w)
 } // namespace
 
 TBubbleHint::TBubbleHint(QObject *owner)
-    : QObject(owner), FWindow(std::make_unique<TBubbleHintWindow>()), FPauseTimer(std::make_unique<QTimer>())
+    : QObject(owner), window_(std::make_unique<TBubbleHintWindow>()), pauseTimer_(std::make_unique<QTimer>())
 {
-    FPauseTimer->setSingleShot(true);
-    FPauseTimer->setInterval(FPause);
-    QObject::connect(FPauseTimer.get(), &QTimer::timeout, this, [this] { Guarded([&] { ShowPendingHint(); }); });
+    pauseTimer_->setSingleShot(true);
+    pauseTimer_->setInterval(pause_);
+    QObject::connect(pauseTimer_.get(), &QTimer::timeout, this, [this] { Guarded([&] { ShowPendingHint(); }); });
     qApp->installEventFilter(this);
 }
 
@@ -43,27 +43,27 @@ TBubbleHint::~TBubbleHint()
 
 void TBubbleHint::SetPause(int ms)
 {
-    if (ms == FPause)
+    if (ms == pause_)
         return;
-    FPause = ms < 0 ? 0 : ms;
-    FPauseTimer->setInterval(FPause);
+    pause_ = ms < 0 ? 0 : ms;
+    pauseTimer_->setInterval(pause_);
 }
 
 void TBubbleHint::Cancel()
 {
-    FPauseTimer->stop();
-    FWindow->CancelHint();
+    pauseTimer_->stop();
+    window_->CancelHint();
 }
 
 void TBubbleHint::ShowPendingHint()
 {
-    QWidget *control = FControl;
+    QWidget *control = control_;
     if (!control || !control->isVisible())
         return;
     const QPoint pos = QCursor::pos();
     if (!control->rect().contains(control->mapFromGlobal(pos)))
         return;
-    FWindow->ActivateHintAt(control->toolTip().toStdString(), TPoint(pos.x(), pos.y()));
+    window_->ActivateHintAt(control->toolTip().toStdString(), TPoint(pos.x(), pos.y()));
 }
 
 bool TBubbleHint::eventFilter(QObject *watched, QEvent *event)
@@ -74,21 +74,21 @@ bool TBubbleHint::eventFilter(QObject *watched, QEvent *event)
         return true;
     case QEvent::MouseMove: {
         auto *w = qobject_cast<QWidget *>(watched);
-        if (!w || w == FWindow.get())
+        if (!w || w == window_.get())
             break;
         const QPointF g = static_cast<QMouseEvent *>(event)->globalPosition();
         Guarded([&] {
-            FWindow->MouseMoved(TPoint(int(g.x()), int(g.y())));
+            window_->MouseMoved(TPoint(int(g.x()), int(g.y())));
             QWidget *owner = HintOwner(w);
-            if (owner != FControl) {
+            if (owner != control_) {
                 Cancel();
-                FControl = owner;
+                control_ = owner;
                 if (owner)
-                    FPauseTimer->start();
-            } else if (owner && !FWindow->isVisible() && !FPauseTimer->isActive()) {
+                    pauseTimer_->start();
+            } else if (owner && !window_->isVisible() && !pauseTimer_->isActive()) {
                 // The balloon was cancelled (clicked away or timed out): the
                 // next move over the control starts the pause again.
-                FPauseTimer->start();
+                pauseTimer_->start();
             }
         });
         break;
@@ -100,10 +100,10 @@ bool TBubbleHint::eventFilter(QObject *watched, QEvent *event)
         Guarded([&] { Cancel(); });
         break;
     case QEvent::Leave:
-        if (watched == FControl)
+        if (watched == control_)
             Guarded([&] {
                 Cancel();
-                FControl = nullptr;
+                control_ = nullptr;
             });
         break;
     default:

@@ -22,12 +22,12 @@ public:
     explicit TBubbleHint(QObject *owner = nullptr);
     ~TBubbleHint() override;
 
-    int Pause() const { return FPause; }
+    int Pause() const { return pause_; }
     void SetPause(int ms);
 
-    TBubbleHintWindow &Window() { return *FWindow; }
+    TBubbleHintWindow &Window() { return *window_; }
     // The control whose hint is pending or shown.
-    QWidget *HintControl() const { return FControl; }
+    QWidget *HintControl() const { return control_; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -36,8 +36,8 @@ private:
     void ShowPendingHint();
     void Cancel();
 
-    int FPause = 2000;
-    std::unique_ptr<TBubbleHintWindow> FWindow;
-    std::unique_ptr<QTimer> FPauseTimer;
-    QPointer<QWidget> FControl;
+    int pause_ = 2000;
+    std::unique_ptr<TBubbleHintWindow> window_;
+    std::unique_ptr<QTimer> pauseTimer_;
+    QPointer<QWidget> control_;
 };

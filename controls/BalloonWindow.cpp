@@ -34,7 +34,7 @@ TBubbleHintWindow::TBubbleHintWindow()
     setAttribute(Qt::WA_ShowWithoutActivating);
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setAttribute(Qt::WA_OpaquePaintEvent);
-    FTimer.SetOnTimer([this] { HintTick(); });
+    timer_.SetOnTimer([this] { HintTick(); });
 }
 
 TBubbleHintWindow::~TBubbleHintWindow() = default;
@@ -79,7 +79,7 @@ std::array<TPoint, 7> TBubbleHintWindow::ShadowOutline(int w, int h)
 
 void TBubbleHintWindow::MeasureText(const std::string &text, int &w, int &h)
 {
-    TCanvas &c = FBitmap.Canvas();
+    TCanvas &c = bitmap_.Canvas();
     h = c.TextHeight(text);
     w = c.TextWidth(text);
 }
@@ -91,12 +91,12 @@ void TBubbleHintWindow::ActivateHint(const std::string &hint)
 
 void TBubbleHintWindow::ActivateHintAt(const std::string &hint, TPoint mouse)
 {
-    if (!FHintsAllowed)
+    if (!hintsAllowed_)
         return;
     int w = 0, h = 0;
     MeasureText(hint, w, h);
     const TGeometry g = Measure(w, h, mouse);
-    FBitmap.SetSize(g.BitmapWidth, g.BitmapHeight);
+    bitmap_.SetSize(g.BitmapWidth, g.BitmapHeight);
 
     // What the screen shows under the balloon, so that it seems see-through.
     QImage shot;
@@ -108,14 +108,14 @@ void TBubbleHintWindow::ActivateHintAt(const std::string &hint, TPoint mouse)
         shot = QImage(g.BitmapWidth, g.BitmapHeight, QImage::Format_RGB32);
         shot.fill(ColorToQColor(clBtnFace));
     }
-    FSnapshot = shot.convertToFormat(QImage::Format_RGB32).copy(0, 0, g.BitmapWidth, g.BitmapHeight);
+    snapshot_ = shot.convertToFormat(QImage::Format_RGB32).copy(0, 0, g.BitmapWidth, g.BitmapHeight);
 
-    FCaption = hint;
+    caption_ = hint;
     setGeometry(g.Window.Left, g.Window.Top, g.Window.Width(), g.Window.Height());
     show();
     update();
-    FTimer.SetEnabled(true);
-    FTickCount = 0;
+    timer_.SetEnabled(true);
+    tickCount_ = 0;
 }
 
 void TBubbleHintWindow::CancelHint()
@@ -125,30 +125,30 @@ void TBubbleHintWindow::CancelHint()
 
 void TBubbleHintWindow::MouseMoved(TPoint screenPos)
 {
-    if (!FHintsAllowed && !(screenPos == FCancelPos))
-        FHintsAllowed = true;
+    if (!hintsAllowed_ && !(screenPos == cancelPos_))
+        hintsAllowed_ = true;
 }
 
 void TBubbleHintWindow::HintTick()
 {
-    FTimer.SetEnabled(false);
-    ++FTickCount;
-    if (FTickCount < 3) {
-        FTimer.SetEnabled(true);
+    timer_.SetEnabled(false);
+    ++tickCount_;
+    if (tickCount_ < 3) {
+        timer_.SetEnabled(true);
         return;
     }
-    FHintsAllowed = false;
-    FCancelPos = CursorPos();
+    hintsAllowed_ = false;
+    cancelPos_ = CursorPos();
     CancelHint();
 }
 
 QImage TBubbleHintWindow::Compose()
 {
     int w = 0, h = 0;
-    MeasureText(FCaption, w, h);
-    if (!FSnapshot.isNull() && FSnapshot.width() == FBitmap.Width() && FSnapshot.height() == FBitmap.Height())
-        FBitmap.SetImage(FSnapshot);
-    TCanvas &c = FBitmap.Canvas();
+    MeasureText(caption_, w, h);
+    if (!snapshot_.isNull() && snapshot_.width() == bitmap_.Width() && snapshot_.height() == bitmap_.Height())
+        bitmap_.SetImage(snapshot_);
+    TCanvas &c = bitmap_.Canvas();
     const auto balloon = BalloonOutline(w, h);
     const auto shadow = ShadowOutline(w, h);
 
@@ -162,7 +162,7 @@ QImage TBubbleHintWindow::Compose()
 
     c.Font.SetColor(clBlack);
     c.Brush.Style = bsClear;
-    c.TextOut(3, 3, FCaption);
+    c.TextOut(3, 3, caption_);
 
     // A 50 % dithered shadow where the shadow lies outside the balloon.
     const QRegion balloonRegion(ToPolygon(balloon), Qt::WindingFill);
@@ -173,7 +173,7 @@ QImage TBubbleHintWindow::Compose()
             if ((x + y) % 2 == 0 && shadowRegion.contains(QPoint(x, y)) && !balloonRegion.contains(QPoint(x, y)))
                 c.SetPixel(x, y, grey);
     c.EndPaint();
-    return FBitmap.Image().copy(0, 0, width(), height());
+    return bitmap_.Image().copy(0, 0, width(), height());
 }
 
 void TBubbleHintWindow::paintEvent(QPaintEvent *)

@@ -46,12 +46,12 @@ public:
     // One tick of the hide timer (tests call it directly).
     void HintTick();
 
-    bool HintsAllowed() const { return FHintsAllowed; }
-    TPoint CancelPos() const { return FCancelPos; }
-    int TickCount() const { return FTickCount; }
-    const std::string &Caption() const { return FCaption; }
-    TBitmap &Bitmap() { return FBitmap; }
-    TTimer &Timer() { return FTimer; }
+    bool HintsAllowed() const { return hintsAllowed_; }
+    TPoint CancelPos() const { return cancelPos_; }
+    int TickCount() const { return tickCount_; }
+    const std::string &Caption() const { return caption_; }
+    TBitmap &Bitmap() { return bitmap_; }
+    TTimer &Timer() { return timer_; }
     // The balloon as composed for the window (tests read it).
     QImage Compose();
 
@@ -61,11 +61,11 @@ protected:
 private:
     void MeasureText(const std::string &text, int &w, int &h);
 
-    TBitmap FBitmap;
-    TTimer FTimer;
-    bool FHintsAllowed = true;
-    TPoint FCancelPos;
-    int FTickCount = 0;
-    std::string FCaption;
-    QImage FSnapshot;
+    TBitmap bitmap_;
+    TTimer timer_;
+    bool hintsAllowed_ = true;
+    TPoint cancelPos_;
+    int tickCount_ = 0;
+    std::string caption_;
+    QImage snapshot_;
 };

@@ -18,7 +18,7 @@ TMTranBtn::TMTranBtn(QWidget *parent) : TGraphicControl(parent)
     SetBounds(Left(), Top(), 30, 30);
     Canvas().Font.Assign(Font());
     setFocusPolicy(Qt::StrongFocus);
-    FShownFont.Assign(Font());
+    shownFont_.Assign(Font());
 }
 
 void TMTranBtn::CMTextChanged()
@@ -26,14 +26,14 @@ void TMTranBtn::CMTextChanged()
     // "&&" is a plain "&": mnemonic() gives no key for it.
     const QKeySequence key = QKeySequence::mnemonic(QString::fromStdString(Caption()));
     if (key.isEmpty()) {
-        delete FAccelerator;
-        FAccelerator = nullptr;
-    } else if (FAccelerator == nullptr) {
-        FAccelerator = new QShortcut(key, this);
-        FAccelerator->setContext(Qt::WindowShortcut);
-        QObject::connect(FAccelerator, &QShortcut::activated, this, [this] { KeyClick(); });
+        delete accelerator_;
+        accelerator_ = nullptr;
+    } else if (accelerator_ == nullptr) {
+        accelerator_ = new QShortcut(key, this);
+        accelerator_->setContext(Qt::WindowShortcut);
+        QObject::connect(accelerator_, &QShortcut::activated, this, [this] { KeyClick(); });
     } else {
-        FAccelerator->setKey(key);
+        accelerator_->setKey(key);
     }
     Invalidate();
 }
@@ -75,26 +75,26 @@ void TMTranBtn::focusOutEvent(QFocusEvent *event)
 
 void TMTranBtn::SetBorderStyle(BStyle value)
 {
-    if (value == FBorderStyle)
+    if (value == borderStyle_)
         return;
-    FBorderStyle = value;
+    borderStyle_ = value;
     Invalidate();
 }
 
 void TMTranBtn::SetBGColour(TColor value)
 {
-    if (value == FBGColour && !FTransparent)
+    if (value == bgColour_ && !transparent_)
         return;
-    FBGColour = value;
-    FTransparent = false;
+    bgColour_ = value;
+    transparent_ = false;
     PaintNow();
 }
 
 void TMTranBtn::SetisTransparent(bool value)
 {
-    if (value == FTransparent)
+    if (value == transparent_)
         return;
-    FTransparent = value;
+    transparent_ = value;
     PaintNow();
 }
 
@@ -106,16 +106,16 @@ void TMTranBtn::PaintNow()
 void TMTranBtn::CMFontChanged()
 {
     Canvas().Font.Assign(Font());
-    TFont recoloured = FShownFont;
+    TFont recoloured = shownFont_;
     recoloured.SetColor(Font().Color());
     const bool colourOnly = recoloured.SameAs(Font());
-    FShownFont.Assign(Font());
+    shownFont_.Assign(Font());
     // A caption that only changes colour (the Go button flashing while idle)
     // repaints the text alone, not the whole button and what lies behind it.
     if (colourOnly) {
         update(CaptionArea());
     } else {
-        FCaptionArea = QRect();
+        captionArea_ = QRect();
         Invalidate();
     }
 }
@@ -125,12 +125,12 @@ QRect TMTranBtn::CaptionArea()
     // Laying the text out costs more than the repaint it saves: kept for the
     // caption and size it was measured for (a colour change keeps it).
     const std::string caption = Caption();
-    if (!FCaptionArea.isNull() && caption == FCaptionAreaText && size() == FCaptionAreaSize)
-        return FCaptionArea;
-    FCaptionAreaText = caption;
-    FCaptionAreaSize = size();
-    FCaptionArea = MeasureCaptionArea();
-    return FCaptionArea;
+    if (!captionArea_.isNull() && caption == captionAreaText_ && size() == captionAreaSize_)
+        return captionArea_;
+    captionAreaText_ = caption;
+    captionAreaSize_ = size();
+    captionArea_ = MeasureCaptionArea();
+    return captionArea_;
 }
 
 QRect TMTranBtn::MeasureCaptionArea()
@@ -152,7 +152,7 @@ void TMTranBtn::MouseEnter()
     TGraphicControl::MouseEnter();
     if (!Enabled())
         return;
-    FHover = true;
+    hover_ = true;
     Invalidate();
 }
 
@@ -161,7 +161,7 @@ void TMTranBtn::MouseLeave()
     TGraphicControl::MouseLeave();
     if (!Enabled())
         return;
-    FHover = false;
+    hover_ = false;
     Invalidate();
 }
 
@@ -171,12 +171,12 @@ void TMTranBtn::MouseDown(TMouseButton button, TShiftState shift, int x, int y)
     if (button != mbLeft || !Enabled())
         return;
     // A short flash with the opposite background, then the pressed look.
-    FTransparent = !FTransparent;
+    transparent_ = !transparent_;
     PaintNow();
-    FPressed = FHover;
-    if (FPressed)
+    pressed_ = hover_;
+    if (pressed_)
         Invalidate();
-    FTransparent = !FTransparent;
+    transparent_ = !transparent_;
     PaintNow();
 }
 
@@ -185,7 +185,7 @@ void TMTranBtn::MouseUp(TMouseButton button, TShiftState shift, int x, int y)
     TGraphicControl::MouseUp(button, shift, x, y);
     if (button != mbLeft)
         return;
-    FPressed = false;
+    pressed_ = false;
     PaintNow();
 }
 
@@ -204,7 +204,7 @@ int TMTranBtn::NeededWidth(const std::string &caption)
     TRect r(0, 0, 0, 0);
     c.DrawText(caption, r, DT_CENTER | DT_EXPANDTABS | DT_CALCRECT);
     int margin = 10;
-    if (FBorderStyle == BsChevron)
+    if (borderStyle_ == BsChevron)
         margin += 2 * std::max(0, (Height() - 2) / 2); // the pointed ends hold no text
     return r.Width() + margin;
 }
@@ -229,16 +229,16 @@ TMTranBtn::TLook TMTranBtn::CurrentLook()
     TLook look;
     look.Caption = Caption();
     look.Font.Assign(Font());
-    look.BorderStyle = FBorderStyle;
+    look.BorderStyle = borderStyle_;
     // System colours as the palette has them now.
     look.TextColour = ColorToRGB(Font().Color());
-    look.BGColour = ColorToRGB(FBGColour);
-    look.HighlightColour = ColorToRGB(FHighlightColour);
+    look.BGColour = ColorToRGB(bgColour_);
+    look.HighlightColour = ColorToRGB(highlightColour_);
     look.ShadowColour = ColorToRGB(clBtnShadow);
     look.LightColour = ColorToRGB(clBtnHighlight);
-    look.Transparent = FTransparent;
-    look.Hover = FHover;
-    look.Pressed = FPressed;
+    look.Transparent = transparent_;
+    look.Hover = hover_;
+    look.Pressed = pressed_;
     look.Focus = hasFocus();
     look.Enabled = Enabled();
     look.Size = size();
@@ -254,20 +254,20 @@ void TMTranBtn::Paint()
     QImage *canvas = Canvas().Target();
     if (!canvas || canvas->isNull())
         return;
-    for (auto it = FLooks.begin(); it != FLooks.end(); ++it) {
+    for (auto it = looks_.begin(); it != looks_.end(); ++it) {
         if (!it->SameState(look))
             continue;
         // Same size and format, so the same bytes per line.
         std::memcpy(canvas->bits(), it->Picture.constBits(), size_t(canvas->sizeInBytes()));
-        std::rotate(FLooks.begin(), it, it + 1);
+        std::rotate(looks_.begin(), it, it + 1);
         return;
     }
     DrawLook();
     Canvas().EndPaint();
     look.Picture = canvas->copy();
-    if (FLooks.size() >= kKeptLooks)
-        FLooks.pop_back();
-    FLooks.insert(FLooks.begin(), std::move(look));
+    if (looks_.size() >= kKeptLooks)
+        looks_.pop_back();
+    looks_.insert(looks_.begin(), std::move(look));
 }
 
 void TMTranBtn::DrawLook()
@@ -277,18 +277,18 @@ void TMTranBtn::DrawLook()
     const TRect client = ClientRect();
     const bool enabled = Enabled();
 
-    c.Brush.Color = enabled ? FBGColour : Grey;
-    c.Brush.Style = FTransparent ? bsClear : bsSolid;
+    c.Brush.Color = enabled ? bgColour_ : Grey;
+    c.Brush.Style = transparent_ ? bsClear : bsSolid;
 
-    switch (FBorderStyle) {
+    switch (borderStyle_) {
     case BSnone:
         break;
     case BsNormal: {
         c.FillRect(client);
         TRect r = client;
-        if (FPressed)
+        if (pressed_)
             c.Frame3D(r, clBtnShadow, clBtnHighlight, 1);
-        else if (FHover)
+        else if (hover_)
             c.Frame3D(r, clBtnHighlight, clBtnHighlight, 2);
         else
             c.Frame3D(r, clBtnHighlight, clBtnShadow, 1);
@@ -297,9 +297,9 @@ void TMTranBtn::DrawLook()
     case BsIe: {
         c.FillRect(client);
         TRect r = client;
-        if (FPressed)
+        if (pressed_)
             c.Frame3D(r, clBtnShadow, clBtnHighlight, 1);
-        else if (FHover)
+        else if (hover_)
             c.Frame3D(r, clBtnHighlight, clBtnShadow, 1);
         break;
     }
@@ -307,10 +307,10 @@ void TMTranBtn::DrawLook()
         const auto pts = ChevronPoints(Width(), Height());
         c.Pen.Style = psSolid;
         c.Pen.Width = 2;
-        c.Pen.Color = !enabled ? Grey : FHover ? FHighlightColour : clBtnShadow;
+        c.Pen.Color = !enabled ? Grey : hover_ ? highlightColour_ : clBtnShadow;
         c.Polygon(pts.data(), int(pts.size()));
         c.Pen.Width = 1;
-        c.Pen.Color = !enabled ? Silver : FHover ? FHighlightColour : clBtnHighlight;
+        c.Pen.Color = !enabled ? Silver : hover_ ? highlightColour_ : clBtnHighlight;
         c.Polygon(pts.data(), int(pts.size()));
         break;
     }
@@ -319,7 +319,7 @@ void TMTranBtn::DrawLook()
     // The keyboard focus: a dotted frame inside the outline (inside the
     // flat band of a chevron).
     if (hasFocus() && enabled) {
-        const int inset = FBorderStyle == BsChevron ? (Height() - 2) / 2 : 3;
+        const int inset = borderStyle_ == BsChevron ? (Height() - 2) / 2 : 3;
         const int left = std::min(inset + 1, Width() / 2), right = std::max(Width() - inset - 2, left);
         const int top = 3, bottom = std::max(Height() - 4, top);
         const TColor dot = Font().Color();
@@ -338,7 +338,7 @@ void TMTranBtn::DrawLook()
         return;
     // Disabled text is grey; on the grey fill of an opaque disabled button
     // grey text would vanish, so there it is silver.
-    const bool greyFill = !enabled && !FTransparent && FBorderStyle != BSnone;
+    const bool greyFill = !enabled && !transparent_ && borderStyle_ != BSnone;
     c.Font.SetColor(enabled ? Font().Color() : greyFill ? Silver : Grey);
     c.Brush.Style = bsClear;
     const int h = c.TextHeight("W");
@@ -347,7 +347,7 @@ void TMTranBtn::DrawLook()
     const int spare = Height() - h;
     TRect r(0, spare >= 0 ? spare / 2 : -((1 - spare) / 2), Width(), 0);
     r.Bottom = r.Top + h;
-    if (FPressed) {
+    if (pressed_) {
         r.Top += 1;
         r.Bottom += 1;
         r.Left = 2;

@@ -30,20 +30,20 @@ public:
     // highlight.
     explicit TMTranBtn(QWidget *parent = nullptr);
 
-    BStyle BorderStyle() const { return FBorderStyle; }
+    BStyle BorderStyle() const { return borderStyle_; }
     void SetBorderStyle(BStyle value);
     // Setting a background colour always makes the button opaque (set
     // isTransparent after it for a transparent coloured button).
-    TColor BGColour() const { return FBGColour; }
+    TColor BGColour() const { return bgColour_; }
     void SetBGColour(TColor value);
     // The chevron's outline colour while the mouse is over it.
-    TColor HighlightColour() const { return FHighlightColour; }
-    void SetHighlightColour(TColor value) { FHighlightColour = value; }
-    bool isTransparent() const { return FTransparent; }
+    TColor HighlightColour() const { return highlightColour_; }
+    void SetHighlightColour(TColor value) { highlightColour_ = value; }
+    bool isTransparent() const { return transparent_; }
     void SetisTransparent(bool value);
 
-    bool Hover() const { return FHover; }
-    bool Pressed() const { return FPressed; }
+    bool Hover() const { return hover_; }
+    bool Pressed() const { return pressed_; }
 
     // The six corners of the chevron outline of a button width by height.
     static std::array<TPoint, 6> ChevronPoints(int width, int height);
@@ -75,20 +75,20 @@ private:
     QRect CaptionArea();
     QRect MeasureCaptionArea();
 
-    BStyle FBorderStyle = BsNormal;
-    TColor FBGColour = clBlack;
-    TColor FHighlightColour = clWhite;
-    bool FTransparent = true;
-    bool FHover = false;
-    bool FPressed = false;
+    BStyle borderStyle_ = BsNormal;
+    TColor bgColour_ = clBlack;
+    TColor highlightColour_ = clWhite;
+    bool transparent_ = true;
+    bool hover_ = false;
+    bool pressed_ = false;
     // Alt + the underlined letter of the caption; null while it has none.
-    QShortcut *FAccelerator = nullptr;
+    QShortcut *accelerator_ = nullptr;
     // The font the button was last painted or invalidated for.
-    TFont FShownFont;
+    TFont shownFont_;
     // CaptionArea as last measured, for this caption and size (null: none).
-    QRect FCaptionArea;
-    std::string FCaptionAreaText;
-    QSize FCaptionAreaSize;
+    QRect captionArea_;
+    std::string captionAreaText_;
+    QSize captionAreaSize_;
     // The last looks drawn, newest first, with every state their picture
     // depends on: a button that goes back to a look it had (the Go button
     // flashing while idle) copies the picture instead of drawing it again.
@@ -115,7 +115,7 @@ private:
         bool SameState(const TLook &other) const;
     };
     TLook CurrentLook();
-    std::vector<TLook> FLooks;
+    std::vector<TLook> looks_;
 };
 
 // A chevron button as the windows use it: opaque in the colour given, white

@@ -20,17 +20,17 @@ TTernexTrackBar::TTernexTrackBar(QWidget *parent) : TCustomControl(parent)
 
 void TTernexTrackBar::SetSmoothCorners(bool value)
 {
-    if (value == FSmoothCorners)
+    if (value == smoothCorners_)
         return;
-    FSmoothCorners = value;
+    smoothCorners_ = value;
     Invalidate();
 }
 
 void TTernexTrackBar::SetPosition(int value)
 {
-    if (value == FPosition)
+    if (value == position_)
         return;
-    FPosition = value < FMin ? FMin : value > FMax ? FMax : value;
+    position_ = value < min_ ? min_ : value > max_ ? max_ : value;
     UpdateThumb();
     Invalidate();
     if (OnChange)
@@ -39,10 +39,10 @@ void TTernexTrackBar::SetPosition(int value)
 
 void TTernexTrackBar::SetMin(int value)
 {
-    if (value == FMin || value > FMax)
+    if (value == min_ || value > max_)
         return;
-    FMin = value;
-    if (FPosition < value)
+    min_ = value;
+    if (position_ < value)
         SetPosition(value);
     UpdateThumb();
     Invalidate();
@@ -50,10 +50,10 @@ void TTernexTrackBar::SetMin(int value)
 
 void TTernexTrackBar::SetMax(int value)
 {
-    if (value == FMax || value < FMin)
+    if (value == max_ || value < min_)
         return;
-    FMax = value;
-    if (FPosition > value)
+    max_ = value;
+    if (position_ > value)
         SetPosition(value);
     UpdateThumb();
     Invalidate();
@@ -61,57 +61,57 @@ void TTernexTrackBar::SetMax(int value)
 
 void TTernexTrackBar::SetFrequency(int value)
 {
-    if (value == FFrequency)
+    if (value == frequency_)
         return;
-    FFrequency = value;
+    frequency_ = value;
     Invalidate();
 }
 
 void TTernexTrackBar::SetTickStyle(TTickStyle value)
 {
-    if (value == FTickStyle)
+    if (value == tickStyle_)
         return;
-    FTickStyle = value;
+    tickStyle_ = value;
     Invalidate();
 }
 
 void TTernexTrackBar::SetTickMarks(TTickMark value)
 {
-    if (value == FTickMarks)
+    if (value == tickMarks_)
         return;
-    FTickMarks = value;
+    tickMarks_ = value;
     Invalidate();
 }
 
 void TTernexTrackBar::SetShowValue(bool value)
 {
-    if (value == FShowValue)
+    if (value == showValue_)
         return;
-    FShowValue = value;
+    showValue_ = value;
     Invalidate();
 }
 
 void TTernexTrackBar::SetThumbGap(std::uint16_t value)
 {
-    if (value == FThumbGap)
+    if (value == thumbGap_)
         return;
-    FThumbGap = value;
+    thumbGap_ = value;
     UpdateThumb();
 }
 
 void TTernexTrackBar::SetVertical(bool value)
 {
-    if (value == FVertical)
+    if (value == vertical_)
         return;
-    FVertical = value;
+    vertical_ = value;
     Invalidate();
 }
 
 void TTernexTrackBar::SetMouseState(unsigned char value)
 {
-    if (value == FMouseState)
+    if (value == mouseState_)
         return;
-    FMouseState = value;
+    mouseState_ = value;
     Invalidate();
 }
 
@@ -131,40 +131,40 @@ void TTernexTrackBar::resizeEvent(QResizeEvent *event)
 void TTernexTrackBar::BoundsChanged()
 {
     const int w = Width(), h = Height();
-    FBoundsSet = true;
+    boundsSet_ = true;
     SetVertical(h >= w);
-    if (!FVertical) {
+    if (!vertical_) {
         const int t = h / 3 + 1;
-        FTrackRect = TRect(0, t, w, h - t);
-        FThumbHeight = h - 2 * FThumbGap;
-        FThumbWidth = FThumbHeight / 2;
+        trackRect_ = TRect(0, t, w, h - t);
+        thumbHeight_ = h - 2 * thumbGap_;
+        thumbWidth_ = thumbHeight_ / 2;
     } else {
         const int t = w / 3 + 1;
-        FTrackRect = TRect(t, 0, w - t, h);
-        FThumbWidth = w - 2 * FThumbGap;
-        FThumbHeight = FThumbWidth / 2;
+        trackRect_ = TRect(t, 0, w - t, h);
+        thumbWidth_ = w - 2 * thumbGap_;
+        thumbHeight_ = thumbWidth_ / 2;
     }
     UpdateThumb();
 }
 
 void TTernexTrackBar::UpdateThumb()
 {
-    if (FMax == FMin)
+    if (max_ == min_)
         return;
-    const double f = double(FPosition - FMin) / double(FMax - FMin);
-    if (!FVertical) {
-        const int left = RoundEven(f * (Width() - FThumbWidth));
-        FThumbRect = TRect(left, FThumbGap, left + FThumbWidth, FThumbGap + FThumbHeight);
+    const double f = double(position_ - min_) / double(max_ - min_);
+    if (!vertical_) {
+        const int left = RoundEven(f * (Width() - thumbWidth_));
+        thumbRect_ = TRect(left, thumbGap_, left + thumbWidth_, thumbGap_ + thumbHeight_);
     } else {
-        const int top = RoundEven(f * (Height() - FThumbHeight));
-        FThumbRect = TRect(FThumbGap, top, FThumbGap + FThumbWidth, top + FThumbHeight);
+        const int top = RoundEven(f * (Height() - thumbHeight_));
+        thumbRect_ = TRect(thumbGap_, top, thumbGap_ + thumbWidth_, top + thumbHeight_);
     }
 }
 
 void TTernexTrackBar::HitThumb(int x, int y)
 {
-    const bool inside = TVectorfunctions::PointInRect(x, y, FThumbRect.Left, FThumbRect.Top,
-                                                      FThumbRect.Right, FThumbRect.Bottom);
+    const bool inside = TVectorfunctions::PointInRect(x, y, thumbRect_.Left, thumbRect_.Top,
+                                                      thumbRect_.Right, thumbRect_.Bottom);
     SetMouseState(inside ? msHot : msNormal);
 }
 
@@ -182,12 +182,12 @@ void TTernexTrackBar::MouseMove(TShiftState shift, int x, int y)
     TCustomControl::MouseMove(shift, x, y);
     if (!Enabled())
         return;
-    if (FMouseState == msDragging) {
-        const int length = FVertical ? Height() : Width();
+    if (mouseState_ == msDragging) {
+        const int length = vertical_ ? Height() : Width();
         if (length <= 0)
             return;
-        const double along = FVertical ? y : x;
-        SetPosition(RoundEven(along / length * (FMax - FMin) + FMin));
+        const double along = vertical_ ? y : x;
+        SetPosition(RoundEven(along / length * (max_ - min_) + min_));
     } else {
         HitThumb(x, y);
     }
@@ -204,7 +204,7 @@ void TTernexTrackBar::MouseUp(TMouseButton button, TShiftState shift, int x, int
 
 void TTernexTrackBar::Paint()
 {
-    if (!FBoundsSet)
+    if (!boundsSet_)
         return;
     TCanvas &c = Canvas();
     using S = TColorScheme;
@@ -212,11 +212,11 @@ void TTernexTrackBar::Paint()
     int trackOutline = S::TrackOutline, trackStart = S::TrackStart, trackEnd = S::TrackEnd;
     // Released (after a button went up, until the next move) looks normal.
     int thumbOutline = S::NormalThumbOutline, thumbStart = S::NormalThumbStart, thumbEnd = S::NormalThumbEnd;
-    if (FMouseState == msHot) {
+    if (mouseState_ == msHot) {
         thumbOutline = S::HotThumbOutline;
         thumbStart = S::HotThumbStart;
         thumbEnd = S::HotThumbEnd;
-    } else if (FMouseState == msDragging) {
+    } else if (mouseState_ == msDragging) {
         thumbOutline = S::DraggedThumbOutline;
         thumbStart = S::DraggedThumbStart;
         thumbEnd = S::DraggedThumbEnd;
@@ -232,7 +232,7 @@ void TTernexTrackBar::Paint()
 
     // The surface keeps the last frame: start from the face colour.
     c.Brush.Style = bsSolid;
-    c.Brush.Color = FScheme.Colour(S::Face);
+    c.Brush.Color = scheme_.Colour(S::Face);
     c.FillRect(ClientRect());
 
     c.Brush.Style = bsClear;
@@ -241,21 +241,21 @@ void TTernexTrackBar::Paint()
     c.Pen.Mode = pmCopy;
     auto outline = [&](const TRect &r, TColor colour) {
         c.Pen.Color = colour;
-        if (FSmoothCorners)
+        if (smoothCorners_)
             c.RoundRect(r.Left, r.Top, r.Right, r.Bottom, 2, 2);
         else
             c.Rectangle(r);
     };
-    TMiscGraphics::GradientFill(c, FTrackRect, FScheme.Colour(trackStart), FScheme.Colour(trackEnd),
-                                FVertical ? 0 : 1);
-    outline(FTrackRect, FScheme.Colour(trackOutline));
-    TMiscGraphics::GradientFill(c, FThumbRect, FScheme.Colour(thumbStart), FScheme.Colour(thumbEnd),
-                                FVertical ? 1 : 0);
-    outline(FThumbRect, FScheme.Colour(thumbOutline));
+    TMiscGraphics::GradientFill(c, trackRect_, scheme_.Colour(trackStart), scheme_.Colour(trackEnd),
+                                vertical_ ? 0 : 1);
+    outline(trackRect_, scheme_.Colour(trackOutline));
+    TMiscGraphics::GradientFill(c, thumbRect_, scheme_.Colour(thumbStart), scheme_.Colour(thumbEnd),
+                                vertical_ ? 1 : 0);
+    outline(thumbRect_, scheme_.Colour(thumbOutline));
 
-    if (FShowValue) {
+    if (showValue_) {
         c.Brush.Style = bsClear;
-        const std::string text = std::to_string(FPosition);
+        const std::string text = std::to_string(position_);
         const TPoint at = ValueTextPosition(c, text);
         c.TextOut(at.X, at.Y, text);
     }
@@ -269,12 +269,12 @@ TPoint TTernexTrackBar::ValueTextPosition(TCanvas &c, const std::string &text) c
     int x = (Width() - tw) / 2;
     int y = (c.Font.Height() + Height()) / 2;
     const auto overlaps = [&](int from, int size, int lo, int hi) { return from < hi && from + size > lo; };
-    if (!FVertical && overlaps(x, tw, FThumbRect.Left, FThumbRect.Right)) {
-        const int before = FThumbRect.Left, after = Width() - FThumbRect.Right;
-        x = before >= after ? (before - tw) / 2 : FThumbRect.Right + (after - tw) / 2;
-    } else if (FVertical && overlaps(y, th, FThumbRect.Top, FThumbRect.Bottom)) {
-        const int before = FThumbRect.Top, after = Height() - FThumbRect.Bottom;
-        y = before >= after ? (before - th) / 2 : FThumbRect.Bottom + (after - th) / 2;
+    if (!vertical_ && overlaps(x, tw, thumbRect_.Left, thumbRect_.Right)) {
+        const int before = thumbRect_.Left, after = Width() - thumbRect_.Right;
+        x = before >= after ? (before - tw) / 2 : thumbRect_.Right + (after - tw) / 2;
+    } else if (vertical_ && overlaps(y, th, thumbRect_.Top, thumbRect_.Bottom)) {
+        const int before = thumbRect_.Top, after = Height() - thumbRect_.Bottom;
+        y = before >= after ? (before - th) / 2 : thumbRect_.Bottom + (after - th) / 2;
     }
     return TPoint(x, y);
 }

@@ -24,36 +24,36 @@ public:
     // 100 by 28 pixels, range 0 to 10, position 0, value shown, scheme 1.
     explicit TTernexTrackBar(QWidget *parent = nullptr);
 
-    bool SmoothCorners() const { return FSmoothCorners; }
+    bool SmoothCorners() const { return smoothCorners_; }
     void SetSmoothCorners(bool value);
     // Always within Min..Max. Every call with a value other than the current
     // one raises OnChange, even when clamping leaves the position as it was.
-    int Position() const { return FPosition; }
+    int Position() const { return position_; }
     void SetPosition(int value);
-    int Min() const { return FMin; }
+    int Min() const { return min_; }
     void SetMin(int value);
-    int Max() const { return FMax; }
+    int Max() const { return max_; }
     void SetMax(int value);
-    int Frequency() const { return FFrequency; }
+    int Frequency() const { return frequency_; }
     void SetFrequency(int value);
-    TTickStyle TickStyle() const { return FTickStyle; }
+    TTickStyle TickStyle() const { return tickStyle_; }
     void SetTickStyle(TTickStyle value);
-    TTickMark TickMarks() const { return FTickMarks; }
+    TTickMark TickMarks() const { return tickMarks_; }
     void SetTickMarks(TTickMark value);
-    bool ShowValue() const { return FShowValue; }
+    bool ShowValue() const { return showValue_; }
     void SetShowValue(bool value);
-    std::uint16_t ThumbGap() const { return FThumbGap; }
+    std::uint16_t ThumbGap() const { return thumbGap_; }
     void SetThumbGap(std::uint16_t value);
 
     std::function<void()> OnChange;
 
-    TColorScheme &ColorScheme() { return FScheme; }
-    bool Vertical() const { return FVertical; }
-    unsigned char MouseState() const { return FMouseState; }
-    TRect ThumbRect() const { return FThumbRect; }
-    int ThumbWidth() const { return FThumbWidth; }
-    int ThumbHeight() const { return FThumbHeight; }
-    TRect TrackRect() const { return FTrackRect; }
+    TColorScheme &ColorScheme() { return scheme_; }
+    bool Vertical() const { return vertical_; }
+    unsigned char MouseState() const { return mouseState_; }
+    TRect ThumbRect() const { return thumbRect_; }
+    int ThumbWidth() const { return thumbWidth_; }
+    int ThumbHeight() const { return thumbHeight_; }
+    TRect TrackRect() const { return trackRect_; }
 
     void SetBounds(int left, int top, int width, int height) override;
 
@@ -73,22 +73,22 @@ private:
     void SetVertical(bool value);
     void SetMouseState(unsigned char value);
 
-    bool FSmoothCorners = true;
-    int FPosition = 0;
-    int FMin = 0;
-    int FMax = 10;
-    int FFrequency = 1;
-    TTickStyle FTickStyle = tsNone;
-    TTickMark FTickMarks = tmBottomRight;
-    bool FShowValue = true;
-    std::uint16_t FThumbGap = 4;
+    bool smoothCorners_ = true;
+    int position_ = 0;
+    int min_ = 0;
+    int max_ = 10;
+    int frequency_ = 1;
+    TTickStyle tickStyle_ = tsNone;
+    TTickMark tickMarks_ = tmBottomRight;
+    bool showValue_ = true;
+    std::uint16_t thumbGap_ = 4;
 
-    TColorScheme FScheme;
-    bool FVertical = false;
-    unsigned char FMouseState = msNormal;
-    TRect FThumbRect;
-    int FThumbWidth = 10;
-    int FThumbHeight = 20;
-    TRect FTrackRect;
-    bool FBoundsSet = false;
+    TColorScheme scheme_;
+    bool vertical_ = false;
+    unsigned char mouseState_ = msNormal;
+    TRect thumbRect_;
+    int thumbWidth_ = 10;
+    int thumbHeight_ = 20;
+    TRect trackRect_;
+    bool boundsSet_ = false;
 };

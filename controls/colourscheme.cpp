@@ -55,7 +55,7 @@ const Hue Hues[TColorScheme::SchemeCount] = {
 
 void TColorScheme::Init(int scheme)
 {
-    FScheme = static_cast<unsigned char>(scheme);
+    scheme_ = static_cast<unsigned char>(scheme);
     if (scheme < 1 || scheme > SchemeCount)
         return;
     const Hue &h = Hues[scheme - 1];
@@ -69,5 +69,5 @@ void TColorScheme::Init(int scheme)
         RGBColor(181, 181, 181), RGBColor(234, 234, 234), RGBColor(207, 207, 207),
     };
     for (std::size_t i = 0; i < 21; ++i)
-        FColours[i] = colours[i];
+        colours_[i] = colours[i];
 }

@@ -29,10 +29,10 @@ public:
     // them as they were.
     void Init(int scheme);
 
-    unsigned char Scheme() const { return FScheme; }
-    TColor Colour(int slot) const { return (slot >= 1 && slot <= 21) ? FColours[std::size_t(slot - 1)] : clBlack; }
+    unsigned char Scheme() const { return scheme_; }
+    TColor Colour(int slot) const { return (slot >= 1 && slot <= 21) ? colours_[std::size_t(slot - 1)] : clBlack; }
 
 private:
-    unsigned char FScheme = 0;
-    std::array<TColor, 21> FColours{};
+    unsigned char scheme_ = 0;
+    std::array<TColor, 21> colours_{};
 };

@@ -4,7 +4,7 @@
 #include "core/platform/ProgramFolder.h"
 #include "core/storage/Inifile.h"
 
-TLotteryBallColours::TLotteryBallColours(const TBitmap &greyBall, bool loadFile) : FGrey(greyBall)
+TLotteryBallColours::TLotteryBallColours(const TBitmap &greyBall, bool loadFile) : grey_(greyBall)
 {
     SetBadColour(DefaultBadColour);
     if (loadFile)
@@ -68,8 +68,8 @@ QImage TLotteryBallColours::ColouriseImage(const QImage &grey, TColor Colour)
 std::unique_ptr<TBitmap> TLotteryBallColours::Colourise(TColor Colour) const
 {
     auto bmp = std::make_unique<TBitmap>();
-    if (!FGrey.Empty())
-        bmp->SetImage(ColouriseImage(FGrey.Image(), Colour));
+    if (!grey_.Empty())
+        bmp->SetImage(ColouriseImage(grey_.Image(), Colour));
     return bmp;
 }
 

@@ -74,5 +74,5 @@ public:
 
 private:
     std::unique_ptr<TLotteryBallColourResult> MakeResult(TColor Colour) const;
-    const TBitmap &FGrey;
+    const TBitmap &grey_;
 };

@@ -28,20 +28,20 @@ constexpr std::uint16_t SpinnerInterval = 40;
 
 TBallRack::TBallRack(QWidget *Owner) : TRetainedCanvas(Owner)
 {
-    FSpinner = std::make_unique<TBallRackSpinner>(false);
-    FRenderedBalls = std::make_unique<TRenderedBalls>();
+    spinner_ = std::make_unique<TBallRackSpinner>(false);
+    renderedBalls_ = std::make_unique<TRenderedBalls>();
     SetAnimatedComponent(true);
     ResetTrigCache();
-    FNSlots = 0;
-    FMarkerWidth = 9;
-    FMarkerColourOff = 0x808080;
-    FMarkerColourLit = 0x80FFFF;
-    FMode = rmNone;
-    FPrevMode = rmNone;
-    FStyle = brPlain;
+    nSlots_ = 0;
+    markerWidth_ = 9;
+    markerColourOff_ = 0x808080;
+    markerColourLit_ = 0x80FFFF;
+    mode_ = rmNone;
+    prevMode_ = rmNone;
+    style_ = brPlain;
     // The spinner's corners take the rack's colour from the start, not only
     // after the colour is first changed.
-    FSpinner->SetBackground(Color());
+    spinner_->SetBackground(Color());
     SetBounds(Left(), Top(), 200, 50);
     SetMarkerHeight(5);
     SetNSlots(6);
@@ -54,8 +54,8 @@ TBallRack::~TBallRack()
     OnSortingFinished = nullptr;
     OnAddingFinished = nullptr;
     ShutDownAnimation();
-    FSpinner.reset();
-    FRenderedBalls.reset();
+    spinner_.reset();
+    renderedBalls_.reset();
 }
 
 // ---------------------------------------------------------------------------
@@ -63,9 +63,9 @@ TBallRack::~TBallRack()
 
 void TBallRack::SetNSlots(int Value)
 {
-    if (AnimationRunning() || Value == FNSlots || Value <= 0 || Value > MaxSlots)
+    if (AnimationRunning() || Value == nSlots_ || Value <= 0 || Value > MaxSlots)
         return;
-    FNSlots = Value;
+    nSlots_ = Value;
     EmptySlots();
     LayoutSlots();
     Redraw();
@@ -73,50 +73,50 @@ void TBallRack::SetNSlots(int Value)
 
 void TBallRack::SetMarkerColourOff(TColor Value)
 {
-    if (Value == FMarkerColourOff)
+    if (Value == markerColourOff_)
         return;
-    FMarkerColourOff = Value;
+    markerColourOff_ = Value;
     Redraw();
 }
 
 void TBallRack::SetMarkerColourLit(TColor Value)
 {
-    if (Value == FMarkerColourLit)
+    if (Value == markerColourLit_)
         return;
-    FMarkerColourLit = Value;
+    markerColourLit_ = Value;
     Redraw();
 }
 
 void TBallRack::SetMarkerHeight(int Value)
 {
-    if (Value == FMarkerHeight)
+    if (Value == markerHeight_)
         return;
-    FMarkerHeight = Value;
+    markerHeight_ = Value;
     LayoutSlots();
     Redraw();
 }
 
 void TBallRack::SetMarkerWidth(int Value)
 {
-    if (Value == FMarkerWidth)
+    if (Value == markerWidth_)
         return;
-    FMarkerWidth = Value;
+    markerWidth_ = Value;
     Redraw();
 }
 
 void TBallRack::SetStyle(BallRackStyle Value)
 {
-    if (Value == FStyle)
+    if (Value == style_)
         return;
-    FStyle = Value;
-    FRenderedBalls->SetRendered(Value == brRendered);
+    style_ = Value;
+    renderedBalls_->SetRendered(Value == brRendered);
     Redraw();
 }
 
 void TBallRack::ApplyPrefs(const TLotteryPrefs &Prefs)
 {
     SetNSlots(Prefs.PickCount);
-    SetGroupSizes(PickGroupSizes(Prefs, FNSlots));
+    SetGroupSizes(PickGroupSizes(Prefs, nSlots_));
     SetStyle(Prefs.Rendered ? brRendered : brPlain);
 }
 
@@ -136,23 +136,23 @@ void TBallRack::SetGroupSizes(const std::vector<int> &Sizes)
     const std::uint8_t last = std::uint8_t(std::max(group - 1, 0));
     for (; slot <= MaxSlots; ++slot)
         groups[std::size_t(slot)] = last;
-    if (groups == FGroupOf)
+    if (groups == groupOf_)
         return;
-    FGroupOf = groups;
+    groupOf_ = groups;
     if (!AnimationRunning())
         Redraw();
 }
 
 int TBallRack::GroupOf(int Slot) const
 {
-    return Slot >= 1 && Slot <= MaxSlots ? FGroupOf[std::size_t(Slot)] : 0;
+    return Slot >= 1 && Slot <= MaxSlots ? groupOf_[std::size_t(Slot)] : 0;
 }
 
 std::vector<int> TBallRack::GroupSizes() const
 {
     std::vector<int> sizes;
-    for (int i = 1; i <= FNSlots; ++i) {
-        if (i == 1 || FGroupOf[std::size_t(i)] != FGroupOf[std::size_t(i - 1)])
+    for (int i = 1; i <= nSlots_; ++i) {
+        if (i == 1 || groupOf_[std::size_t(i)] != groupOf_[std::size_t(i - 1)])
             sizes.push_back(0);
         ++sizes.back();
     }
@@ -162,9 +162,9 @@ std::vector<int> TBallRack::GroupSizes() const
 std::vector<int> TBallRack::Numbers() const
 {
     std::vector<int> numbers;
-    for (int i = 1; i <= FNSlots; ++i)
-        if (FRackSlots[std::size_t(i)].Number != NoBall)
-            numbers.push_back(FRackSlots[std::size_t(i)].Number);
+    for (int i = 1; i <= nSlots_; ++i)
+        if (rackSlots_[std::size_t(i)].Number != NoBall)
+            numbers.push_back(rackSlots_[std::size_t(i)].Number);
     return numbers;
 }
 
@@ -173,8 +173,8 @@ std::vector<int> TBallRack::Numbers() const
 
 void TBallRack::EmptySlots()
 {
-    for (int i = 1; i <= FNSlots; ++i)
-        FRackSlots[std::size_t(i)].Number = NoBall;
+    for (int i = 1; i <= nSlots_; ++i)
+        rackSlots_[std::size_t(i)].Number = NoBall;
 }
 
 void TBallRack::ClearRack()
@@ -185,30 +185,30 @@ void TBallRack::ClearRack()
 
 int TBallRack::GetSlotNumber(int Slot) const
 {
-    if (Slot < 1 || Slot > FNSlots)
+    if (Slot < 1 || Slot > nSlots_)
         return NoBall;
-    return FRackSlots[std::size_t(Slot)].Number;
+    return rackSlots_[std::size_t(Slot)].Number;
 }
 
 int TBallRack::MinIndexFrom(int B) const
 {
     // A ball is sorted among the balls of its own group only.
     int best = B;
-    for (int i = B + 1; i <= FNSlots; ++i)
-        if (FGroupOf[std::size_t(i)] == FGroupOf[std::size_t(B)] &&
-            FRackSlots[std::size_t(i)].Number < FRackSlots[std::size_t(best)].Number)
+    for (int i = B + 1; i <= nSlots_; ++i)
+        if (groupOf_[std::size_t(i)] == groupOf_[std::size_t(B)] &&
+            rackSlots_[std::size_t(i)].Number < rackSlots_[std::size_t(best)].Number)
             best = i;
     return best;
 }
 
 void TBallRack::ExchangeSlots(int A, int B)
 {
-    std::swap(FRackSlots[std::size_t(A)].Number, FRackSlots[std::size_t(B)].Number);
+    std::swap(rackSlots_[std::size_t(A)].Number, rackSlots_[std::size_t(B)].Number);
 }
 
 void TBallRack::SortNow()
 {
-    for (int i = 1; i <= FNSlots; ++i) {
+    for (int i = 1; i <= nSlots_; ++i) {
         const int m = MinIndexFrom(i);
         if (m != i)
             ExchangeSlots(i, m);
@@ -233,23 +233,23 @@ void TBallRack::LayoutSlots()
 {
     // The control's size in layout units is a whole number: the window lays
     // it out as its designed size times the scale.
-    FLayoutWidth = std::max(1, int(std::lround(Width() / LayoutScale())));
-    FLayoutHeight = std::max(1, int(std::lround(Height() / LayoutScale())));
-    FSlotWidth = FLayoutWidth / double(FNSlots + 1);
-    const int slot = RoundEven(FSlotWidth);
+    layoutWidth_ = std::max(1, int(std::lround(Width() / LayoutScale())));
+    layoutHeight_ = std::max(1, int(std::lround(Height() / LayoutScale())));
+    slotWidth_ = layoutWidth_ / double(nSlots_ + 1);
+    const int slot = RoundEven(slotWidth_);
     // A marker as high as the rack would leave no room for a ball; keep at
     // least one pixel so the images and the spinner stay valid.
-    FBallSize = std::max(1, std::min(slot, FLayoutHeight - FMarkerHeight - 2));
-    FBallPixels = std::max(1, ToPixels(FBallSize));
-    FSpinner->SetSize(FBallPixels);
-    FRenderedBalls->SetBallSize(FBallPixels);
-    const int offset = (slot - FBallSize) / 2;
-    FBallTop = (FLayoutHeight + FMarkerHeight - FBallSize) / 2;
+    ballSize_ = std::max(1, std::min(slot, layoutHeight_ - markerHeight_ - 2));
+    ballPixels_ = std::max(1, ToPixels(ballSize_));
+    spinner_->SetSize(ballPixels_);
+    renderedBalls_->SetBallSize(ballPixels_);
+    const int offset = (slot - ballSize_) / 2;
+    ballTop_ = (layoutHeight_ + markerHeight_ - ballSize_) / 2;
     double x = 0;
-    for (int i = 1; i <= FNSlots; ++i) {
-        FRackSlots[std::size_t(i)].X = RoundEven(x) + offset;
-        FRackSlots[std::size_t(i)].Y = FBallTop;
-        x += FSlotWidth;
+    for (int i = 1; i <= nSlots_; ++i) {
+        rackSlots_[std::size_t(i)].X = RoundEven(x) + offset;
+        rackSlots_[std::size_t(i)].Y = ballTop_;
+        x += slotWidth_;
     }
 }
 
@@ -260,47 +260,47 @@ void TBallRack::DrawCanvas()
 
 void TBallRack::ColourChanged()
 {
-    if (FSpinner)
-        FSpinner->SetBackground(Color());
+    if (spinner_)
+        spinner_->SetBackground(Color());
 }
 
 void TBallRack::DrawRack()
 {
-    if (!FRenderedBalls)
+    if (!renderedBalls_)
         return;
     TCanvas &c = OffscreenCanvas();
-    const int slot = RoundEven(FSlotWidth);
+    const int slot = RoundEven(slotWidth_);
     const int half = slot / 2;
-    const int markerLeft = (slot - FMarkerWidth) / 2;
-    const int apexY = ToPixels(FMarkerHeight);
+    const int markerLeft = (slot - markerWidth_) / 2;
+    const int apexY = ToPixels(markerHeight_);
     double x = 0;
-    for (int i = 1; i <= FNSlots; ++i) {
-        const RackBall &b = FRackSlots[std::size_t(i)];
+    for (int i = 1; i <= nSlots_; ++i) {
+        const RackBall &b = rackSlots_[std::size_t(i)];
         const int leftX = ToPixels(markerLeft + RoundEven(x));
-        const int rightX = leftX + ToPixels(FMarkerWidth);
+        const int rightX = leftX + ToPixels(markerWidth_);
         const int apexX = ToPixels(RoundEven(x) + half);
-        c.Brush.Color = b.Number != NoBall ? FMarkerColourLit : FMarkerColourOff;
+        c.Brush.Color = b.Number != NoBall ? markerColourLit_ : markerColourOff_;
         c.Brush.Style = bsSolid;
         c.Pen.Color = clBlack;
         c.Pen.Width = UnitPixels();
         c.Polygon({TPoint(leftX, 0), TPoint(rightX, 0), TPoint(apexX, apexY), TPoint(leftX, 0)});
         if (b.Number != NoBall)
             DrawRackBall(c, b.Number, b.X, b.Y);
-        x += FSlotWidth;
+        x += slotWidth_;
     }
     DrawGroupLines(c);
 }
 
 void TBallRack::DrawGroupLines(TCanvas &Canvas)
 {
-    for (int i = 2; i <= FNSlots; ++i) {
-        if (FGroupOf[std::size_t(i)] == FGroupOf[std::size_t(i - 1)])
+    for (int i = 2; i <= nSlots_; ++i) {
+        if (groupOf_[std::size_t(i)] == groupOf_[std::size_t(i - 1)])
             continue;
-        const int x = ToPixels(RoundEven((i - 1) * FSlotWidth));
+        const int x = ToPixels(RoundEven((i - 1) * slotWidth_));
         const int line = UnitPixels();
         Canvas.Brush.Color = clNavy;
         Canvas.Brush.Style = bsSolid;
-        Canvas.FillRect(TRect(x - line, ToPixels(FMarkerHeight + 1), x + line, OffscreenBitmap().Height() - line));
+        Canvas.FillRect(TRect(x - line, ToPixels(markerHeight_ + 1), x + line, OffscreenBitmap().Height() - line));
     }
 }
 
@@ -310,14 +310,14 @@ void TBallRack::DrawRackBall(TCanvas &Canvas, int Number, int X, int Y)
     if (Number == NoBall)
         return;
     const int left = ToPixels(X), top = ToPixels(Y);
-    FRenderedBalls->DrawBall(Number, Canvas, BallColourIndex(Number),
-                             TRect(left, top, left + FBallPixels, top + FBallPixels));
+    renderedBalls_->DrawBall(Number, Canvas, BallColourIndex(Number),
+                             TRect(left, top, left + ballPixels_, top + ballPixels_));
     const std::string text = std::to_string(Number);
-    const int tx = left + (FBallPixels - Canvas.TextWidth(text)) / 2;
-    const int ty = top + (FBallPixels - Canvas.TextHeight(text)) / 2;
+    const int tx = left + (ballPixels_ - Canvas.TextWidth(text)) / 2;
+    const int ty = top + (ballPixels_ - Canvas.TextHeight(text)) / 2;
     Canvas.Brush.Style = bsClear;
     const TColor fontColour = Canvas.Font.Color();
-    if (FStyle == brRendered) {
+    if (style_ == brRendered) {
         const int d = UnitPixels();
         Canvas.Font.SetColor(clWhite);
         Canvas.TextOut(tx - d, ty - d, text);
@@ -335,12 +335,12 @@ void TBallRack::DrawRackBall(TCanvas &Canvas, int Number, int X, int Y)
 
 void TBallRack::SetMode(RackMode Value)
 {
-    if (Value == FMode)
+    if (Value == mode_)
         return;
-    FPrevMode = FMode;
-    FMode = Value;
-    FSpinnerArea = TRect(0, 0, 0, 0);
-    FSpinnerDrawn = false;
+    prevMode_ = mode_;
+    mode_ = Value;
+    spinnerArea_ = TRect(0, 0, 0, 0);
+    spinnerDrawn_ = false;
     switch (Value) {
     case rmNone:
         StopAnimation();
@@ -355,7 +355,7 @@ void TBallRack::SetMode(RackMode Value)
         break;
     case rmSorting:
         SetAnimationInterval(25);
-        FSortPos = NoBall;
+        sortPos_ = NoBall;
         StartAnimation();
         break;
     }
@@ -368,37 +368,37 @@ void TBallRack::AddBall(int Number)
     // Every slot already holds a ball (counting the one still rolling in):
     // there is nowhere to put another, so the call is ignored.
     int free = 0;
-    for (int i = 1; i <= FNSlots; ++i)
-        if (FRackSlots[std::size_t(i)].Number == NoBall && !(FMode == rmAdding && i == FAddSlot))
+    for (int i = 1; i <= nSlots_; ++i)
+        if (rackSlots_[std::size_t(i)].Number == NoBall && !(mode_ == rmAdding && i == addSlot_))
             ++free;
     if (free == 0)
         return;
 
-    if (FMode == rmAdding) {
-        FRackSlots[FAddSlot].Number = FAddingBall.Number;
+    if (mode_ == rmAdding) {
+        rackSlots_[addSlot_].Number = addingBall_.Number;
         Redraw();
     }
-    FAddingBall.Number = std::uint8_t(Number);
-    FAddSlot = 0;
-    for (int i = 1; i <= FNSlots; ++i)
-        if (FRackSlots[std::size_t(i)].Number == NoBall) {
-            FAddSlot = std::uint8_t(i);
+    addingBall_.Number = std::uint8_t(Number);
+    addSlot_ = 0;
+    for (int i = 1; i <= nSlots_; ++i)
+        if (rackSlots_[std::size_t(i)].Number == NoBall) {
+            addSlot_ = std::uint8_t(i);
             break;
         }
     // The start position is set before the mode: starting the animation lets
     // pending events run, and a frame may come before this call returns.
-    FAddingBall.X = FLayoutWidth - FBallSize;
-    FAddingBall.Y = 0;
+    addingBall_.X = layoutWidth_ - ballSize_;
+    addingBall_.Y = 0;
     SetMode(rmAdding);
 }
 
 void TBallRack::PutBall(int Number)
 {
-    if (Number < 0 || Number > 200 || FMode == rmAdding)
+    if (Number < 0 || Number > 200 || mode_ == rmAdding)
         return;
-    for (int i = 1; i <= FNSlots; ++i)
-        if (FRackSlots[std::size_t(i)].Number == NoBall) {
-            FRackSlots[std::size_t(i)].Number = std::uint8_t(Number);
+    for (int i = 1; i <= nSlots_; ++i)
+        if (rackSlots_[std::size_t(i)].Number == NoBall) {
+            rackSlots_[std::size_t(i)].Number = std::uint8_t(Number);
             Redraw();
             return;
         }
@@ -406,7 +406,7 @@ void TBallRack::PutBall(int Number)
 
 void TBallRack::AnimateFrame()
 {
-    switch (FMode) {
+    switch (mode_) {
     case rmSelecting:
         SpinnerFrame();
         break;
@@ -423,15 +423,15 @@ void TBallRack::AnimateFrame()
 
 void TBallRack::SpinnerFrame()
 {
-    const int slot = RoundEven(FSlotWidth);
-    const int sx = (FLayoutWidth - slot - 2) + (slot - FBallSize) / 2;
-    const int sy = (FLayoutHeight - FMarkerHeight - FBallSize) / 2 + FMarkerHeight;
-    FSpinner->Draw(OffscreenCanvas(), ToPixels(sx), ToPixels(sy));
+    const int slot = RoundEven(slotWidth_);
+    const int sx = (layoutWidth_ - slot - 2) + (slot - ballSize_) / 2;
+    const int sy = (layoutHeight_ - markerHeight_ - ballSize_) / 2 + markerHeight_;
+    spinner_->Draw(OffscreenCanvas(), ToPixels(sx), ToPixels(sy));
     // The still picture takes the spinner with it; it shows in the next
     // frame, the first one that differs from the last only there.
-    if (FSpinnerDrawn)
-        FSpinnerArea = ControlBounds(sx - 1, sy - 1, FBallSize + 2, FBallSize + 2);
-    FSpinnerDrawn = true;
+    if (spinnerDrawn_)
+        spinnerArea_ = ControlBounds(sx - 1, sy - 1, ballSize_ + 2, ballSize_ + 2);
+    spinnerDrawn_ = true;
 }
 
 TRect TBallRack::ControlBounds(int X, int Y, int W, int H) const
@@ -445,23 +445,23 @@ TRect TBallRack::FrameArea() const
 {
     // While selecting only the spinner turns; the first frame after a mode
     // change is shown whole.
-    return FMode == rmSelecting && !FSpinnerArea.IsEmpty() ? FSpinnerArea : ClientRect();
+    return mode_ == rmSelecting && !spinnerArea_.IsEmpty() ? spinnerArea_ : ClientRect();
 }
 
 void TBallRack::AddingFrame()
 {
-    if (FAddingBall.Y < FBallTop) {
-        FAddingBall.Y += 2;
-    } else if (FRackSlots[FAddSlot].X < FAddingBall.X) {
-        FAddingBall.X -= 5;
+    if (addingBall_.Y < ballTop_) {
+        addingBall_.Y += 2;
+    } else if (rackSlots_[addSlot_].X < addingBall_.X) {
+        addingBall_.X -= 5;
     } else {
-        FRackSlots[FAddSlot].Number = FAddingBall.Number;
+        rackSlots_[addSlot_].Number = addingBall_.Number;
         Redraw();
-        SetMode(FAddSlot == FNSlots ? rmNone : rmSelecting);
+        SetMode(addSlot_ == nSlots_ ? rmNone : rmSelecting);
     }
-    if (FMode == rmAdding) {
+    if (mode_ == rmAdding) {
         if (TCanvas *c = AnimationCanvas())
-            DrawRackBall(*c, FAddingBall.Number, FAddingBall.X, FAddingBall.Y);
+            DrawRackBall(*c, addingBall_.Number, addingBall_.X, addingBall_.Y);
     } else if (OnAddingFinished) {
         OnAddingFinished(this);
     }
@@ -470,37 +470,37 @@ void TBallRack::AddingFrame()
 void TBallRack::SortingFrame()
 {
     DrawRack();
-    if (FSortPos == NoBall) {
+    if (sortPos_ == NoBall) {
         FindNextSwap();
-    } else if (FSwapA.X >= FRackSlots[FSwapA.Dest].X && FSwapB.X <= FRackSlots[FSwapB.Dest].X) {
-        ExchangeSlots(FSwapA.Dest, FSwapB.Dest);
+    } else if (swapA_.X >= rackSlots_[swapA_.Dest].X && swapB_.X <= rackSlots_[swapB_.Dest].X) {
+        ExchangeSlots(swapA_.Dest, swapB_.Dest);
         Redraw();
         FindNextSwap();
     } else {
-        if (FSwapA.X < FRackSlots[FSwapA.Dest].X)
-            FSwapA.X += 5;
-        if (FSwapB.X > FRackSlots[FSwapB.Dest].X)
-            FSwapB.X -= 5;
+        if (swapA_.X < rackSlots_[swapA_.Dest].X)
+            swapA_.X += 5;
+        if (swapB_.X > rackSlots_[swapB_.Dest].X)
+            swapB_.X -= 5;
         if (TCanvas *c = AnimationCanvas()) {
-            DrawRackBall(*c, FSwapA.Number, FSwapA.X, FSwapA.Y);
-            DrawRackBall(*c, FSwapB.Number, FSwapB.X, FSwapB.Y);
+            DrawRackBall(*c, swapA_.Number, swapA_.X, swapA_.Y);
+            DrawRackBall(*c, swapB_.Number, swapB_.X, swapB_.Y);
         }
     }
-    if (FSortPos == NoBall)
+    if (sortPos_ == NoBall)
         SetMode(rmNone);
 }
 
 void TBallRack::FindNextSwap()
 {
-    FSortPos = NoBall;
-    for (int b = 1; b <= FNSlots; ++b) {
+    sortPos_ = NoBall;
+    for (int b = 1; b <= nSlots_; ++b) {
         const int m = MinIndexFrom(b);
         if (m != b) {
-            const RackBall &sb = FRackSlots[std::size_t(b)];
-            const RackBall &sm = FRackSlots[std::size_t(m)];
-            FSwapA = {std::uint8_t(m), sb.Number, sb.X, sb.Y};
-            FSwapB = {std::uint8_t(b), sm.Number, sm.X, sm.Y};
-            FSortPos = std::uint8_t(b);
+            const RackBall &sb = rackSlots_[std::size_t(b)];
+            const RackBall &sm = rackSlots_[std::size_t(m)];
+            swapA_ = {std::uint8_t(m), sb.Number, sb.X, sb.Y};
+            swapB_ = {std::uint8_t(b), sm.Number, sm.X, sm.Y};
+            sortPos_ = std::uint8_t(b);
             return;
         }
     }
@@ -508,11 +508,11 @@ void TBallRack::FindNextSwap()
 
 void TBallRack::AnimationStopped()
 {
-    const RackMode prev = FPrevMode;
-    FPrevMode = rmNone;
+    const RackMode prev = prevMode_;
+    prevMode_ = rmNone;
     if (prev == rmAdding) {
-        if (FAddSlot >= 1 && FAddSlot <= FNSlots)
-            FRackSlots[FAddSlot].Number = FAddingBall.Number;
+        if (addSlot_ >= 1 && addSlot_ <= nSlots_)
+            rackSlots_[addSlot_].Number = addingBall_.Number;
     } else if (prev == rmSorting) {
         SortNow();
         if (OnSortingFinished)

@@ -52,8 +52,8 @@ public:
     // --- operations of a pick
     void ClearRack();
     void SetMode(RackMode Value);
-    RackMode Mode() const { return FMode; }
-    RackMode PrevMode() const { return FPrevMode; }
+    RackMode Mode() const { return mode_; }
+    RackMode PrevMode() const { return prevMode_; }
     void AddBall(int Number);
     // Puts a ball into the first free slot at once, without rolling it in
     // (a quick pick); ignored while a ball is rolling in or the rack is full.
@@ -76,31 +76,31 @@ public:
     std::vector<int> Numbers() const;
 
     // --- properties
-    int NSlots() const { return FNSlots; }
+    int NSlots() const { return nSlots_; }
     void SetNSlots(int Value);
-    TColor MarkerColourOff() const { return FMarkerColourOff; }
+    TColor MarkerColourOff() const { return markerColourOff_; }
     void SetMarkerColourOff(TColor Value);
-    TColor MarkerColourLit() const { return FMarkerColourLit; }
+    TColor MarkerColourLit() const { return markerColourLit_; }
     void SetMarkerColourLit(TColor Value);
-    int MarkerHeight() const { return FMarkerHeight; }
+    int MarkerHeight() const { return markerHeight_; }
     void SetMarkerHeight(int Value);
-    int MarkerWidth() const { return FMarkerWidth; }
+    int MarkerWidth() const { return markerWidth_; }
     void SetMarkerWidth(int Value);
-    BallRackStyle Style() const { return FStyle; }
+    BallRackStyle Style() const { return style_; }
     void SetStyle(BallRackStyle Value);
 
     // --- layout and animation state (read-only), in layout units
-    int BallSize() const { return FBallSize; }
-    int BallTop() const { return FBallTop; }
-    double SlotWidth() const { return FSlotWidth; }
-    const RackBall &Slot(int Index) const { return FRackSlots.at(std::size_t(Index)); }
-    const RackBall &AddingBall() const { return FAddingBall; }
-    int AddSlot() const { return FAddSlot; }
-    int SortPos() const { return FSortPos; }
-    const RackBall &SwapA() const { return FSwapA; }
-    const RackBall &SwapB() const { return FSwapB; }
-    TBallRackSpinner *Spinner() const { return FSpinner.get(); }
-    TRenderedBalls *RenderedBalls() const { return FRenderedBalls.get(); }
+    int BallSize() const { return ballSize_; }
+    int BallTop() const { return ballTop_; }
+    double SlotWidth() const { return slotWidth_; }
+    const RackBall &Slot(int Index) const { return rackSlots_.at(std::size_t(Index)); }
+    const RackBall &AddingBall() const { return addingBall_; }
+    int AddSlot() const { return addSlot_; }
+    int SortPos() const { return sortPos_; }
+    const RackBall &SwapA() const { return swapA_; }
+    const RackBall &SwapB() const { return swapB_; }
+    TBallRackSpinner *Spinner() const { return spinner_.get(); }
+    TRenderedBalls *RenderedBalls() const { return renderedBalls_.get(); }
 
     // The base control's OnClick is the rack's click event.
     std::function<void(TBallRack *Sender)> OnSortingFinished;
@@ -129,34 +129,34 @@ private:
     void ExchangeSlots(int A, int B);
     void EmptySlots();
 
-    int FNSlots = 0;
-    RackMode FMode = rmNone;
-    RackMode FPrevMode = rmNone;
+    int nSlots_ = 0;
+    RackMode mode_ = rmNone;
+    RackMode prevMode_ = rmNone;
     // Where the spinner's last frame was drawn; empty until a frame of the
     // current selecting mode was shown in full.
-    TRect FSpinnerArea;
-    bool FSpinnerDrawn = false;
-    BallRackStyle FStyle = brPlain;
-    TColor FMarkerColourOff = 0x808080;
-    TColor FMarkerColourLit = 0x80FFFF;
-    int FMarkerHeight = 0;
-    int FMarkerWidth = 9;
-    std::unique_ptr<TRenderedBalls> FRenderedBalls;
-    std::unique_ptr<TBallRackSpinner> FSpinner;
+    TRect spinnerArea_;
+    bool spinnerDrawn_ = false;
+    BallRackStyle style_ = brPlain;
+    TColor markerColourOff_ = 0x808080;
+    TColor markerColourLit_ = 0x80FFFF;
+    int markerHeight_ = 0;
+    int markerWidth_ = 9;
+    std::unique_ptr<TRenderedBalls> renderedBalls_;
+    std::unique_ptr<TBallRackSpinner> spinner_;
     // Slots 1 to 200; index 0 is not used.
-    std::array<RackBall, 201> FRackSlots{};
+    std::array<RackBall, 201> rackSlots_{};
     // The group of each slot; index 0 is not used.
-    std::array<std::uint8_t, 201> FGroupOf{};
-    int FBallSize = 0;
+    std::array<std::uint8_t, 201> groupOf_{};
+    int ballSize_ = 0;
     // The rack's size in layout units, and a ball's in canvas pixels.
-    int FLayoutWidth = 0;
-    int FLayoutHeight = 0;
-    int FBallPixels = 0;
-    std::uint8_t FAddSlot = 0;
-    RackBall FAddingBall;
-    double FSlotWidth = 0;
-    int FBallTop = 0;
-    std::uint8_t FSortPos = NoBall;
-    RackBall FSwapA;
-    RackBall FSwapB;
+    int layoutWidth_ = 0;
+    int layoutHeight_ = 0;
+    int ballPixels_ = 0;
+    std::uint8_t addSlot_ = 0;
+    RackBall addingBall_;
+    double slotWidth_ = 0;
+    int ballTop_ = 0;
+    std::uint8_t sortPos_ = NoBall;
+    RackBall swapA_;
+    RackBall swapB_;
 };

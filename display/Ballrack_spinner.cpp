@@ -5,13 +5,13 @@
 
 #include <cmath>
 
-TBallRackSpinner::TBallRackSpinner(bool Designing) : FDesigning(Designing)
+TBallRackSpinner::TBallRackSpinner(bool Designing) : designing_(Designing)
 {
     ResetTrigCache();
-    if (!FDesigning) {
-        FMask = std::make_unique<TBitmap>();
-        FWheel = std::make_unique<TBitmap>();
-        FWork = std::make_unique<TBitmap>();
+    if (!designing_) {
+        mask_ = std::make_unique<TBitmap>();
+        wheel_ = std::make_unique<TBitmap>();
+        work_ = std::make_unique<TBitmap>();
     }
 }
 
@@ -19,23 +19,23 @@ TBallRackSpinner::~TBallRackSpinner() = default;
 
 void TBallRackSpinner::SetSize(int S)
 {
-    if (S == FSize)
+    if (S == size_)
         return;
-    FSize = S;
-    if (FDesigning)
+    size_ = S;
+    if (designing_)
         return;
     const int s = S > 0 ? S : 0;
-    FSizeRect = TRect(0, 0, s, s);
-    FMask->SetSize(s, s);
-    FWheel->SetSize(s, s);
-    FWork->SetSize(s, s);
+    sizeRect_ = TRect(0, 0, s, s);
+    mask_->SetSize(s, s);
+    wheel_->SetSize(s, s);
+    work_->SetSize(s, s);
     if (s == 0)
         return;
-    TCanvas &m = FMask->Canvas();
+    TCanvas &m = mask_->Canvas();
     m.Brush.Style = bsSolid;
     m.Brush.Color = clWhite;
     m.Pen.Color = clWhite;
-    m.FillRect(FSizeRect);
+    m.FillRect(sizeRect_);
     m.Pen.Color = clBlack;
     m.Brush.Color = clBlack;
     m.Ellipse(0, 0, s, s);
@@ -43,15 +43,15 @@ void TBallRackSpinner::SetSize(int S)
 
 void TBallRackSpinner::Draw(TCanvas &Canvas, int X, int Y)
 {
-    if (!FDesigning && FSize > 0) {
-        const int size = FSize;
+    if (!designing_ && size_ > 0) {
+        const int size = size_;
         const int r = size / 2;
-        const double a = FAngle;
+        const double a = angle_;
         const double k = (Sine(a) + Cosine(2 * a) + Sine(1.5 * a)) / 3.0;
         const TPoint hub(r + int(std::lrint(Cosine(a) * r * k)), r + int(std::lrint(Sine(a) * r * k)));
         TPoint p(hub.X + int(std::lrint(Cosine(a) * size)), hub.Y + int(std::lrint(Sine(a) * size)));
         double t = a;
-        TCanvas &w = FWheel->Canvas();
+        TCanvas &w = wheel_->Canvas();
         w.Brush.Style = bsSolid;
         for (int i = 0; i < 5; ++i) {
             t += 72;
@@ -63,34 +63,34 @@ void TBallRackSpinner::Draw(TCanvas &Canvas, int X, int Y)
             p = q;
         }
 
-        TCanvas &work = FWork->Canvas();
+        TCanvas &work = work_->Canvas();
         // The pinwheel inside the disc, white outside it.
         work.CopyMode = cmSrcCopy;
-        work.Draw(0, 0, *FMask);
+        work.Draw(0, 0, *mask_);
         work.CopyMode = cmSrcPaint;
-        work.CopyRect(FSizeRect, w, FSizeRect);
+        work.CopyRect(sizeRect_, w, sizeRect_);
         const TCopyMode targetMode = Canvas.CopyMode;
         Canvas.CopyMode = cmSrcCopy;
-        Canvas.Draw(X, Y, *FWork);
+        Canvas.Draw(X, Y, *work_);
 
         // The background outside the disc, white inside; ANDed over the
         // picture above it turns the white corners into the background.
         work.CopyMode = cmSrcCopy;
-        work.Draw(0, 0, *FMask);
+        work.Draw(0, 0, *mask_);
         work.Brush.Style = bsSolid;
         work.Brush.Color = clWhite;
         work.CopyMode = cmPatInvert;
-        work.CopyRect(FSizeRect, work, FSizeRect);
-        w.Brush.Color = FBackground;
-        w.FillRect(FSizeRect);
+        work.CopyRect(sizeRect_, work, sizeRect_);
+        w.Brush.Color = background_;
+        w.FillRect(sizeRect_);
         work.CopyMode = cmSrcPaint;
-        work.CopyRect(FSizeRect, w, FSizeRect);
+        work.CopyRect(sizeRect_, w, sizeRect_);
         work.CopyMode = cmSrcCopy;
         Canvas.CopyMode = cmSrcAnd;
-        Canvas.Draw(X, Y, *FWork);
+        Canvas.Draw(X, Y, *work_);
         Canvas.CopyMode = targetMode;
     }
-    FAngle += 15;
-    if (FAngle >= 360)
-        FAngle = 0;
+    angle_ += 15;
+    if (angle_ >= 360)
+        angle_ = 0;
 }

@@ -18,21 +18,21 @@ public:
 
     // The disc's diameter in pixels (the rack's ball size).
     void SetSize(int S);
-    int Size() const { return FSize; }
-    void SetBackground(TColor Colour) { FBackground = Colour; }
-    TColor Background() const { return FBackground; }
+    int Size() const { return size_; }
+    void SetBackground(TColor Colour) { background_ = Colour; }
+    TColor Background() const { return background_; }
     // Draws the current frame with its top-left corner at (X, Y) and turns
     // the wheel on by 15 degrees.
     void Draw(TCanvas &Canvas, int X, int Y);
-    int Angle() const { return FAngle; }
+    int Angle() const { return angle_; }
 
 private:
-    std::unique_ptr<TBitmap> FMask;
-    std::unique_ptr<TBitmap> FWheel;
-    std::unique_ptr<TBitmap> FWork;
-    bool FDesigning;
-    TRect FSizeRect;
-    int FSize = 0;
-    TColor FBackground = 0;
-    int FAngle = 0;
+    std::unique_ptr<TBitmap> mask_;
+    std::unique_ptr<TBitmap> wheel_;
+    std::unique_ptr<TBitmap> work_;
+    bool designing_;
+    TRect sizeRect_;
+    int size_ = 0;
+    TColor background_ = 0;
+    int angle_ = 0;
 };

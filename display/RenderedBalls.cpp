@@ -36,18 +36,18 @@ TRenderedBalls::~TRenderedBalls() = default;
 
 void TRenderedBalls::SetRendered(bool Value)
 {
-    if (Value == FRendered)
+    if (Value == rendered_)
         return;
-    FRendered = Value;
+    rendered_ = Value;
     RebuildImages();
 }
 
 void TRenderedBalls::SetBallSize(int Size)
 {
-    if (FSizeSet && Size == FBallSize)
+    if (sizeSet_ && Size == ballSize_)
         return;
-    FBallSize = Size;
-    FSizeSet = true;
+    ballSize_ = Size;
+    sizeSet_ = true;
     RebuildImages();
 }
 
@@ -85,21 +85,21 @@ void TRenderedBalls::BuildOverlay()
 {
     // White disc on the mask colour, white drawn transparently: drawing the
     // overlay paints only the corners.
-    if (TCanvas *c = StartMaskedSquare(FOverlay, FBallRect.Right, clWhite)) {
+    if (TCanvas *c = StartMaskedSquare(overlay_, ballRect_.Right, clWhite)) {
         c->Brush.Color = clWhite;
-        c->Ellipse(FBallRect);
+        c->Ellipse(ballRect_);
     }
 }
 
 void TRenderedBalls::BuildBallImage(TBitmap &Target, const TBitmap &Source, TColor Colour)
 {
-    TCanvas *c = StartMaskedSquare(Target, FBallRect.Right, MaskColour);
+    TCanvas *c = StartMaskedSquare(Target, ballRect_.Right, MaskColour);
     if (!c)
         return;
-    if (FRendered) {
+    if (rendered_) {
         if (!Source.Empty())
-            c->StretchDraw(FBallRect, Source);
-        c->Draw(0, 0, FOverlay);
+            c->StretchDraw(ballRect_, Source);
+        c->Draw(0, 0, overlay_);
         if (IsNearWhite(Colour)) {
             // The highlight of a white ball reaches its edge: a rim keeps
             // the edge visible on white.
@@ -107,7 +107,7 @@ void TRenderedBalls::BuildBallImage(TBitmap &Target, const TBitmap &Source, TCol
             c->Pen.Width = 1;
             c->Pen.Color = NearWhiteRim;
             c->Brush.Style = bsClear;
-            c->Ellipse(FBallRect);
+            c->Ellipse(ballRect_);
             c->Pen.Style = psClear;
             c->Brush.Style = bsSolid;
         }
@@ -120,7 +120,7 @@ void TRenderedBalls::BuildBallImage(TBitmap &Target, const TBitmap &Source, TCol
             c->Pen.Width = 1;
             c->Pen.Color = NearWhiteRim;
         }
-        c->Ellipse(FBallRect);
+        c->Ellipse(ballRect_);
         c->Pen.Style = psClear;
     }
 }
@@ -128,8 +128,8 @@ void TRenderedBalls::BuildBallImage(TBitmap &Target, const TBitmap &Source, TCol
 void TRenderedBalls::RebuildImages()
 {
     // A size from a damaged settings file must not make huge images.
-    const int s = std::clamp(FBallSize, 0, MaxBallSize);
-    FBallRect = TRect(0, 0, s, s);
+    const int s = std::clamp(ballSize_, 0, MaxBallSize);
+    ballRect_ = TRect(0, 0, s, s);
     BuildOverlay();
 
     // Numbers of one band share their source and colour: build the band's
@@ -140,7 +140,7 @@ void TRenderedBalls::RebuildImages()
     std::vector<std::pair<const TBitmap *, const TBitmap *>> sameAs; // a copy and its band's image
     for (int n = colours.ColourTable.FirstIndex(); n <= colours.ColourTable.LastIndex(); ++n) {
         const TLotteryBallColourResult &r = colours.GetColour(n);
-        TBitmap &image = FImages.ImageAt(n);
+        TBitmap &image = images_.ImageAt(n);
         if (&r == bandResult && bandImage) {
             image.Assign(*bandImage);
             sameAs.emplace_back(&image, bandImage);
@@ -157,62 +157,62 @@ void TRenderedBalls::RebuildImages()
             target = std::make_unique<TBitmap>();
         BuildBallImage(*target, source, colour);
     };
-    build(FImages.FlashImage, *sources.FlashImage, clRed);
-    build(FImages.BlackImage, *sources.BlackImage, clBlack);
-    build(FImages.BadImage, *sources.BadImage, colours.BadColour());
+    build(images_.FlashImage, *sources.FlashImage, clRed);
+    build(images_.BlackImage, *sources.BlackImage, clBlack);
+    build(images_.BadImage, *sources.BadImage, colours.BadColour());
     BuildSprites(sameAs);
 }
 
 void TRenderedBalls::BuildSprites(const std::vector<std::pair<const TBitmap *, const TBitmap *>> &SameAs)
 {
-    FSprites.clear();
-    FNumberSprites.clear();
+    sprites_.clear();
+    numberSprites_.clear();
     std::unordered_map<const TBitmap *, const TKeyedSprite *> made;
     const auto spriteOf = [&](const TBitmap *image) -> const TKeyedSprite * {
         if (!image)
             return nullptr;
         if (auto it = made.find(image); it != made.end())
             return it->second;
-        FSprites.push_back(std::make_unique<TKeyedSprite>(*image));
-        return made[image] = FSprites.back().get();
+        sprites_.push_back(std::make_unique<TKeyedSprite>(*image));
+        return made[image] = sprites_.back().get();
     };
     // A band's copies draw its first image's sprite.
     for (const auto &[copy, original] : SameAs)
         made[copy] = spriteOf(original);
-    for (int n = FImages.FirstIndex(); n <= FImages.LastIndex(); ++n)
-        FNumberSprites.push_back(spriteOf(ChooseImage(n, 1)));
-    FFlashSprite = spriteOf(FImages.FlashImage.get());
-    FBlackSprite = spriteOf(FImages.BlackImage.get());
-    FBadSprite = spriteOf(FImages.BadImage.get());
+    for (int n = images_.FirstIndex(); n <= images_.LastIndex(); ++n)
+        numberSprites_.push_back(spriteOf(ChooseImage(n, 1)));
+    flashSprite_ = spriteOf(images_.FlashImage.get());
+    blackSprite_ = spriteOf(images_.BlackImage.get());
+    badSprite_ = spriteOf(images_.BadImage.get());
 }
 
 const TKeyedSprite *TRenderedBalls::ChooseSprite(int Number, int Kind) const
 {
     // As ChooseImage chooses.
     if (Kind == 0)
-        return FFlashSprite;
+        return flashSprite_;
     if (Kind == 7)
-        return FBlackSprite;
-    if (Number < FImages.FirstIndex())
-        return FBadSprite;
-    if (FNumberSprites.empty())
+        return blackSprite_;
+    if (Number < images_.FirstIndex())
+        return badSprite_;
+    if (numberSprites_.empty())
         return nullptr;
-    const std::size_t i = std::size_t(Number - FImages.FirstIndex());
-    return FNumberSprites[std::min(i, FNumberSprites.size() - 1)];
+    const std::size_t i = std::size_t(Number - images_.FirstIndex());
+    return numberSprites_[std::min(i, numberSprites_.size() - 1)];
 }
 
 const TBitmap *TRenderedBalls::ChooseImage(int Number, int Kind) const
 {
     if (Kind == 0)
-        return FImages.FlashImage.get();
+        return images_.FlashImage.get();
     if (Kind == 7)
-        return FImages.BlackImage.get();
-    if (Number < FImages.FirstIndex())
-        return FImages.BadImage.get();
-    if (Number >= FImages.LastIndex())
-        return FImages.Image(FImages.LastIndex());
-    for (int n = Number; n >= FImages.FirstIndex(); --n)
-        if (const TBitmap *b = FImages.Image(n))
+        return images_.BlackImage.get();
+    if (Number < images_.FirstIndex())
+        return images_.BadImage.get();
+    if (Number >= images_.LastIndex())
+        return images_.Image(images_.LastIndex());
+    for (int n = Number; n >= images_.FirstIndex(); --n)
+        if (const TBitmap *b = images_.Image(n))
             return b;
     return nullptr;
 }

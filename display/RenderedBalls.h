@@ -64,9 +64,9 @@ public:
     TRenderedBalls(const TRenderedBalls &) = delete;
     TRenderedBalls &operator=(const TRenderedBalls &) = delete;
 
-    bool SizeSet() const { return FSizeSet; }
-    int BallSize() const { return FBallSize; }
-    bool Rendered() const { return FRendered; }
+    bool SizeSet() const { return sizeSet_; }
+    int BallSize() const { return ballSize_; }
+    bool Rendered() const { return rendered_; }
     // Plain discs (false) or tinted pictures (true); rebuilds on a change.
     void SetRendered(bool Value);
     // Rebuilds the images at Size pixels unless that is the size already set.
@@ -89,8 +89,8 @@ public:
     // Remakes every image at the current size and style.
     void RebuildImages();
 
-    const TRenderedBallsDetails &Images() const { return FImages; }
-    TRect BallRect() const { return FBallRect; }
+    const TRenderedBallsDetails &Images() const { return images_; }
+    TRect BallRect() const { return ballRect_; }
 
 private:
     void BuildOverlay();
@@ -98,20 +98,20 @@ private:
     // Makes the sprites of the images just built.
     void BuildSprites(const std::vector<std::pair<const TBitmap *, const TBitmap *>> &SameAs);
 
-    bool FSizeSet = false;
-    int FBallSize = 0;
-    bool FRendered = false;
-    TRenderedBallsDetails FImages;
-    TBitmap FOverlay;
-    TRect FBallRect;
+    bool sizeSet_ = false;
+    int ballSize_ = 0;
+    bool rendered_ = false;
+    TRenderedBallsDetails images_;
+    TBitmap overlay_;
+    TRect ballRect_;
     // The images as sprites: one per colour band (its numbers' images are
     // copies of one) and one per special image; the sprite of each number
-    // from FImages.FirstIndex() on, and of the special images.
-    std::vector<std::unique_ptr<TKeyedSprite>> FSprites;
-    std::vector<const TKeyedSprite *> FNumberSprites;
-    const TKeyedSprite *FFlashSprite = nullptr;
-    const TKeyedSprite *FBlackSprite = nullptr;
-    const TKeyedSprite *FBadSprite = nullptr;
+    // from images_.FirstIndex() on, and of the special images.
+    std::vector<std::unique_ptr<TKeyedSprite>> sprites_;
+    std::vector<const TKeyedSprite *> numberSprites_;
+    const TKeyedSprite *flashSprite_ = nullptr;
+    const TKeyedSprite *blackSprite_ = nullptr;
+    const TKeyedSprite *badSprite_ = nullptr;
 };
 
 // The process-wide source pictures (created on first use).

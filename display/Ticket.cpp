@@ -50,43 +50,43 @@ void TLotteryTicket::InitCanvas()
 {
     // Several of the steps below redraw; the ticket is drawn once at the end.
     SetDrawEnabled(false);
-    FRenderedBalls = std::make_unique<TRenderedBalls>();
-    FHighlightedNumbers = std::make_unique<TIntList>();
-    FBonusNumbers = std::make_unique<TIntList>();
-    FAvailableNumbers = std::make_unique<TIntList>();
-    FHighlightedNumbers->Quiet = true;
-    FBonusNumbers->Quiet = true;
-    FAvailableNumbers->Quiet = true;
-    FSingleCell = false;
-    FStartAtZero = false;
-    FStartNumber = 1;
-    FAutoResize = false;
-    FMarkCheckingEnabled = true;
-    FTextEnabled = true;
-    FShowText = true;
-    FCamelotCellspacing = 3;
-    FMinCellWidth = DefaultMinCell;
-    FMinCellHeight = DefaultMinCell;
-    FHighlightCount = 0;
-    FBonusCount = 0;
-    FBonusOverlapsNumbers = false;
-    FMaxHighlighted = 6;
-    FMaxBonusHighlighted = 1;
-    FCamelotLineThickness = 2;
-    FCamelotLineColor = clRed;
-    FMaxNumbers = MaxBallNumber;
-    FStyle = LtsColouredBalls;
-    FHideStyle = LthsHide;
-    FMarkOnClick = true;
-    FEnableBonus = true;
-    FBonusColour = clBlue;
-    FBonusTextColour = clWhite;
+    renderedBalls_ = std::make_unique<TRenderedBalls>();
+    highlightedNumbers_ = std::make_unique<TIntList>();
+    bonusNumbers_ = std::make_unique<TIntList>();
+    availableNumbers_ = std::make_unique<TIntList>();
+    highlightedNumbers_->Quiet = true;
+    bonusNumbers_->Quiet = true;
+    availableNumbers_->Quiet = true;
+    singleCell_ = false;
+    startAtZero_ = false;
+    startNumber_ = 1;
+    autoResize_ = false;
+    markCheckingEnabled_ = true;
+    textEnabled_ = true;
+    showText_ = true;
+    camelotCellspacing_ = 3;
+    minCellWidth_ = DefaultMinCell;
+    minCellHeight_ = DefaultMinCell;
+    highlightCount_ = 0;
+    bonusCount_ = 0;
+    bonusOverlapsNumbers_ = false;
+    maxHighlighted_ = 6;
+    maxBonusHighlighted_ = 1;
+    camelotLineThickness_ = 2;
+    camelotLineColor_ = clRed;
+    maxNumbers_ = MaxBallNumber;
+    style_ = LtsColouredBalls;
+    hideStyle_ = LthsHide;
+    markOnClick_ = true;
+    enableBonus_ = true;
+    bonusColour_ = clBlue;
+    bonusTextColour_ = clWhite;
     SetBorderVisible(false);
     MakeAllAvailable();
-    FColumns = 5;
+    columns_ = 5;
     CalcRows();
     // The starting cell size, not the one fitted to the text meanwhile.
-    SetBounds(Left(), Top(), DefaultMinCell * FColumns, DefaultMinCell * FRows);
+    SetBounds(Left(), Top(), DefaultMinCell * columns_, DefaultMinCell * rows_);
     SetEnableAnimation(false);
     SetAnimationInterval(500);
     SetAnimatedComponent(true);
@@ -95,10 +95,10 @@ void TLotteryTicket::InitCanvas()
 
 void TLotteryTicket::DoneCanvas()
 {
-    FHighlightedNumbers.reset();
-    FBonusNumbers.reset();
-    FAvailableNumbers.reset();
-    FRenderedBalls.reset();
+    highlightedNumbers_.reset();
+    bonusNumbers_.reset();
+    availableNumbers_.reset();
+    renderedBalls_.reset();
 }
 
 // ---------------------------------------------------------------------------
@@ -113,50 +113,50 @@ bool TLotteryTicket::ListFlag(const TIntList &List, int Number)
 
 bool TLotteryTicket::IsHighlighted(int Number) const
 {
-    return FHighlightedNumbers && ListFlag(*FHighlightedNumbers, Number);
+    return highlightedNumbers_ && ListFlag(*highlightedNumbers_, Number);
 }
 
 bool TLotteryTicket::IsBonus(int Number) const
 {
-    return FBonusNumbers && ListFlag(*FBonusNumbers, Number);
+    return bonusNumbers_ && ListFlag(*bonusNumbers_, Number);
 }
 
 bool TLotteryTicket::IsAvailable(int Number) const
 {
-    return FAvailableNumbers && ListFlag(*FAvailableNumbers, Number);
+    return availableNumbers_ && ListFlag(*availableNumbers_, Number);
 }
 
 void TLotteryTicket::SetHighlighted(int Number, bool On)
 {
-    if (Number < 0 || Number > FMaxNumbers || (Number == 0 && !FStartAtZero))
+    if (Number < 0 || Number > maxNumbers_ || (Number == 0 && !startAtZero_))
         return;
     if (IsHighlighted(Number) == On)
         return;
     if (On) {
-        if (FMarkCheckingEnabled && FHighlightCount >= FMaxHighlighted)
+        if (markCheckingEnabled_ && highlightCount_ >= maxHighlighted_)
             return;
-        ++FHighlightCount;
-    } else if (FHighlightCount > 0) {
-        --FHighlightCount;
+        ++highlightCount_;
+    } else if (highlightCount_ > 0) {
+        --highlightCount_;
     }
-    FHighlightedNumbers->SetValue(Number, On ? 1 : 0);
+    highlightedNumbers_->SetValue(Number, On ? 1 : 0);
     RedrawNumber(Number);
 }
 
 void TLotteryTicket::SetBonus(int Number, bool On)
 {
-    if (Number < 0 || Number > FMaxNumbers || (Number == 0 && !FStartAtZero))
+    if (Number < 0 || Number > maxNumbers_ || (Number == 0 && !startAtZero_))
         return;
     if (IsBonus(Number) == On)
         return;
     if (On) {
-        if (FMarkCheckingEnabled && FBonusCount >= FMaxBonusHighlighted)
+        if (markCheckingEnabled_ && bonusCount_ >= maxBonusHighlighted_)
             return;
-        ++FBonusCount;
-    } else if (FBonusCount > 0) {
-        --FBonusCount;
+        ++bonusCount_;
+    } else if (bonusCount_ > 0) {
+        --bonusCount_;
     }
-    FBonusNumbers->SetValue(Number, On ? 1 : 0);
+    bonusNumbers_->SetValue(Number, On ? 1 : 0);
     RedrawNumber(Number);
 }
 
@@ -166,21 +166,21 @@ void TLotteryTicket::SetBonus(int Number, bool On)
 // counted, so the limits below work on the numbers the user can see.
 void TLotteryTicket::SetAvailable(int Number, bool On)
 {
-    if (Number < 0 || Number > FMaxNumbers)
+    if (Number < 0 || Number > maxNumbers_)
         return;
     if (IsAvailable(Number) == On)
         return;
-    if (Number >= FStartNumber) {
+    if (Number >= startNumber_) {
         if (On) {
-            ++FAvailableCount;
+            ++availableCount_;
         } else {
-            if (FMarkCheckingEnabled && FAvailableCount <= FMaxHighlighted + 1)
+            if (markCheckingEnabled_ && availableCount_ <= maxHighlighted_ + 1)
                 return;
-            if (FAvailableCount > 0)
-                --FAvailableCount;
+            if (availableCount_ > 0)
+                --availableCount_;
         }
     }
-    FAvailableNumbers->SetValue(Number, On ? 1 : 0);
+    availableNumbers_->SetValue(Number, On ? 1 : 0);
     RedrawNumber(Number);
 }
 
@@ -189,7 +189,7 @@ TIntList *TLotteryTicket::GetHighlightedList() const
     auto *list = new TIntList();
     list->Quiet = false;
     int index = 0;
-    for (int n = 0; n <= FMaxNumbers; ++n)
+    for (int n = 0; n <= maxNumbers_; ++n)
         if (IsHighlighted(n))
             list->SetValue(index++, n);
     return list;
@@ -199,10 +199,10 @@ void TLotteryTicket::ClearMarks()
 {
     if (AnimationRunning())
         StopAnimation();
-    FHighlightedNumbers->Clear();
-    FBonusNumbers->Clear();
-    FHighlightCount = 0;
-    FBonusCount = 0;
+    highlightedNumbers_->Clear();
+    bonusNumbers_->Clear();
+    highlightCount_ = 0;
+    bonusCount_ = 0;
     Redraw();
 }
 
@@ -231,18 +231,18 @@ void TLotteryTicket::SetAvailableFrom(const TIntList &List)
 
 void TLotteryTicket::MakeAllAvailable()
 {
-    for (int n = FStartNumber; n <= FMaxNumbers; ++n)
-        FAvailableNumbers->SetValue(n, 1);
-    FAvailableCount = std::uint8_t(FMaxNumbers - FStartNumber + 1);
+    for (int n = startNumber_; n <= maxNumbers_; ++n)
+        availableNumbers_->SetValue(n, 1);
+    availableCount_ = std::uint8_t(maxNumbers_ - startNumber_ + 1);
 }
 
 void TLotteryTicket::RecountAvailable()
 {
     int count = 0;
-    for (int n = FStartNumber; n <= FMaxNumbers; ++n)
+    for (int n = startNumber_; n <= maxNumbers_; ++n)
         if (IsAvailable(n))
             ++count;
-    FAvailableCount = std::uint8_t(count);
+    availableCount_ = std::uint8_t(count);
 }
 
 void TLotteryTicket::ApplyPrefs(const TLotteryPrefs &Prefs)
@@ -266,12 +266,12 @@ void TLotteryTicket::RedrawNumber(int Number)
 {
     if (Number < 0 || Number > MaxBallNumber)
         return;
-    FSingleCell = true;
-    FTargetNumber = std::uint8_t(Number);
+    singleCell_ = true;
+    targetNumber_ = std::uint8_t(Number);
     SetClearOnRedraw(false);
     TOnExit restore{[this] {
         SetClearOnRedraw(true);
-        FSingleCell = false;
+        singleCell_ = false;
     }};
     Redraw();
 }
@@ -281,110 +281,110 @@ void TLotteryTicket::RedrawNumber(int Number)
 
 void TLotteryTicket::SetLocked(bool Value)
 {
-    if (Value == FLocked)
+    if (Value == locked_)
         return;
-    FLocked = Value;
+    locked_ = Value;
     Redraw();
 }
 
 void TLotteryTicket::SetBonusColour(TColor Value)
 {
-    if (Value == FBonusColour)
+    if (Value == bonusColour_)
         return;
-    FBonusColour = Value;
+    bonusColour_ = Value;
     Redraw();
 }
 
 void TLotteryTicket::SetBonusTextColour(TColor Value)
 {
-    if (Value == FBonusTextColour)
+    if (Value == bonusTextColour_)
         return;
-    FBonusTextColour = Value;
+    bonusTextColour_ = Value;
     Redraw();
 }
 
 void TLotteryTicket::SetMaxBonusHighlighted(std::uint8_t Value)
 {
-    if (Value == FMaxBonusHighlighted)
+    if (Value == maxBonusHighlighted_)
         return;
-    FMaxBonusHighlighted = Value;
-    FBonusNumbers->Clear();
-    FBonusCount = 0;
+    maxBonusHighlighted_ = Value;
+    bonusNumbers_->Clear();
+    bonusCount_ = 0;
     Redraw();
 }
 
 void TLotteryTicket::SetCamelotCellspacing(std::uint8_t Value)
 {
-    if (Value == 0 || Value == FCamelotCellspacing)
+    if (Value == 0 || Value == camelotCellspacing_)
         return;
-    FCamelotCellspacing = Value;
+    camelotCellspacing_ = Value;
     Redraw();
 }
 
 void TLotteryTicket::SetCamelotLineColor(TColor Value)
 {
-    if (Value == FCamelotLineColor)
+    if (Value == camelotLineColor_)
         return;
-    FCamelotLineColor = Value;
+    camelotLineColor_ = Value;
     Redraw();
 }
 
 void TLotteryTicket::SetCamelotLineThickness(std::uint8_t Value)
 {
-    if (Value == 0 || Value == FCamelotLineThickness)
+    if (Value == 0 || Value == camelotLineThickness_)
         return;
-    FCamelotLineThickness = Value;
+    camelotLineThickness_ = Value;
     Redraw();
 }
 
 void TLotteryTicket::SetColumns(std::uint8_t Value)
 {
-    if (Value == FColumns || Value < 3 || Value > 10)
+    if (Value == columns_ || Value < 3 || Value > 10)
         return;
-    FColumns = Value;
+    columns_ = Value;
     CalcRows();
 }
 
 void TLotteryTicket::SetEnableAnimation(bool Value)
 {
-    FEnableAnimation = Value;
+    enableAnimation_ = Value;
     if (!Value)
         StopAnimation();
 }
 
 void TLotteryTicket::SetEnableBonus(bool Value)
 {
-    if (Value == FEnableBonus)
+    if (Value == enableBonus_)
         return;
-    FEnableBonus = Value;
+    enableBonus_ = Value;
     Redraw();
 }
 
 void TLotteryTicket::SetHideStyle(LotteryTicketHideStyle Value)
 {
-    if (Value == FHideStyle)
+    if (Value == hideStyle_)
         return;
-    FHideStyle = Value;
+    hideStyle_ = Value;
     Redraw();
 }
 
 void TLotteryTicket::SetMaxHighlighted(std::uint8_t Value)
 {
-    if (Value > FAvailableCount || Value == FMaxHighlighted)
+    if (Value > availableCount_ || Value == maxHighlighted_)
         return;
-    FMaxHighlighted = Value;
+    maxHighlighted_ = Value;
     ClearMarks();
 }
 
 void TLotteryTicket::SetMaxNumbers(std::uint16_t Value)
 {
-    if (Value == FMaxNumbers)
+    if (Value == maxNumbers_)
         return;
     if (Value > MaxBallNumber)
         Value = MaxBallNumber;
-    if (Value + (FStartAtZero ? 1 : 0) < FMaxHighlighted)
+    if (Value + (startAtZero_ ? 1 : 0) < maxHighlighted_)
         return;
-    FMaxNumbers = Value;
+    maxNumbers_ = Value;
     CalcRows();
     ClearMarks();
     RecountAvailable();
@@ -393,10 +393,10 @@ void TLotteryTicket::SetMaxNumbers(std::uint16_t Value)
 
 void TLotteryTicket::SetTextEnabled(bool Value)
 {
-    if (Value == FTextEnabled)
+    if (Value == textEnabled_)
         return;
-    FTextEnabled = Value;
-    FShowText = Value;
+    textEnabled_ = Value;
+    showText_ = Value;
     // Switching the text back on fits it to the cells again (the font may
     // have been shrunk, or may not fit at all).
     if (HasParent())
@@ -406,10 +406,10 @@ void TLotteryTicket::SetTextEnabled(bool Value)
 
 void TLotteryTicket::SetStyle(LotteryTicketStyle Value)
 {
-    if (Value == FStyle)
+    if (Value == style_)
         return;
-    FStyle = Value;
-    FRenderedBalls->SetRendered(Value == LtsRendered || Value == LtsMarkedRendered);
+    style_ = Value;
+    renderedBalls_->SetRendered(Value == LtsRendered || Value == LtsMarkedRendered);
     Redraw();
 }
 
@@ -417,18 +417,18 @@ void TLotteryTicket::SetStyle(LotteryTicketStyle Value)
 // says: a number the grid no longer shows must not stay in play unseen.
 void TLotteryTicket::SetStartAtZero(bool Value)
 {
-    if (Value == FStartAtZero)
+    if (Value == startAtZero_)
         return;
-    if (!Value && FAvailableCount <= FMaxHighlighted)
+    if (!Value && availableCount_ <= maxHighlighted_)
         return;
-    FStartAtZero = Value;
-    FStartNumber = Value ? 0 : 1;
+    startAtZero_ = Value;
+    startNumber_ = Value ? 0 : 1;
     if (Value) {
         SetAvailable(0, true);
     } else {
-        FAvailableNumbers->SetValue(0, 0);
-        FHighlightedNumbers->SetValue(0, 0);
-        FBonusNumbers->SetValue(0, 0);
+        availableNumbers_->SetValue(0, 0);
+        highlightedNumbers_->SetValue(0, 0);
+        bonusNumbers_->SetValue(0, 0);
     }
     RecountAvailable();
     CalcRows();
@@ -440,14 +440,14 @@ void TLotteryTicket::SetStartAtZero(bool Value)
 
 void TLotteryTicket::CalcRows()
 {
-    const int n = FStartAtZero ? FMaxNumbers + 1 : FMaxNumbers;
-    if (FColumns == 0)
+    const int n = startAtZero_ ? maxNumbers_ + 1 : maxNumbers_;
+    if (columns_ == 0)
         return;
-    FRows = std::uint8_t(n / FColumns + (n % FColumns ? 1 : 0));
-    if (FAutoResize) {
+    rows_ = std::uint8_t(n / columns_ + (n % columns_ ? 1 : 0));
+    if (autoResize_) {
         // The cells are in canvas pixels, the bounds in the control's.
-        const double w = double((static_cast<long long>(FColumns) * FCellWidth) >> 15) / SurfaceScale();
-        const double h = double((static_cast<long long>(FRows) * FCellHeight) >> 15) / SurfaceScale();
+        const double w = double((static_cast<long long>(columns_) * cellWidth_) >> 15) / SurfaceScale();
+        const double h = double((static_cast<long long>(rows_) * cellHeight_) >> 15) / SurfaceScale();
         SetBounds(Left(), Top(), int(std::min(std::lround(w), 32767L)), int(std::min(std::lround(h), 32767L)));
     } else {
         SetBounds(Left(), Top(), Width(), Height());
@@ -456,19 +456,19 @@ void TLotteryTicket::CalcRows()
 
 void TLotteryTicket::Resized()
 {
-    if (FRows == 0 || FColumns == 0)
+    if (rows_ == 0 || columns_ == 0)
         return;
     // The cells share the canvas's pixels (the control's times the pixel
     // density). The cell size is held with 15 fraction bits, which caps it
     // below 65536.
-    const double w = std::min(CanvasWidth(), 65535) / double(FColumns);
-    const double h = std::min(CanvasHeight(), 65535) / double(FRows);
-    FCellWidth = FloatToRealInt(w);
-    FCellHeight = FloatToRealInt(h);
+    const double w = std::min(CanvasWidth(), 65535) / double(columns_);
+    const double h = std::min(CanvasHeight(), 65535) / double(rows_);
+    cellWidth_ = FloatToRealInt(w);
+    cellHeight_ = FloatToRealInt(h);
     if (HasParent())
         FitText();
-    FRenderedBalls->SetBallSize(
-        int(std::min(RealIntToInt(FCellWidth), RealIntToInt(FCellHeight))));
+    renderedBalls_->SetBallSize(
+        int(std::min(RealIntToInt(cellWidth_), RealIntToInt(cellHeight_))));
 }
 
 void TLotteryTicket::FontChanged()
@@ -478,7 +478,7 @@ void TLotteryTicket::FontChanged()
 
 TRect TLotteryTicket::CellRect(int Column, int Row) const
 {
-    const long long cw = FCellWidth, ch = FCellHeight;
+    const long long cw = cellWidth_, ch = cellHeight_;
     const int x1 = int((Column * cw) >> 15);
     const int x2 = int((Column * cw + cw) >> 15);
     const int y1 = int((Row * ch) >> 15);
@@ -488,9 +488,9 @@ TRect TLotteryTicket::CellRect(int Column, int Row) const
 
 void TLotteryTicket::FitText()
 {
-    if (!FTextEnabled) {
-        FMinCellWidth = 2;
-        FMinCellHeight = 2;
+    if (!textEnabled_) {
+        minCellWidth_ = 2;
+        minCellHeight_ = 2;
         return;
     }
     TCanvas &c = OffscreenCanvas();
@@ -498,20 +498,20 @@ void TLotteryTicket::FitText()
     // Measured in canvas pixels, kept in layout units.
     const int minHeight = c.TextHeight("1") + ToPixels(4);
     const int minWidth = c.TextWidth("99") + ToPixels(4);
-    FMinCellHeight = ClampByte(int(std::lround(minHeight / PixelScale())));
-    FMinCellWidth = ClampByte(int(std::lround(minWidth / PixelScale())));
-    if (FColumns == 0 || FRows == 0)
+    minCellHeight_ = ClampByte(int(std::lround(minHeight / PixelScale())));
+    minCellWidth_ = ClampByte(int(std::lround(minWidth / PixelScale())));
+    if (columns_ == 0 || rows_ == 0)
         return;
-    if (CanvasWidth() / FColumns < minWidth || CanvasHeight() / FRows < minHeight)
-        FShowText = ShrinkFont();
+    if (CanvasWidth() / columns_ < minWidth || CanvasHeight() / rows_ < minHeight)
+        showText_ = ShrinkFont();
     else
-        FShowText = FTextEnabled;
+        showText_ = textEnabled_;
 }
 
 bool TLotteryTicket::ShrinkFont()
 {
     TCanvas &c = OffscreenCanvas();
-    const int w = CanvasWidth() / FColumns;
+    const int w = CanvasWidth() / columns_;
     for (int size = WindowCanvasFontSize - 1; size >= 3; --size) {
         SetTextSize(size);
         if (c.TextWidth("99") + ToPixels(4) <= w)
@@ -543,17 +543,17 @@ int TLotteryTicket::CanvasHeight() const
 
 void TLotteryTicket::DrawCanvas()
 {
-    if (!FAvailableNumbers || FColumns == 0)
+    if (!availableNumbers_ || columns_ == 0)
         return;
     TCanvas &c = OffscreenCanvas();
-    for (int row = 0; row < FRows; ++row) {
-        for (int col = 0; col < FColumns; ++col) {
-            const int number = FStartNumber + row * FColumns + col;
-            if (number > FMaxNumbers)
+    for (int row = 0; row < rows_; ++row) {
+        for (int col = 0; col < columns_; ++col) {
+            const int number = startNumber_ + row * columns_ + col;
+            if (number > maxNumbers_)
                 return;
             const TRect cell = CellRect(col, row);
-            if (FSingleCell) {
-                if (number != FTargetNumber)
+            if (singleCell_) {
+                if (number != targetNumber_)
                     continue;
                 c.Pen.Color = Color();
                 c.Brush.Color = Color();
@@ -562,7 +562,7 @@ void TLotteryTicket::DrawCanvas()
                 c.Rectangle(cell);
             }
             SetCellColours(number);
-            switch (FStyle) {
+            switch (style_) {
             case LtsNumbers:
             case LtsColouredNumbers:
                 c.Rectangle(cell);
@@ -573,7 +573,7 @@ void TLotteryTicket::DrawCanvas()
             case LtsMarkedRendered:
                 // A hidden number (on the serving ticket: a ball that has
                 // dropped) leaves an empty ring where its ball was.
-                if (FHideStyle == LthsHide && !IsAvailable(number))
+                if (hideStyle_ == LthsHide && !IsAvailable(number))
                     DrawEmptiedBall(number, cell);
                 else
                     DrawCellBall(number, cell);
@@ -584,7 +584,7 @@ void TLotteryTicket::DrawCanvas()
             }
             if (IsHighlighted(number))
                 DrawMarkedBall(number, cell);
-            if (FShowText)
+            if (showText_)
                 DrawCellText(number, cell);
         }
     }
@@ -593,7 +593,7 @@ void TLotteryTicket::DrawCanvas()
 void TLotteryTicket::SetCellColours(int Number)
 {
     TCanvas &c = OffscreenCanvas();
-    const bool bonus = FEnableBonus && IsBonus(Number);
+    const bool bonus = enableBonus_ && IsBonus(Number);
     const bool highlighted = IsHighlighted(Number);
     c.Pen.Width = UnitPixels();
     c.Brush.Style = bsSolid;
@@ -605,11 +605,11 @@ void TLotteryTicket::SetCellColours(int Number)
         c.Pen.Color = clBlack;
         c.Brush.Color = clBlack;
     } else if (bonus) {
-        c.Pen.Color = FBonusColour;
-        c.Brush.Color = FBonusColour;
+        c.Pen.Color = bonusColour_;
+        c.Brush.Color = bonusColour_;
     } else {
         c.Font.SetColor(clBlack);
-        switch (FStyle) {
+        switch (style_) {
         case LtsNumbers:
         case LtsCircles:
             c.Pen.Color = clBlack;
@@ -621,7 +621,7 @@ void TLotteryTicket::SetCellColours(int Number)
             c.Brush.Color = BallColour(Number);
             break;
         case LtsCamelot:
-            c.Pen.Color = FCamelotLineColor;
+            c.Pen.Color = camelotLineColor_;
             c.Brush.Color = clWhite;
             break;
         case LtsRendered:
@@ -643,7 +643,7 @@ void TLotteryTicket::DrawCellBall(int Number, const TRect &Cell)
     const int s = std::min(Cell.Width(), Cell.Height());
     const int l = (Cell.Left + Cell.Right - s) / 2;
     const int t = (Cell.Top + Cell.Bottom - s) / 2;
-    FRenderedBalls->DrawBall(Number, OffscreenCanvas(), BallColourIndex(Number), TRect(l, t, l + s, t + s));
+    renderedBalls_->DrawBall(Number, OffscreenCanvas(), BallColourIndex(Number), TRect(l, t, l + s, t + s));
 }
 
 void TLotteryTicket::DrawEmptiedBall(int Number, const TRect &Cell)
@@ -669,14 +669,14 @@ void TLotteryTicket::DrawMarkedBall(int Number, const TRect &Cell)
     const int s = std::min(Cell.Width(), Cell.Height());
     const int l = (Cell.Left + Cell.Right - s) / 2;
     const int t = (Cell.Top + Cell.Bottom - s) / 2;
-    FRenderedBalls->DrawBall(Number, OffscreenCanvas(), 7, TRect(l, t, l + s, t + s));
+    renderedBalls_->DrawBall(Number, OffscreenCanvas(), 7, TRect(l, t, l + s, t + s));
 }
 
 void TLotteryTicket::DrawCamelotCell(const TRect &Cell)
 {
     TCanvas &c = OffscreenCanvas();
-    const int s = ToPixels(FCamelotCellspacing);
-    const int t = std::max(1, ToPixels(FCamelotLineThickness));
+    const int s = ToPixels(camelotCellspacing_);
+    const int t = std::max(1, ToPixels(camelotLineThickness_));
     const TColor pen = c.Pen.Color;
     const int penWidth = c.Pen.Width;
     c.Pen.Color = c.Brush.Color;
@@ -697,7 +697,7 @@ void TLotteryTicket::DrawCamelotCell(const TRect &Cell)
 void TLotteryTicket::DrawCellText(int Number, const TRect &Cell)
 {
     const bool available = IsAvailable(Number);
-    if (!available && FHideStyle == LthsHide)
+    if (!available && hideStyle_ == LthsHide)
         return;
     TCanvas &c = OffscreenCanvas();
     const std::string text = std::to_string(Number);
@@ -708,15 +708,15 @@ void TLotteryTicket::DrawCellText(int Number, const TRect &Cell)
     const bool highlighted = IsHighlighted(Number);
     TColor colour = clBlack;
     TColor shadow = clWhite;
-    if (!Enabled() && !FLocked)
+    if (!Enabled() && !locked_)
         colour = Silver;
-    else if (!available && (FHideStyle == LthsGrey || FHideStyle == LthsGreyAndCross))
+    else if (!available && (hideStyle_ == LthsGrey || hideStyle_ == LthsGreyAndCross))
         colour = Silver;
     else if (highlighted) {
         colour = clWhite;
         shadow = clBlack;
-    } else if (FEnableBonus && IsBonus(Number))
-        colour = FBonusTextColour;
+    } else if (enableBonus_ && IsBonus(Number))
+        colour = bonusTextColour_;
 
     const int d = UnitPixels();
     if (highlighted) {
@@ -727,7 +727,7 @@ void TLotteryTicket::DrawCellText(int Number, const TRect &Cell)
         c.Font.SetColor(colour);
         c.TextOut(tx, ty, text);
     } else {
-        if (FStyle == LtsRendered) {
+        if (style_ == LtsRendered) {
             c.Font.SetColor(Silver);
             c.TextOut(tx - d, ty - d, text);
         }
@@ -735,7 +735,7 @@ void TLotteryTicket::DrawCellText(int Number, const TRect &Cell)
         c.TextOut(tx, ty, text);
     }
 
-    if (!available && (FHideStyle == LthsCross || FHideStyle == LthsGreyAndCross)) {
+    if (!available && (hideStyle_ == LthsCross || hideStyle_ == LthsGreyAndCross)) {
         const TColor pen = c.Pen.Color;
         c.Pen.Color = clRed;
         c.MoveTo(Cell.Left + d, Cell.Top + d);
@@ -751,9 +751,9 @@ void TLotteryTicket::DrawCellText(int Number, const TRect &Cell)
 
 void TLotteryTicket::Clicked(TMouseButton Button, TShiftState Shift, int X, int Y)
 {
-    if (FLocked || !Enabled())
+    if (locked_ || !Enabled())
         return;
-    if (FCellWidth <= 0 || FCellHeight <= 0 || FRows == 0 || FColumns == 0)
+    if (cellWidth_ <= 0 || cellHeight_ <= 0 || rows_ == 0 || columns_ == 0)
         return;
     // The cells are in canvas pixels: the point's centre there. A release
     // outside the control still counts as a click on the nearest cell; keep
@@ -761,19 +761,19 @@ void TLotteryTicket::Clicked(TMouseButton Button, TShiftState Shift, int X, int 
     const auto canvas = [&](int v) { return int(std::clamp(std::floor((v + 0.5) * SurfaceScale()), 0.0, 65535.0)); };
     X = canvas(X);
     Y = canvas(Y);
-    const int row = std::min<int>(IntToRealInt(Y) / FCellHeight, FRows - 1);
-    const int col = std::min<int>(IntToRealInt(X) / FCellWidth, FColumns - 1);
-    const int number = row * FColumns + col + FStartNumber;
-    if (number > FMaxNumbers)
+    const int row = std::min<int>(IntToRealInt(Y) / cellHeight_, rows_ - 1);
+    const int col = std::min<int>(IntToRealInt(X) / cellWidth_, columns_ - 1);
+    const int number = row * columns_ + col + startNumber_;
+    if (number > maxNumbers_)
         return;
     const bool shift = (Shift & ssShift) != 0;
-    if (FMarkOnClick && Button == mbLeft) {
+    if (markOnClick_ && Button == mbLeft) {
         if (shift) {
-            if (!FBonusOverlapsNumbers)
+            if (!bonusOverlapsNumbers_)
                 SetHighlighted(number, false);
             SetBonus(number, !IsBonus(number));
         } else {
-            if (!FBonusOverlapsNumbers)
+            if (!bonusOverlapsNumbers_)
                 SetBonus(number, false);
             SetHighlighted(number, !IsHighlighted(number));
         }

@@ -57,7 +57,7 @@ public:
     bool IsBonus(int Number) const;
     bool IsAvailable(int Number) const;
     // The ticket's own list (not a copy).
-    TIntList *AvailableNumbers() const { return FAvailableNumbers.get(); }
+    TIntList *AvailableNumbers() const { return availableNumbers_.get(); }
     // A new list the caller owns: the highlighted numbers in ascending order
     // at indexes 0, 1, 2, ...
     TIntList *GetHighlightedList() const;
@@ -69,60 +69,60 @@ public:
     void RedrawNumber(int Number);
 
     // --- properties
-    bool AutoResize() const { return FAutoResize; }
-    void SetAutoResize(bool Value) { FAutoResize = Value; }
-    bool Locked() const { return FLocked; }
+    bool AutoResize() const { return autoResize_; }
+    void SetAutoResize(bool Value) { autoResize_ = Value; }
+    bool Locked() const { return locked_; }
     void SetLocked(bool Value);
-    TColor BonusColour() const { return FBonusColour; }
+    TColor BonusColour() const { return bonusColour_; }
     void SetBonusColour(TColor Value);
-    TColor BonusTextColour() const { return FBonusTextColour; }
+    TColor BonusTextColour() const { return bonusTextColour_; }
     void SetBonusTextColour(TColor Value);
-    std::uint8_t MaxBonusHighlighted() const { return FMaxBonusHighlighted; }
+    std::uint8_t MaxBonusHighlighted() const { return maxBonusHighlighted_; }
     void SetMaxBonusHighlighted(std::uint8_t Value);
-    std::uint8_t CamelotCellspacing() const { return FCamelotCellspacing; }
+    std::uint8_t CamelotCellspacing() const { return camelotCellspacing_; }
     void SetCamelotCellspacing(std::uint8_t Value);
-    TColor CamelotLineColor() const { return FCamelotLineColor; }
+    TColor CamelotLineColor() const { return camelotLineColor_; }
     void SetCamelotLineColor(TColor Value);
-    std::uint8_t CamelotLineThickness() const { return FCamelotLineThickness; }
+    std::uint8_t CamelotLineThickness() const { return camelotLineThickness_; }
     void SetCamelotLineThickness(std::uint8_t Value);
-    std::uint8_t Columns() const { return FColumns; }
+    std::uint8_t Columns() const { return columns_; }
     void SetColumns(std::uint8_t Value);
-    bool EnableAnimation() const { return FEnableAnimation; }
+    bool EnableAnimation() const { return enableAnimation_; }
     void SetEnableAnimation(bool Value);
-    bool EnableBonus() const { return FEnableBonus; }
+    bool EnableBonus() const { return enableBonus_; }
     void SetEnableBonus(bool Value);
-    LotteryTicketHideStyle HideStyle() const { return FHideStyle; }
+    LotteryTicketHideStyle HideStyle() const { return hideStyle_; }
     void SetHideStyle(LotteryTicketHideStyle Value);
-    bool MarkOnClick() const { return FMarkOnClick; }
-    void SetMarkOnClick(bool Value) { FMarkOnClick = Value; }
-    bool MarkCheckingEnabled() const { return FMarkCheckingEnabled; }
-    void SetMarkCheckingEnabled(bool Value) { FMarkCheckingEnabled = Value; }
-    std::uint8_t MaxHighlighted() const { return FMaxHighlighted; }
+    bool MarkOnClick() const { return markOnClick_; }
+    void SetMarkOnClick(bool Value) { markOnClick_ = Value; }
+    bool MarkCheckingEnabled() const { return markCheckingEnabled_; }
+    void SetMarkCheckingEnabled(bool Value) { markCheckingEnabled_ = Value; }
+    std::uint8_t MaxHighlighted() const { return maxHighlighted_; }
     void SetMaxHighlighted(std::uint8_t Value);
-    std::uint16_t MaxNumbers() const { return FMaxNumbers; }
+    std::uint16_t MaxNumbers() const { return maxNumbers_; }
     void SetMaxNumbers(std::uint16_t Value);
-    std::uint8_t StartNumber() const { return FStartNumber; }
-    bool TextEnabled() const { return FTextEnabled; }
+    std::uint8_t StartNumber() const { return startNumber_; }
+    bool TextEnabled() const { return textEnabled_; }
     void SetTextEnabled(bool Value);
-    LotteryTicketStyle Style() const { return FStyle; }
+    LotteryTicketStyle Style() const { return style_; }
     void SetStyle(LotteryTicketStyle Value);
-    bool StartAtZero() const { return FStartAtZero; }
+    bool StartAtZero() const { return startAtZero_; }
     void SetStartAtZero(bool Value);
-    std::uint8_t Rows() const { return FRows; }
-    bool BonusOverlapsNumbers() const { return FBonusOverlapsNumbers; }
-    void SetBonusOverlapsNumbers(bool Value) { FBonusOverlapsNumbers = Value; }
+    std::uint8_t Rows() const { return rows_; }
+    bool BonusOverlapsNumbers() const { return bonusOverlapsNumbers_; }
+    void SetBonusOverlapsNumbers(bool Value) { bonusOverlapsNumbers_ = Value; }
 
     // --- state that the drawing works from (read-only)
-    std::uint8_t AvailableCount() const { return FAvailableCount; }
-    std::uint8_t HighlightCount() const { return FHighlightCount; }
-    std::uint8_t BonusCount() const { return FBonusCount; }
-    RealInteger CellWidth() const { return FCellWidth; }
-    RealInteger CellHeight() const { return FCellHeight; }
+    std::uint8_t AvailableCount() const { return availableCount_; }
+    std::uint8_t HighlightCount() const { return highlightCount_; }
+    std::uint8_t BonusCount() const { return bonusCount_; }
+    RealInteger CellWidth() const { return cellWidth_; }
+    RealInteger CellHeight() const { return cellHeight_; }
     // The least cell size that shows the text, in layout units.
-    std::uint8_t MinCellWidth() const { return FMinCellWidth; }
-    std::uint8_t MinCellHeight() const { return FMinCellHeight; }
-    bool ShowText() const { return FShowText; }
-    TRenderedBalls *RenderedBalls() const { return FRenderedBalls.get(); }
+    std::uint8_t MinCellWidth() const { return minCellWidth_; }
+    std::uint8_t MinCellHeight() const { return minCellHeight_; }
+    bool ShowText() const { return showText_; }
+    TRenderedBalls *RenderedBalls() const { return renderedBalls_.get(); }
     // The canvas pixel rectangle of the cell in column c and row r (from 0).
     TRect CellRect(int Column, int Row) const;
 
@@ -157,40 +157,40 @@ private:
     void DrawCellText(int Number, const TRect &Cell);
     static bool ListFlag(const TIntList &List, int Number);
 
-    bool FStartAtZero = false;
-    std::uint8_t FStartNumber = 1;
-    bool FAutoResize = false;
-    LotteryTicketStyle FStyle = LtsColouredBalls;
-    std::unique_ptr<TIntList> FHighlightedNumbers;
-    std::unique_ptr<TIntList> FBonusNumbers;
-    std::unique_ptr<TIntList> FAvailableNumbers;
-    std::uint16_t FMaxNumbers = 200;
-    std::uint8_t FMaxHighlighted = 6;
-    std::uint8_t FMaxBonusHighlighted = 1;
-    bool FBonusOverlapsNumbers = false;
-    std::uint8_t FColumns = 5;
-    std::uint8_t FAvailableCount = 0;
-    LotteryTicketHideStyle FHideStyle = LthsHide;
-    bool FEnableAnimation = false;
-    bool FEnableBonus = true;
-    TColor FBonusColour = clBlue;
-    TColor FBonusTextColour = clWhite;
-    bool FMarkOnClick = true;
-    std::uint8_t FCamelotLineThickness = 2;
-    TColor FCamelotLineColor = clRed;
-    std::uint8_t FCamelotCellspacing = 3;
-    bool FTextEnabled = true;
-    bool FLocked = false;
-    bool FMarkCheckingEnabled = true;
-    std::unique_ptr<TRenderedBalls> FRenderedBalls;
-    RealInteger FCellWidth = 0;
-    RealInteger FCellHeight = 0;
-    std::uint8_t FHighlightCount = 0;
-    std::uint8_t FBonusCount = 0;
-    std::uint8_t FRows = 0;
-    std::uint8_t FMinCellWidth = 20;
-    std::uint8_t FMinCellHeight = 20;
-    bool FShowText = true;
-    bool FSingleCell = false;
-    std::uint8_t FTargetNumber = 0;
+    bool startAtZero_ = false;
+    std::uint8_t startNumber_ = 1;
+    bool autoResize_ = false;
+    LotteryTicketStyle style_ = LtsColouredBalls;
+    std::unique_ptr<TIntList> highlightedNumbers_;
+    std::unique_ptr<TIntList> bonusNumbers_;
+    std::unique_ptr<TIntList> availableNumbers_;
+    std::uint16_t maxNumbers_ = 200;
+    std::uint8_t maxHighlighted_ = 6;
+    std::uint8_t maxBonusHighlighted_ = 1;
+    bool bonusOverlapsNumbers_ = false;
+    std::uint8_t columns_ = 5;
+    std::uint8_t availableCount_ = 0;
+    LotteryTicketHideStyle hideStyle_ = LthsHide;
+    bool enableAnimation_ = false;
+    bool enableBonus_ = true;
+    TColor bonusColour_ = clBlue;
+    TColor bonusTextColour_ = clWhite;
+    bool markOnClick_ = true;
+    std::uint8_t camelotLineThickness_ = 2;
+    TColor camelotLineColor_ = clRed;
+    std::uint8_t camelotCellspacing_ = 3;
+    bool textEnabled_ = true;
+    bool locked_ = false;
+    bool markCheckingEnabled_ = true;
+    std::unique_ptr<TRenderedBalls> renderedBalls_;
+    RealInteger cellWidth_ = 0;
+    RealInteger cellHeight_ = 0;
+    std::uint8_t highlightCount_ = 0;
+    std::uint8_t bonusCount_ = 0;
+    std::uint8_t rows_ = 0;
+    std::uint8_t minCellWidth_ = 20;
+    std::uint8_t minCellHeight_ = 20;
+    bool showText_ = true;
+    bool singleCell_ = false;
+    std::uint8_t targetNumber_ = 0;
 };

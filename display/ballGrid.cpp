@@ -13,11 +13,11 @@ namespace {
 // Hands the painting of every cell back to the grid's DrawCell.
 class TBallCellDelegate : public QStyledItemDelegate {
 public:
-    explicit TBallCellDelegate(TballGrid *Grid) : QStyledItemDelegate(Grid), FGrid(Grid) {}
+    explicit TBallCellDelegate(TballGrid *Grid) : QStyledItemDelegate(Grid), grid_(Grid) {}
 
     void paint(QPainter *Painter, const QStyleOptionViewItem &Option, const QModelIndex &Index) const override
     {
-        FGrid->DrawCell(Painter, Option, Index.column(), Index.row());
+        grid_->DrawCell(Painter, Option, Index.column(), Index.row());
     }
 
     // The grid's own drawing of a cell: background, focus and text.
@@ -39,7 +39,7 @@ public:
     }
 
 private:
-    TballGrid *FGrid;
+    TballGrid *grid_;
 };
 
 } // namespace
@@ -67,18 +67,18 @@ TballGrid::TballGrid(QWidget *Owner) : QTableWidget(Owner)
     connect(verticalHeader(), &QHeaderView::sectionResized, this,
             [this](int Row, int OldHeight, int NewHeight) { RowHeightsChanged(Row, OldHeight, NewHeight); });
 
-    FRenderedBalls = std::make_unique<TRenderedBalls>();
-    FRenderedBalls->SetBallSize(DefaultRowHeight);
+    renderedBalls_ = std::make_unique<TRenderedBalls>();
+    renderedBalls_->SetBallSize(DefaultRowHeight);
 }
 
 TballGrid::~TballGrid() = default;
 
 void TballGrid::SetRendered(bool Value)
 {
-    if (Value == FRendered)
+    if (Value == rendered_)
         return;
-    FRendered = Value;
-    FRenderedBalls->SetRendered(Value);
+    rendered_ = Value;
+    renderedBalls_->SetRendered(Value);
     viewport()->update();
 }
 
@@ -151,7 +151,7 @@ void TballGrid::DrawCell(QPainter *Painter, const QStyleOptionViewItem &Option, 
     ball.fill(Qt::transparent);
     {
         TCanvas canvas(&ball);
-        FRenderedBalls->DrawBallFor(n, canvas, TRect(0, 0, s, s));
+        renderedBalls_->DrawBallFor(n, canvas, TRect(0, 0, s, s));
         canvas.EndPaint();
     }
     Painter->drawImage(bx, by, ball);
@@ -180,9 +180,9 @@ void TballGrid::mouseDoubleClickEvent(QMouseEvent *Event)
 
 void TballGrid::RowHeightsChanged(int Row, int, int NewHeight)
 {
-    if (FFixingRows || NewHeight >= DefaultRowHeight)
+    if (fixingRows_ || NewHeight >= DefaultRowHeight)
         return;
-    FFixingRows = true;
+    fixingRows_ = true;
     setRowHeight(Row, DefaultRowHeight);
-    FFixingRows = false;
+    fixingRows_ = false;
 }

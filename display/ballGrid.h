@@ -21,7 +21,7 @@ public:
     static constexpr int DefaultRowHeight = 32;
     static constexpr int DefaultColWidth = 64;
 
-    bool Rendered() const { return FRendered; }
+    bool Rendered() const { return rendered_; }
     void SetRendered(bool Value);
 
     // The grid's text cells, column first as string grids address them.
@@ -42,7 +42,7 @@ public:
     // grid's own text drawing. Public so the painting can be checked.
     void DrawCell(QPainter *Painter, const QStyleOptionViewItem &Option, int Column, int Row);
 
-    TRenderedBalls *RenderedBalls() const { return FRenderedBalls.get(); }
+    TRenderedBalls *RenderedBalls() const { return renderedBalls_.get(); }
 
 protected:
     void mouseDoubleClickEvent(QMouseEvent *Event) override;
@@ -50,7 +50,7 @@ protected:
     void RowHeightsChanged(int Row, int OldHeight, int NewHeight);
 
 private:
-    std::unique_ptr<TRenderedBalls> FRenderedBalls;
-    bool FRendered = false;
-    bool FFixingRows = false;
+    std::unique_ptr<TRenderedBalls> renderedBalls_;
+    bool rendered_ = false;
+    bool fixingRows_ = false;
 };

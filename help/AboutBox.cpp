@@ -179,8 +179,8 @@ TAboutBox::TAboutBox(QWidget *parent)
 
 TAboutBox::~TAboutBox()
 {
-    if (FWaitLoop)
-        FWaitLoop->quit();
+    if (waitLoop_)
+        waitLoop_->quit();
 }
 
 void TAboutBox::FormActivate()
@@ -239,7 +239,7 @@ void TAboutBox::ShowCredits()
     // end, letting everything else run meanwhile.
     if (!KeyPressed && isVisible() && !Terminating()) {
         QEventLoop loop;
-        FWaitLoop = &loop;
+        waitLoop_ = &loop;
         connect(qApp, &QCoreApplication::aboutToQuit, &loop, &QEventLoop::quit);
         loop.exec();
     }
@@ -260,8 +260,8 @@ void TAboutBox::showEvent(QShowEvent *event)
 
 void TAboutBox::hideEvent(QHideEvent *event)
 {
-    if (FWaitLoop)
-        FWaitLoop->quit();
+    if (waitLoop_)
+        waitLoop_->quit();
     QDialog::hideEvent(event);
 }
 
@@ -270,8 +270,8 @@ void TAboutBox::keyPressEvent(QKeyEvent *event)
     // Other keys never close the box; they only end the wait after the
     // credits message. Escape closes it as Close does.
     KeyPressed = true;
-    if (FWaitLoop)
-        FWaitLoop->quit();
+    if (waitLoop_)
+        waitLoop_->quit();
     if (event->key() == Qt::Key_Escape)
         btn_okClick();
 }

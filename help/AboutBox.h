@@ -53,5 +53,5 @@ protected:
 private:
     void ShowCredits();
     // Running while the credits message waits for a key.
-    QPointer<QEventLoop> FWaitLoop;
+    QPointer<QEventLoop> waitLoop_;
 };

@@ -139,8 +139,8 @@ bool THtmlHelpEngine::HandleHelp(std::uint16_t command, int data, bool &callHelp
     callHelp = false;
     if (command != HELP_CONTEXT && command != HELP_CONTENTS)
         return true;
-    if (!FIndex)
-        FIndex = std::make_unique<THelpIndex>("help.ini");
+    if (!index_)
+        index_ = std::make_unique<THelpIndex>("help.ini");
     // The page in the running language when the index names one and it is
     // there; else the page of the plain section.
     std::string language;
@@ -149,8 +149,8 @@ bool THtmlHelpEngine::HandleHelp(std::uint16_t command, int data, bool &callHelp
     } catch (...) {
         // No usable language file: the plain pages.
     }
-    const std::string target = FIndex->Target(Section, command == HELP_CONTEXT, data, language);
-    Location = FIndex->Location();
+    const std::string target = index_->Target(Section, command == HELP_CONTEXT, data, language);
+    Location = index_->Location();
     try {
         TMisclib::OpenInBrowser(target, true);
     } catch (...) {
@@ -177,7 +177,7 @@ THtmlHelp::THtmlHelp(QObject *owner) : QObject(owner)
 
 void THtmlHelp::SetHelpSection(const std::string &value)
 {
-    FHelpSection = value;
+    helpSection_ = value;
     if (g_engine)
         g_engine->Section = value;
 }

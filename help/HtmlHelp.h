@@ -93,7 +93,7 @@ public:
 
 private:
     friend class THtmlHelp;
-    std::unique_ptr<THelpIndex> FIndex;
+    std::unique_ptr<THelpIndex> index_;
 };
 
 class THtmlHelp : public QObject {
@@ -101,11 +101,11 @@ public:
     // With an owner, the first one made installs the F1 handler, creates the
     // engine and makes it the application's help event.
     explicit THtmlHelp(QObject *owner);
-    const std::string &HelpSection() const { return FHelpSection; }
+    const std::string &HelpSection() const { return helpSection_; }
     void SetHelpSection(const std::string &value);
 
 private:
-    std::string FHelpSection;
+    std::string helpSection_;
 };
 
 // Start-up: puts a THtmlHelp with the given section on the main window.

@@ -87,8 +87,8 @@ bool TImageReaderRelay::event(QEvent *e)
 
 TImageReaderThread::TImageReaderThread(const std::string &fileName, QObject *receiver,
                                        TCompletion onTerminate, int fitWidth, int fitHeight)
-    : FileName(fileName), FReceiver(receiver), FOnTerminate(std::move(onTerminate)),
-      FFitWidth(fitWidth), FFitHeight(fitHeight)
+    : FileName(fileName), receiver_(receiver), onTerminate_(std::move(onTerminate)),
+      fitWidth_(fitWidth), fitHeight_(fitHeight)
 {
     Shared().running.fetch_add(1);
 }
@@ -123,7 +123,7 @@ void TImageReaderThread::Create(const std::string &fileName, QObject *receiver,
 
 void TImageReaderThread::Execute()
 {
-    Image.LoadFromFile(FileName, FFitWidth, FFitHeight);
+    Image.LoadFromFile(FileName, fitWidth_, fitHeight_);
 }
 
 void TImageReaderThread::Run()
@@ -156,9 +156,9 @@ void TImageReaderThread::Run()
 
 void TImageReaderThread::Complete()
 {
-    TCompletion handler = std::move(FOnTerminate);
-    FOnTerminate = nullptr;
-    if (!FReceiver || !handler)
+    TCompletion handler = std::move(onTerminate_);
+    onTerminate_ = nullptr;
+    if (!receiver_ || !handler)
         return;
     // The handler runs inside Qt's event dispatch: an error it raises is
     // shown as every handler's error is, and goes no further.

@@ -53,10 +53,10 @@ private:
     // On the GUI thread: calls the handler if the receiver still exists.
     void Complete();
 
-    QPointer<QObject> FReceiver;
-    TCompletion FOnTerminate;
-    int FFitWidth;
-    int FFitHeight;
+    QPointer<QObject> receiver_;
+    TCompletion onTerminate_;
+    int fitWidth_;
+    int fitHeight_;
     friend class TImageReaderCall;
     friend class TImageReaderRelay;
 };

@@ -137,12 +137,12 @@ int TJpegImage::ChooseScale(int width, int height, int fitWidth, int fitHeight)
 
 void TJpegImage::Clear()
 {
-    FPicture = QImage();
-    FError.clear();
-    FSourceWidth = 0;
-    FSourceHeight = 0;
-    FScale = 1;
-    FOpenFailed = false;
+    picture_ = QImage();
+    error_.clear();
+    sourceWidth_ = 0;
+    sourceHeight_ = 0;
+    scale_ = 1;
+    openFailed_ = false;
 }
 
 bool TJpegImage::LoadFromFile(const std::string &fileName, int fitWidth, int fitHeight)
@@ -175,19 +175,19 @@ bool TJpegImage::Decode(const Source &src, int fitWidth, int fitHeight)
         if (fd < 0 || ::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
             if (fd >= 0)
                 ::close(fd);
-            FOpenFailed = true;
-            FError = "unable to open " + *src.fileName;
+            openFailed_ = true;
+            error_ = "unable to open " + *src.fileName;
             return false;
         }
         st->file = ::fdopen(fd, "rb");
         if (!st->file) {
             ::close(fd);
-            FOpenFailed = true;
-            FError = "unable to open " + *src.fileName;
+            openFailed_ = true;
+            error_ = "unable to open " + *src.fileName;
             return false;
         }
     } else if (src.size > 0xFFFFFFFFul) {
-        FError = "JPEG data too large";
+        error_ = "JPEG data too large";
         return false;
     }
 
@@ -199,8 +199,8 @@ bool TJpegImage::Decode(const Source &src, int fitWidth, int fitHeight)
 
     if (setjmp(st->jump)) {
         // Back here from a libjpeg error: the state block cleans up.
-        FError = st->message.empty() ? std::string("JPEG decoding failed") : st->message;
-        FPicture = QImage();
+        error_ = st->message.empty() ? std::string("JPEG decoding failed") : st->message;
+        picture_ = QImage();
         return false;
     }
 
@@ -216,8 +216,8 @@ bool TJpegImage::Decode(const Source &src, int fitWidth, int fitHeight)
         jpeg_mem_src(&st->cinfo, src.data, static_cast<unsigned long>(src.size));
 
     jpeg_read_header(&st->cinfo, TRUE);
-    FSourceWidth = static_cast<int>(st->cinfo.image_width);
-    FSourceHeight = static_cast<int>(st->cinfo.image_height);
+    sourceWidth_ = static_cast<int>(st->cinfo.image_width);
+    sourceHeight_ = static_cast<int>(st->cinfo.image_height);
 
     j_common_ptr common = reinterpret_cast<j_common_ptr>(&st->cinfo);
     const J_COLOR_SPACE in = st->cinfo.jpeg_color_space;
@@ -233,10 +233,10 @@ bool TJpegImage::Decode(const Source &src, int fitWidth, int fitHeight)
         Fail(common);
     }
 
-    FScale = ChooseScale(FSourceWidth, FSourceHeight, fitWidth, fitHeight);
+    scale_ = ChooseScale(sourceWidth_, sourceHeight_, fitWidth, fitHeight);
     st->cinfo.scale_num = 1;
-    st->cinfo.scale_denom = static_cast<unsigned>(FScale);
-    if (FScale > 1) {
+    st->cinfo.scale_denom = static_cast<unsigned>(scale_);
+    if (scale_ > 1) {
         // A reduced picture is for stretching over an area: the faster
         // inverse DCT and plain chroma upsampling lose nothing visible.
         st->cinfo.dct_method = JDCT_IFAST;
@@ -251,8 +251,8 @@ bool TJpegImage::Decode(const Source &src, int fitWidth, int fitHeight)
         Fail(common);
     }
     if (outW * outH > MaxPixels || outW > 65535 || outH > 65535) {
-        st->message = "JPEG picture too large: " + std::to_string(FSourceWidth) + " x " +
-                      std::to_string(FSourceHeight) + " pixels";
+        st->message = "JPEG picture too large: " + std::to_string(sourceWidth_) + " x " +
+                      std::to_string(sourceHeight_) + " pixels";
         Fail(common);
     }
 
@@ -260,8 +260,8 @@ bool TJpegImage::Decode(const Source &src, int fitWidth, int fitHeight)
 
     // Made straight in the member (no local with a destructor that a failure
     // further down would jump over); the member is cleared on failure.
-    FPicture = QImage(static_cast<int>(outW), static_cast<int>(outH), QImage::Format_RGB32);
-    if (FPicture.isNull()) {
+    picture_ = QImage(static_cast<int>(outW), static_cast<int>(outH), QImage::Format_RGB32);
+    if (picture_.isNull()) {
         st->message = "out of memory for the JPEG picture";
         Fail(common);
     }
@@ -271,7 +271,7 @@ bool TJpegImage::Decode(const Source &src, int fitWidth, int fitHeight)
         // CMYK rows are 4 bytes per pixel as well: decode into the row's own
         // memory and convert in place.
         auto *line = reinterpret_cast<JSAMPLE *>(
-            FPicture.scanLine(static_cast<int>(st->cinfo.output_scanline)));
+            picture_.scanLine(static_cast<int>(st->cinfo.output_scanline)));
         JSAMPROW rows[1] = {line};
         jpeg_read_scanlines(&st->cinfo, rows, 1);
         if (cmyk) {

@@ -36,22 +36,22 @@ public:
     // Forgets the picture and the error.
     void Clear();
 
-    bool Empty() const { return FPicture.isNull(); }
+    bool Empty() const { return picture_.isNull(); }
     // Size of the decoded picture (0 when empty).
-    int Width() const { return FPicture.width(); }
-    int Height() const { return FPicture.height(); }
+    int Width() const { return picture_.width(); }
+    int Height() const { return picture_.height(); }
     // Size the file's header gives (0 when the header could not be read).
-    int SourceWidth() const { return FSourceWidth; }
-    int SourceHeight() const { return FSourceHeight; }
+    int SourceWidth() const { return sourceWidth_; }
+    int SourceHeight() const { return sourceHeight_; }
     // The denominator of the scale used: 1, 2, 4 or 8.
-    int ScaleDenominator() const { return FScale; }
+    int ScaleDenominator() const { return scale_; }
     // The decoded picture, Format_RGB32; null when empty.
-    const QImage &Picture() const { return FPicture; }
+    const QImage &Picture() const { return picture_; }
     // Why the last load gave no picture; empty after a successful load.
-    const std::string &Error() const { return FError; }
+    const std::string &Error() const { return error_; }
     // The last load failed because the file could not be opened (missing,
     // unreadable, or not a regular file).
-    bool OpenFailed() const { return FOpenFailed; }
+    bool OpenFailed() const { return openFailed_; }
 
     // The scale denominator (1, 2, 4 or 8) chosen for a picture of the given
     // size to cover fitWidth x fitHeight; 1 when either fit value is 0 or less.
@@ -61,10 +61,10 @@ private:
     struct Source;
     bool Decode(const Source &src, int fitWidth, int fitHeight);
 
-    QImage FPicture;
-    std::string FError;
-    int FSourceWidth = 0;
-    int FSourceHeight = 0;
-    int FScale = 1;
-    bool FOpenFailed = false;
+    QImage picture_;
+    std::string error_;
+    int sourceWidth_ = 0;
+    int sourceHeight_ = 0;
+    int scale_ = 1;
+    bool openFailed_ = false;
 };

@@ -385,7 +385,7 @@ void TLocaliser::Localise(QObject *component)
             if (!button->icon().isNull())
                 need += button->iconSize().width() + 4;
             if (button->width() < need)
-                FResizer.FitWidth(button, need);
+                resizer_.FitWidth(button, need);
         }
         return;
     }
@@ -399,7 +399,7 @@ void TLocaliser::Localise(QObject *component)
                 label->resize(std::max(label->width(), label->sizeHint().width()),
                               std::max(label->height(), label->sizeHint().height()));
             // (its client width: a framed label would otherwise grow by its frame)
-            FResizer.FitWidth(label, TControlResizer::ClientWidth(label));
+            resizer_.FitWidth(label, TControlResizer::ClientWidth(label));
         }
         return;
     }
@@ -409,7 +409,7 @@ void TLocaliser::Localise(QObject *component)
             check->setText(t);
             // The indicator and its gap take 22 pixels; a style that needs
             // more gets it.
-            FResizer.FitWidth(check, std::max(TextWidth(check, t) + 22, check->sizeHint().width()));
+            resizer_.FitWidth(check, std::max(TextWidth(check, t) + 22, check->sizeHint().width()));
         }
         return;
     }
@@ -449,7 +449,7 @@ void TLocaliser::Localise(QObject *component)
             // A longer caption would be cut off at the button's ends.
             const int need = chevron->NeededWidth(t);
             if (chevron->width() < need)
-                FResizer.FitWidth(chevron, need);
+                resizer_.FitWidth(chevron, need);
         }
         return;
     }

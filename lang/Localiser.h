@@ -91,8 +91,8 @@ public:
     // Translates one object and, recursively, its contents.
     void Localise(QObject *component);
 
-    TControlResizer &Resizer() { return FResizer; }
+    TControlResizer &Resizer() { return resizer_; }
 
 private:
-    TControlResizer FResizer;
+    TControlResizer resizer_;
 };

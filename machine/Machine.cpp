@@ -62,7 +62,7 @@ void TLotteryMachine::InitCanvas()
     SetAnimatedComponent(true);
     SetBounds(Left(), Top(), MinSide, MinSide);
     Reset();
-    RenderedBalls->SetBallSize(2 * ToPixels(M->GetBallRadius()));
+    RenderedBalls->SetBallSize(2 * ToPixels(model_->GetBallRadius()));
     Randomize();
 }
 
@@ -81,7 +81,7 @@ void TLotteryMachine::SetBackgroundColor(TColor value)
     if (Running() || value == BackgroundColor)
         return;
     BackgroundColor = value;
-    PlainBackgroundShown = false;
+    plainBackgroundShown_ = false;
     RefreshBackground();
     Redraw();
 }
@@ -91,34 +91,34 @@ void TLotteryMachine::SetMachineColor(TColor value)
     if (Running() || value == MachineColor)
         return;
     MachineColor = value;
-    PlainBackgroundShown = false;
+    plainBackgroundShown_ = false;
     RefreshBackground();
     Redraw();
 }
 
 void TLotteryMachine::SetBallRadius(std::uint8_t value)
 {
-    if (Running() || !M->SetBallRadius(value))
+    if (Running() || !model_->SetBallRadius(value))
         return;
-    RenderedBalls->SetBallSize(2 * ToPixels(M->GetBallRadius()));
+    RenderedBalls->SetBallSize(2 * ToPixels(model_->GetBallRadius()));
     Redraw();
 }
 
 void TLotteryMachine::SetInputTubes(int value)
 {
-    if (!Running() && M->SetInputTubes(value))
+    if (!Running() && model_->SetInputTubes(value))
         Redraw();
 }
 
 void TLotteryMachine::SetMachineSpeed(std::uint16_t value)
 {
-    M->SetMachineSpeed(value);
+    model_->SetMachineSpeed(value);
 }
 
 void TLotteryMachine::SetMaxNumbers(int value)
 {
     if (!Running())
-        M->SetMaxNumbers(value);
+        model_->SetMaxNumbers(value);
 }
 
 void TLotteryMachine::SetStyle(TlotteryMachineStyle value)
@@ -133,43 +133,43 @@ void TLotteryMachine::SetStyle(TlotteryMachineStyle value)
 void TLotteryMachine::SetTubeExitSpeed(std::uint8_t value)
 {
     if (!Running())
-        M->SetTubeExitSpeed(value);
+        model_->SetTubeExitSpeed(value);
 }
 
 std::uint8_t TLotteryMachine::GetDropStyle() const
 {
-    return M->GetDropStyle();
+    return model_->GetDropStyle();
 }
 
 void TLotteryMachine::SetDropStyle(std::uint8_t value)
 {
-    M->SetDropStyle(value);
+    model_->SetDropStyle(value);
 }
 
 std::uint8_t TLotteryMachine::GetTicketColumns() const
 {
-    return M->GetTicketColumns();
+    return model_->GetTicketColumns();
 }
 
 void TLotteryMachine::SetTicketColumns(std::uint8_t value)
 {
-    M->SetTicketColumns(value);
+    model_->SetTicketColumns(value);
 }
 
 void TLotteryMachine::SetGravity(double value)
 {
-    M->SetGravity(value);
+    model_->SetGravity(value);
 }
 
 void TLotteryMachine::SetSelectCount(int n)
 {
     if (!Running())
-        M->SetSelectCount(n);
+        model_->SetSelectCount(n);
 }
 
 void TLotteryMachine::SetReleaseAngle(int value)
 {
-    if (!Running() && M->SetReleaseAngle(value))
+    if (!Running() && model_->SetReleaseAngle(value))
         Redraw();
 }
 
@@ -186,27 +186,27 @@ void TLotteryMachine::Resized()
     const int w = Width(), h = Height();
     const int s = std::max(w, h);
     const int minSide = int(std::lround(MinSide * LayoutScale()));
-    if ((w == h && s >= minSide) || FittingBounds) {
+    if ((w == h && s >= minSide) || fittingBounds_) {
         // Square (or the bounds were refused while fitting): the drum takes
         // the largest circle that fits. The model keeps its size in drum
         // units whatever the scale; the pictures are drawn in device pixels.
         const int side = std::min(w, h);
-        M->SetSide(LayoutScale() == 1.0 ? side : std::max(1, int(std::lround(side / LayoutScale()))));
+        model_->SetSide(LayoutScale() == 1.0 ? side : std::max(1, int(std::lround(side / LayoutScale()))));
         BackgroundBitmap->SetSize(SurfacePixels(side), SurfacePixels(side));
-        RenderedBalls->SetBallSize(2 * ToPixels(M->GetBallRadius()));
-        PlainBackgroundShown = false;
+        RenderedBalls->SetBallSize(2 * ToPixels(model_->GetBallRadius()));
+        plainBackgroundShown_ = false;
         RefreshBackground();
         return;
     }
     const int side = std::max(s, minSide);
-    FittingBounds = true;
+    fittingBounds_ = true;
     try {
         SetBounds(Left(), Top(), side, side);
     } catch (...) {
-        FittingBounds = false;
+        fittingBounds_ = false;
         throw;
     }
-    FittingBounds = false;
+    fittingBounds_ = false;
 }
 
 void TLotteryMachine::StopAndReset()
@@ -218,7 +218,7 @@ void TLotteryMachine::StopAndReset()
 
 void TLotteryMachine::Reset()
 {
-    M->Reset();
+    model_->Reset();
 }
 
 void TLotteryMachine::ApplySetUp(const TMachineSetUp &s)
@@ -248,13 +248,13 @@ void TLotteryMachine::ApplyPrefs(TLotteryPrefs &prefs)
     DisplayNumbers = prefs.DisplayNumbers;
     SetPace(prefs.Pace);
     try {
-        M->ApplyPrefs(prefs); // resets the machine first
+        model_->ApplyPrefs(prefs); // resets the machine first
     } catch (...) {
-        RenderedBalls->SetBallSize(2 * ToPixels(M->GetBallRadius()));
+        RenderedBalls->SetBallSize(2 * ToPixels(model_->GetBallRadius()));
         Redraw();
         throw;
     }
-    RenderedBalls->SetBallSize(2 * ToPixels(M->GetBallRadius()));
+    RenderedBalls->SetBallSize(2 * ToPixels(model_->GetBallRadius()));
     SetStyle(prefs.Rendered ? LmsRendered : LmsPlain);
     SetBackgroundFolder(prefs.BackgroundFolder);
     // A new picture every 100 to 100,000,000 frames: a damaged speed of 0 or
@@ -271,7 +271,7 @@ void TLotteryMachine::DragMove(TShiftState shift, TPoint point, TPoint start)
     if (Running())
         return;
     // The drum's centre in control pixels (R at scale 1, as the model has it).
-    const int R = LayoutScale() == 1.0 ? M->GetDrumRadius() : Width() / 2;
+    const int R = LayoutScale() == 1.0 ? model_->GetDrumRadius() : Width() / 2;
     const int dx = point.X - R, dy = R - point.Y;
     int angle;
     if (dx == 0) {
@@ -289,20 +289,20 @@ void TLotteryMachine::DragMove(TShiftState shift, TPoint point, TPoint start)
 
 void TLotteryMachine::AnimationStarting()
 {
-    M->FrameMs = std::max<int>(1, AnimationInterval());
-    M->Start();
+    model_->FrameMs = std::max<int>(1, AnimationInterval());
+    model_->Start();
     RaiseEvents();
 }
 
 void TLotteryMachine::AnimateFrame()
 {
     // The selection ticks due in model time, then the physics step.
-    M->FrameMs = std::max<int>(1, AnimationInterval());
+    model_->FrameMs = std::max<int>(1, AnimationInterval());
     // At a faster pace several frames of model time run per tick; the last
     // one is drawn. Events may stop the machine between them.
     bool stepped = true;
-    for (int i = 0; i < Pace; ++i) {
-        stepped = M->Frame();
+    for (int i = 0; i < pace_; ++i) {
+        stepped = model_->Frame();
         RaiseEvents();
         if (!stepped || !Running())
             break;
@@ -311,15 +311,15 @@ void TLotteryMachine::AnimateFrame()
         DrawFrame();
 }
 
-void TLotteryMachine::SetPace(int value) { Pace = TLotteryPrefs::ClampPace(value); }
+void TLotteryMachine::SetPace(int value) { pace_ = TLotteryPrefs::ClampPace(value); }
 
 long TLotteryMachine::RunHeadless(long maxFrames)
 {
     if (Running())
         return 0;
-    M->FrameMs = std::max<int>(1, AnimationInterval());
-    const long frames = M->RunPick(maxFrames, [this](const TMachineEvent &e) { RaiseEvent(e); });
-    M->Stop();
+    model_->FrameMs = std::max<int>(1, AnimationInterval());
+    const long frames = model_->RunPick(maxFrames, [this](const TMachineEvent &e) { RaiseEvent(e); });
+    model_->Stop();
     Redraw();
     return frames;
 }
@@ -332,19 +332,19 @@ void TLotteryMachine::DrawFrame()
 
 void TLotteryMachine::AnimationStopped()
 {
-    M->Stop();
+    model_->Stop();
     Redraw();
 }
 
 void TLotteryMachine::SelectNow()
 {
-    M->SelectNow();
+    model_->SelectNow();
     RaiseEvents();
 }
 
 void TLotteryMachine::StepFrame(bool draw)
 {
-    M->Step();
+    model_->Step();
     RaiseEvents();
     if (draw)
         DrawFrame();
@@ -356,8 +356,8 @@ long TLotteryMachine::RunPick(long maxFrames, bool draw)
         SetRunning(true);
     long frames = 0;
     while (Running() && frames < maxFrames) {
-        M->FrameMs = std::max<int>(1, AnimationInterval());
-        const bool stepped = M->Frame();
+        model_->FrameMs = std::max<int>(1, AnimationInterval());
+        const bool stepped = model_->Frame();
         RaiseEvents();
         if (!stepped)
             break;
@@ -375,8 +375,8 @@ void TLotteryMachine::RaiseEvents()
 {
     // Handlers may call back into the machine and queue more: taken in turns
     // until none are left.
-    while (M->HasEvents())
-        for (const TMachineEvent &e : M->TakeEvents())
+    while (model_->HasEvents())
+        for (const TMachineEvent &e : model_->TakeEvents())
             RaiseEvent(e);
 }
 
@@ -471,7 +471,7 @@ void TLotteryMachine::DrawMachine(TCanvas &canvas)
     // of them per drum unit (1 for the window's own size on a plain screen,
     // where every figure below is the model's own). The paddle tips the
     // physics uses stay in drum units.
-    const int R = M->GetDrumRadius(), r = M->GetBallRadius();
+    const int R = model_->GetDrumRadius(), r = model_->GetBallRadius();
     const double k = PixelScale();
     const bool scaled = k != 1.0;
     const int C = scaled ? RoundEven(R * k) : R; // the drum's centre
@@ -497,14 +497,14 @@ void TLotteryMachine::DrawMachine(TCanvas &canvas)
     canvas.Pen.Width = lineWidth;
     canvas.Brush.Style = bsClear;
     {
-        int a = M->AnticlockwisePaddlesRef().Angle;
+        int a = model_->AnticlockwisePaddlesRef().Angle;
         for (int i = 1; i <= 3; ++i) {
             const double Co = Cosine(a), S = Sine(a);
             const TPoint rim(px(R * Co), px(R * S));
             const TPoint tip(RoundEven((R - r) * Co), RoundEven((R - r) * S));
             const TPoint tipPx = scaled ? TPoint(px((R - r) * Co), px((R - r) * S)) : tip;
-            M->AnticlockwisePaddlesRef().Tip[i] = tip;
-            const int held = M->AnticlockwisePaddlesRef().Held[i];
+            model_->AnticlockwisePaddlesRef().Tip[i] = tip;
+            const int held = model_->AnticlockwisePaddlesRef().Held[i];
             if (held >= 0 && held <= MaxBall) {
                 DrawMachineBall(held, C + tipPx.X, C + tipPx.Y, BallColourIndex(held), canvas);
                 canvas.Pen.Color = clWhite;
@@ -520,9 +520,9 @@ void TLotteryMachine::DrawMachine(TCanvas &canvas)
 
     // Free balls, and balls still in their tubes. Balls lying still at the
     // bottom show the flash picture.
-    const int restLevel = M->GetRestLevel();
-    for (int i = 0; i <= M->GetMaxNumbers(); ++i) {
-        const TMachineBall &b = M->Ball(i);
+    const int restLevel = model_->GetRestLevel();
+    for (int i = 0; i <= model_->GetMaxNumbers(); ++i) {
+        const TMachineBall &b = model_->Ball(i);
         if (!b.Active || b.Held)
             continue;
         const bool resting = !b.InTube && b.Position.y > restLevel && b.SpeedSquared < 2;
@@ -531,7 +531,7 @@ void TLotteryMachine::DrawMachine(TCanvas &canvas)
 
     // Clockwise paddles: white wedges on the rim with an inverted arm.
     {
-        int a = M->ClockwisePaddlesRef().Angle;
+        int a = model_->ClockwisePaddlesRef().Angle;
         for (int i = 1; i <= 3; ++i) {
             const double Co = Cosine(a), S = Sine(a);
             const TPoint rim(px(R * Co), px(R * S));
@@ -539,8 +539,8 @@ void TLotteryMachine::DrawMachine(TCanvas &canvas)
             const TPoint tipPx = scaled ? TPoint(px((R - r) * Co), px((R - r) * S)) : tip;
             const int a5 = a + 5;
             const TPoint rim5(px(Cosine(a5) * R), px(Sine(a5) * R));
-            M->ClockwisePaddlesRef().Tip[i] = tip;
-            const int held = M->ClockwisePaddlesRef().Held[i];
+            model_->ClockwisePaddlesRef().Tip[i] = tip;
+            const int held = model_->ClockwisePaddlesRef().Held[i];
             if (held >= 0 && held <= MaxBall)
                 DrawMachineBall(held, C + tipPx.X, C + tipPx.Y, BallColourIndex(held), canvas);
             canvas.Brush.Color = clWhite;
@@ -567,30 +567,30 @@ void TLotteryMachine::DrawMachine(TCanvas &canvas)
     canvas.Brush.Style = bsSolid;
     canvas.Ellipse(C - rp, C - rp, C + rp, C + rp);
 
-    if (M->GetTubesVisible()) {
+    if (model_->GetTubesVisible()) {
         canvas.Brush.Color = clWhite;
         canvas.Brush.Style = bsSolid;
         canvas.Pen.Color = clBlack;
         if (scaled) {
             TPoint bank[4];
             for (int i = 0; i < 4; ++i)
-                bank[i] = TPoint(px(M->GetTubeBank()[i].X), px(M->GetTubeBank()[i].Y));
+                bank[i] = TPoint(px(model_->GetTubeBank()[i].X), px(model_->GetTubeBank()[i].Y));
             canvas.Polygon(bank, 4);
         } else {
-            canvas.Polygon(M->GetTubeBank(), 4);
+            canvas.Polygon(model_->GetTubeBank(), 4);
         }
     }
 
-    const int ejectBall = M->GetEjectBall();
-    if (M->GetEjecting() && ejectBall >= 0 && ejectBall <= MaxBall)
-        DrawMachineBall(ejectBall, C + px(M->GetEjectOffset()), scaled ? px(2 * R - r) : 2 * R - r,
-                        M->GetEjectBlink() ? 0 : BallColourIndex(ejectBall), canvas);
+    const int ejectBall = model_->GetEjectBall();
+    if (model_->GetEjecting() && ejectBall >= 0 && ejectBall <= MaxBall)
+        DrawMachineBall(ejectBall, C + px(model_->GetEjectOffset()), scaled ? px(2 * R - r) : 2 * R - r,
+                        model_->GetEjectBlink() ? 0 : BallColourIndex(ejectBall), canvas);
 }
 
 void TLotteryMachine::DrawMachineBall(int number, int x, int y, int kind, TCanvas &canvas)
 {
     // (x, y) and the ball's size in the canvas's pixels.
-    const int r = ToPixels(M->GetBallRadius());
+    const int r = ToPixels(model_->GetBallRadius());
     RenderedBalls->DrawBall(number, canvas, kind, TRect(x - r, y - r, x + r, y + r));
     if (DisplayNumbers) {
         const std::string text = std::to_string(number);
@@ -608,11 +608,11 @@ int TLotteryMachine::NumberFontSize(TCanvas &canvas, int digits)
     constexpr int Smallest = 6, Largest = 36;
     if (digits < 1 || digits > 3)
         return 0;
-    int &size = NumberFontSizes[digits - 1];
-    const int ballRadius = ToPixels(M->GetBallRadius());
-    if (NumberFontRadius != ballRadius) {
-        NumberFontRadius = ballRadius;
-        NumberFontSizes = {-1, -1, -1};
+    int &size = numberFontSizes_[digits - 1];
+    const int ballRadius = ToPixels(model_->GetBallRadius());
+    if (numberFontRadius_ != ballRadius) {
+        numberFontRadius_ = ballRadius;
+        numberFontSizes_ = {-1, -1, -1};
     }
     if (size >= 0)
         return size;
@@ -633,7 +633,7 @@ int TLotteryMachine::NumberFontSize(TCanvas &canvas, int digits)
 
 void TLotteryMachine::PaintPlainBackground()
 {
-    PlainBackgroundShown = true;
+    plainBackgroundShown_ = true;
     TCanvas &c = BackgroundBitmap->Canvas();
     const int w = BackgroundBitmap->Width(), h = BackgroundBitmap->Height();
     c.CopyMode = cmSrcCopy;
@@ -650,7 +650,7 @@ void TLotteryMachine::RefreshBackground()
 {
     if (!BackgroundEnabled || !BackgroundFiles || BackgroundFiles->empty()) {
         // The plain disc is painted again only when something changed it.
-        if (!PlainBackgroundShown)
+        if (!plainBackgroundShown_)
             PaintPlainBackground();
         return;
     }
@@ -677,7 +677,7 @@ void TLotteryMachine::ShowBackground(const QImage &picture)
     // A file that gave no picture leaves the plain disc.
     if (picture.isNull())
         return;
-    PlainBackgroundShown = false;
+    plainBackgroundShown_ = false;
     const int w = BackgroundBitmap->Width(), h = BackgroundBitmap->Height();
     TBitmap source;
     source.SetImage(picture);

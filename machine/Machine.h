@@ -50,7 +50,7 @@ class TLotteryMachine : public TRetainedCanvas
 {
     // The machine itself: declared first, the published fields below refer
     // into it.
-    std::unique_ptr<TMachineModel> M = std::make_unique<TMachineModel>();
+    std::unique_ptr<TMachineModel> model_ = std::make_unique<TMachineModel>();
 
 public:
     static constexpr int MaxBall = TMachineModel::MaxBall;   // highest ball number
@@ -66,40 +66,40 @@ public:
     using TRetainedCanvas::SetRunning;
     TColor GetBackgroundColor() const { return BackgroundColor; }
     void SetBackgroundColor(TColor value);
-    std::uint8_t GetBallRadius() const { return M->GetBallRadius(); }
+    std::uint8_t GetBallRadius() const { return model_->GetBallRadius(); }
     void SetBallRadius(std::uint8_t value);
     TColor GetMachineColor() const { return MachineColor; }
     void SetMachineColor(TColor value);
-    int GetInputTubes() const { return M->GetInputTubes(); }
+    int GetInputTubes() const { return model_->GetInputTubes(); }
     // Throws LotteryError when the tubes do not fit across the control.
     void SetInputTubes(int value);
-    std::uint16_t GetMachineSpeed() const { return M->GetMachineSpeed(); }
+    std::uint16_t GetMachineSpeed() const { return model_->GetMachineSpeed(); }
     void SetMachineSpeed(std::uint16_t value);
-    bool GetSelecting() const { return M->GetSelecting(); }
-    int GetMaxNumbers() const { return M->GetMaxNumbers(); }
+    bool GetSelecting() const { return model_->GetSelecting(); }
+    int GetMaxNumbers() const { return model_->GetMaxNumbers(); }
     void SetMaxNumbers(int value);
-    int GetReleaseAngle() const { return M->GetReleaseAngle(); }
+    int GetReleaseAngle() const { return model_->GetReleaseAngle(); }
     void SetReleaseAngle(int value);
     TlotteryMachineStyle GetStyle() const { return Style; }
     void SetStyle(TlotteryMachineStyle value);
-    std::uint8_t GetTubeExitSpeed() const { return M->GetTubeExitSpeed(); }
+    std::uint8_t GetTubeExitSpeed() const { return model_->GetTubeExitSpeed(); }
     void SetTubeExitSpeed(std::uint8_t value);
     std::uint8_t GetDropStyle() const;
     void SetDropStyle(std::uint8_t value);
     std::uint8_t GetTicketColumns() const;
     void SetTicketColumns(std::uint8_t value);
-    double GetGravity() const { return M->GetGravity(); }
+    double GetGravity() const { return model_->GetGravity(); }
     void SetGravity(double value);
 
     // Plain published fields.
     // Plain published fields: all but DisplayNumbers live in the model.
-    bool &RandomKick = M->RandomKick;
-    bool &Randomness = M->Randomness;
-    bool &StartAtZero = M->StartAtZero;
+    bool &RandomKick = model_->RandomKick;
+    bool &Randomness = model_->Randomness;
+    bool &StartAtZero = model_->StartAtZero;
     bool DisplayNumbers = false;
-    std::uint16_t &MinSelectionTime = M->MinSelectionTime;
-    std::uint16_t &MaxSelectionTime = M->MaxSelectionTime;
-    bool &SelectWhenDropped = M->SelectWhenDropped;
+    std::uint16_t &MinSelectionTime = model_->MinSelectionTime;
+    std::uint16_t &MaxSelectionTime = model_->MaxSelectionTime;
+    bool &SelectWhenDropped = model_->SelectWhenDropped;
 
     // Events: raised through the Do... methods, only when assigned.
     TSelectBallEvent OnBallDropped;
@@ -144,8 +144,8 @@ public:
     // paddle tips are refreshed as drawing would, without painting.
     void StepFrame(bool draw = true);
     // The state of the selection timer.
-    bool SelectionTimerEnabled() const { return M->SelectionTimerEnabled(); }
-    int SelectionTimerInterval() const { return M->SelectionTimerInterval(); }
+    bool SelectionTimerEnabled() const { return model_->SelectionTimerEnabled(); }
+    int SelectionTimerInterval() const { return model_->SelectionTimerInterval(); }
     // Runs a whole pick from the start: Running := true, then frames, with the
     // selection tick fired whenever its interval has passed in frame time
     // (AnimationInterval milliseconds per frame). Stops when the machine has
@@ -158,44 +158,44 @@ public:
     long RunHeadless(long maxFrames);
     // Physics frames per animation tick (1, 2, 4 or 8): the machine runs
     // that many times as fast and shows every tick's last frame.
-    int GetPace() const { return Pace; }
+    int GetPace() const { return pace_; }
     void SetPace(int value);
 
     // ---- read access for the window, the tests and the simulator ----
     // The window-free machine the widget shows and drives.
-    TMachineModel &Model() { return *M; }
-    const TMachineModel &Model() const { return *M; }
-    int GetToSelectInStage() const { return M->GetToSelectInStage(); }
-    int GetSelectedInStage() const { return M->GetSelectedInStage(); }
-    int GetToSelectTotal() const { return M->GetToSelectTotal(); }
-    int GetPickedTotal() const { return M->GetPickedTotal(); }
-    int GetDrumRadius() const { return M->GetDrumRadius(); }
-    int GetWallRadiusSq() const { return M->GetWallRadiusSq(); }
-    int GetRestLevel() const { return M->GetRestLevel(); }
-    int GetPickupDistSq() const { return M->GetPickupDistSq(); }
-    int GetTubeExitSq() const { return M->GetTubeExitSq(); }
-    TPoint GetReleasePoint() const { return M->GetReleasePoint(); }
-    const TPoint *GetTubeBank() const { return M->GetTubeBank(); } // four corners
-    const TInputTube &GetTube(int t) const { return M->GetTube(t); }
-    double GetTubeAccelX() const { return M->GetTubeAccelX(); }
-    double GetTubeAccelY() const { return M->GetTubeAccelY(); }
-    double GetExitFactor() const { return M->GetExitFactor(); }
-    bool GetTubesVisible() const { return M->GetTubesVisible(); }
-    bool GetAllDropped() const { return M->GetAllDropped(); }
-    bool GetEjecting() const { return M->GetEjecting(); }
-    int GetEjectBall() const { return M->GetEjectBall(); }
-    int GetEjectOffset() const { return M->GetEjectOffset(); }
-    bool GetEjectBlink() const { return M->GetEjectBlink(); }
-    bool GetSequencesOn() const { return M->GetSequencesOn(); }
-    int GetSequenceIndex() const { return M->GetSequenceIndex(); }
+    TMachineModel &Model() { return *model_; }
+    const TMachineModel &Model() const { return *model_; }
+    int GetToSelectInStage() const { return model_->GetToSelectInStage(); }
+    int GetSelectedInStage() const { return model_->GetSelectedInStage(); }
+    int GetToSelectTotal() const { return model_->GetToSelectTotal(); }
+    int GetPickedTotal() const { return model_->GetPickedTotal(); }
+    int GetDrumRadius() const { return model_->GetDrumRadius(); }
+    int GetWallRadiusSq() const { return model_->GetWallRadiusSq(); }
+    int GetRestLevel() const { return model_->GetRestLevel(); }
+    int GetPickupDistSq() const { return model_->GetPickupDistSq(); }
+    int GetTubeExitSq() const { return model_->GetTubeExitSq(); }
+    TPoint GetReleasePoint() const { return model_->GetReleasePoint(); }
+    const TPoint *GetTubeBank() const { return model_->GetTubeBank(); } // four corners
+    const TInputTube &GetTube(int t) const { return model_->GetTube(t); }
+    double GetTubeAccelX() const { return model_->GetTubeAccelX(); }
+    double GetTubeAccelY() const { return model_->GetTubeAccelY(); }
+    double GetExitFactor() const { return model_->GetExitFactor(); }
+    bool GetTubesVisible() const { return model_->GetTubesVisible(); }
+    bool GetAllDropped() const { return model_->GetAllDropped(); }
+    bool GetEjecting() const { return model_->GetEjecting(); }
+    int GetEjectBall() const { return model_->GetEjectBall(); }
+    int GetEjectOffset() const { return model_->GetEjectOffset(); }
+    bool GetEjectBlink() const { return model_->GetEjectBlink(); }
+    bool GetSequencesOn() const { return model_->GetSequencesOn(); }
+    int GetSequenceIndex() const { return model_->GetSequenceIndex(); }
     bool GetBackgroundEnabled() const { return BackgroundEnabled; }
     int GetBackgroundInterval() const { return BackgroundInterval; }
     int GetBackgroundIndex() const { return BackgroundIndex; }
     std::size_t GetBackgroundFileCount() const { return BackgroundFiles ? BackgroundFiles->size() : 0; }
-    const TMachineBall &Ball(int n) const { return M->Ball(n); }
-    TMachineBall &BallRef(int n) { return M->BallRef(n); }
-    const TPaddleSet &GetClockwisePaddles() const { return M->GetClockwisePaddles(); }
-    const TPaddleSet &GetAnticlockwisePaddles() const { return M->GetAnticlockwisePaddles(); }
+    const TMachineBall &Ball(int n) const { return model_->Ball(n); }
+    TMachineBall &BallRef(int n) { return model_->BallRef(n); }
+    const TPaddleSet &GetClockwisePaddles() const { return model_->GetClockwisePaddles(); }
+    const TPaddleSet &GetAnticlockwisePaddles() const { return model_->GetAnticlockwisePaddles(); }
     TBitmap *GetBackgroundBitmap() const { return BackgroundBitmap.get(); }
 
     // Raises the model's queued events, oldest first, through the Do...
@@ -241,7 +241,7 @@ private:
     TColor BackgroundColor = clWindow;
     std::unique_ptr<TBitmap> BackgroundBitmap;
     // BackgroundBitmap holds the plain disc in the current colours and size.
-    bool PlainBackgroundShown = false;
+    bool plainBackgroundShown_ = false;
     bool BackgroundEnabled = false;
     std::string BackgroundFolder;
     std::unique_ptr<std::vector<std::string>> BackgroundFiles;
@@ -249,12 +249,12 @@ private:
     int BackgroundTicks = 0;
     int BackgroundInterval = 1000;
     // Set while Resized squares the bounds, so refused bounds cannot recurse.
-    bool FittingBounds = false;
+    bool fittingBounds_ = false;
     TlotteryMachineStyle Style = LmsPlain;
     std::unique_ptr<TRenderedBalls> RenderedBalls;
-    // Font sizes of 1- to 3-digit numbers on the balls, for NumberFontRadius
+    // Font sizes of 1- to 3-digit numbers on the balls, for numberFontRadius_
     // (-1: not measured yet).
-    std::array<int, 3> NumberFontSizes{-1, -1, -1};
-    int NumberFontRadius = -1;
-    int Pace = 1;
+    std::array<int, 3> numberFontSizes_{-1, -1, -1};
+    int numberFontRadius_ = -1;
+    int pace_ = 1;
 };

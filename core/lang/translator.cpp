@@ -123,25 +123,25 @@ std::string TTranslatorTokeniseResults::Assemble(const TTranslatorTokeniseResult
 // ---------------------------------------------------------------------------
 
 TTranslator::TTranslator(const std::string &fileName)
-    : Ini(std::make_unique<Tinifile>(fileName))
+    : ini_(std::make_unique<Tinifile>(fileName))
 {
     // The first read loads the file. A malformed line must not take every
     // window's texts down with it: the lines before it stay in use and the
     // message is kept for the windows to show.
     try {
-        FLanguage = Ini->ReadString(ConfigSection, "language", DefaultSection);
+        language_ = ini_->ReadString(ConfigSection, "language", DefaultSection);
     } catch (const EBadIniData &e) {
-        FLoadError = CutMessage(e.what());
-        FLoadErrorLine = e.Line;
-        FLanguage = Ini->ReadString(ConfigSection, "language", DefaultSection);
+        loadError_ = CutMessage(e.what());
+        loadErrorLine_ = e.Line;
+        language_ = ini_->ReadString(ConfigSection, "language", DefaultSection);
     }
-    FCollect = Ini->ReadBool(ConfigSection, "collect", false);
-    FRunLanguage = FLanguage;
+    collect_ = ini_->ReadBool(ConfigSection, "collect", false);
+    runLanguage_ = language_;
 }
 
 TTranslator::~TTranslator() = default;
 
-const std::string &TTranslator::FileName() const { return Ini->FileName(); }
+const std::string &TTranslator::FileName() const { return ini_->FileName(); }
 
 std::unique_ptr<TTranslatorTokeniseResults> TTranslator::Tokenise(const std::string &text)
 {
@@ -163,24 +163,24 @@ std::unique_ptr<TTranslatorTokeniseResults> TTranslator::Tokenise(const std::str
 
 int TTranslator::GetTextCount()
 {
-    return Ini->ReadInteger(DefaultSection, CountKey, 0);
+    return ini_->ReadInteger(DefaultSection, CountKey, 0);
 }
 
 std::string TTranslator::FindTextId(const std::string &keyText)
 {
-    std::string id = Ini->FindKeyByValue(DefaultSection, keyText);
+    std::string id = ini_->FindKeyByValue(DefaultSection, keyText);
     // Only numbered entries are texts; "count" is the catalogue's own counter
     // and may happen to hold the same characters as a text of digits.
     int number = 0;
     if (!id.empty() && !ParseTextNumber(id, number))
         id.clear();
-    if (!id.empty() || !FCollect)
+    if (!id.empty() || !collect_)
         return id;
 
     // A new number must not land on an entry that is already there, even
     // when "count" was edited by hand or lost.
     int n = GetTextCount();
-    if (TIniFileSection *section = Ini->GetSection(DefaultSection)) {
+    if (TIniFileSection *section = ini_->GetSection(DefaultSection)) {
         for (const std::string &key : section->Keys())
             if (ParseTextNumber(key, number) && number > n)
                 n = number;
@@ -191,8 +191,8 @@ std::string TTranslator::FindTextId(const std::string &keyText)
         return {};
     ++n;
     id = std::to_string(n);
-    Ini->WriteString(DefaultSection, CountKey, id);
-    Ini->WriteString(DefaultSection, id, keyText);
+    ini_->WriteString(DefaultSection, CountKey, id);
+    ini_->WriteString(DefaultSection, id, keyText);
     return id;
 }
 
@@ -216,11 +216,11 @@ std::string TTranslator::TranslateMarked(const std::string &text)
     std::string id = FindTextId(key);
     std::string translation;
     if (!id.empty())
-        translation = Ini->ReadString(FRunLanguage, id, "");
+        translation = ini_->ReadString(runLanguage_, id, "");
     if (translation.empty()) {
         translation = key;
-        if (FCollect && !id.empty())
-            Ini->WriteString(FRunLanguage, id, key);
+        if (collect_ && !id.empty())
+            ini_->WriteString(runLanguage_, id, key);
     }
     translation = TrimBlanks(MiscEncode.Unescape(translation));
     std::unique_ptr<TTranslatorTokeniseResults> target = Tokenise(translation);
@@ -230,9 +230,9 @@ std::string TTranslator::TranslateMarked(const std::string &text)
 std::vector<std::string> TTranslator::GetLanguages()
 {
     std::vector<std::string> list;
-    if (TIniFileSection *section = Ini->GetSection(LanguagesSection)) {
+    if (TIniFileSection *section = ini_->GetSection(LanguagesSection)) {
         for (const std::string &key : section->Keys())
-            if (Ini->ReadInteger(LanguagesSection, key, 0) != 0)
+            if (ini_->ReadInteger(LanguagesSection, key, 0) != 0)
                 list.push_back(key);
     }
     bool hasDefault = false;
@@ -245,14 +245,14 @@ std::vector<std::string> TTranslator::GetLanguages()
 
 void TTranslator::SetLanguage(const std::string &name)
 {
-    if (name == FLanguage)
+    if (name == language_)
         return;
     // Trimmed again once the "&" marks are out: "&\x01[x" must not become a
     // name that reads back as a section header.
     const std::string clean = TrimBlanks(TMiscStrings::RemoveChar(TrimBlanks(name), '&'));
     if (!UsableLanguageName(clean))
         return;
-    Ini->WriteString(ConfigSection, "language", clean);
-    Ini->WriteString(LanguagesSection, clean, "1");
-    FLanguage = clean;
+    ini_->WriteString(ConfigSection, "language", clean);
+    ini_->WriteString(LanguagesSection, clean, "1");
+    language_ = clean;
 }

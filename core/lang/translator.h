@@ -91,26 +91,26 @@ public:
     void SetLanguage(const std::string &name);
 
     // The language chosen (for the next start, once SetLanguage was called).
-    const std::string &Language() const { return FLanguage; }
+    const std::string &Language() const { return language_; }
     // The language of this run's texts: fixed when the translator is made.
-    const std::string &RunLanguage() const { return FRunLanguage; }
-    bool Collect() const { return FCollect; }
+    const std::string &RunLanguage() const { return runLanguage_; }
+    bool Collect() const { return collect_; }
     // The message of a malformed line met when the file was read ("" when
     // none). The translator then works with the lines before it and never
     // writes the file back; the windows' side reports the message once.
     // A message that quotes a long line is cut to about 200 characters.
-    const std::string &LoadError() const { return FLoadError; }
+    const std::string &LoadError() const { return loadError_; }
     // The line of that malformed line (0 when not known) and the file's path.
-    int LoadErrorLine() const { return FLoadErrorLine; }
+    int LoadErrorLine() const { return loadErrorLine_; }
     const std::string &FileName() const;
 
 private:
     std::string TranslateMarked(const std::string &text);
 
-    std::unique_ptr<Tinifile> Ini;
-    std::string FLanguage;
-    std::string FRunLanguage;
-    bool FCollect = false;
-    std::string FLoadError;
-    int FLoadErrorLine = 0;
+    std::unique_ptr<Tinifile> ini_;
+    std::string language_;
+    std::string runLanguage_;
+    bool collect_ = false;
+    std::string loadError_;
+    int loadErrorLine_ = 0;
 };

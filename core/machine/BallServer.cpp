@@ -24,7 +24,7 @@ TLotteryDropStyle ValidDropStyle(int value)
 
 } // namespace
 
-TBallServer::TBallServer() : FQueue(NewQuietList()), FAvailable(NewQuietList()) {}
+TBallServer::TBallServer() : queue_(NewQuietList()), available_(NewQuietList()) {}
 
 TBallServer::~TBallServer() = default;
 
@@ -40,57 +40,57 @@ void TBallServer::Configure(int maxNumber, int ticketColumns, const TIntList &av
 {
     // Preferences come from a file a person may have edited: keep the numbers
     // to what a ball can carry and the layout to at least one column.
-    FMaxNumber = static_cast<std::uint8_t>(std::clamp(maxNumber, 0, MaxBallNumber));
-    FTicketColumns = static_cast<std::uint8_t>(std::clamp(ticketColumns, 1, 255));
-    FAvailable->CopyFrom(available);
-    FStartAtZero = startAtZero;
-    FDropStyle = ValidDropStyle(dropStyle);
-    FDirty = true;
+    maxNumber_ = static_cast<std::uint8_t>(std::clamp(maxNumber, 0, MaxBallNumber));
+    ticketColumns_ = static_cast<std::uint8_t>(std::clamp(ticketColumns, 1, 255));
+    available_->CopyFrom(available);
+    startAtZero_ = startAtZero;
+    dropStyle_ = ValidDropStyle(dropStyle);
+    dirty_ = true;
 }
 
 void TBallServer::SetAvailable(const TIntList &list)
 {
-    FAvailable->CopyFrom(list);
-    FDirty = true;
+    available_->CopyFrom(list);
+    dirty_ = true;
 }
 
 void TBallServer::SetDropStyle(TLotteryDropStyle value)
 {
     value = ValidDropStyle(value);
-    if (value == FDropStyle)
+    if (value == dropStyle_)
         return;
-    FDropStyle = value;
-    FDirty = true;
+    dropStyle_ = value;
+    dirty_ = true;
 }
 
 void TBallServer::SetTicketColumns(int value)
 {
     const auto v = static_cast<std::uint8_t>(std::clamp(value, 1, 255));
-    if (v == FTicketColumns)
+    if (v == ticketColumns_)
         return;
-    FTicketColumns = v;
-    FDirty = true;
+    ticketColumns_ = v;
+    dirty_ = true;
 }
 
 void TBallServer::SetShuffled(bool on)
 {
-    if (on == FShuffled)
+    if (on == shuffled_)
         return;
-    FShuffled = on;
-    FDirty = true;
+    shuffled_ = on;
+    dirty_ = true;
 }
 
 int TBallServer::NextBall()
 {
-    if (FDirty) {
+    if (dirty_) {
         Build();
-        FDirty = false;
+        dirty_ = false;
     }
-    if (FRemaining == 0)
+    if (remaining_ == 0)
         return -1;
-    const int n = FQueue->GetValue(FNextIndex);
-    ++FNextIndex;
-    --FRemaining;
+    const int n = queue_->GetValue(nextIndex_);
+    ++nextIndex_;
+    --remaining_;
     return n;
 }
 
@@ -102,10 +102,10 @@ bool TBallServer::IsAvailable(TIntList &list, int n) const
 void TBallServer::Append(int n)
 {
     // Every build queues each number at most once.
-    if (FRemaining >= FOrder.size())
+    if (remaining_ >= order_.size())
         return;
-    FOrder[FRemaining] = static_cast<std::uint8_t>(n);
-    ++FRemaining;
+    order_[remaining_] = static_cast<std::uint8_t>(n);
+    ++remaining_;
 }
 
 void TBallServer::Rebuild()
@@ -113,9 +113,9 @@ void TBallServer::Rebuild()
     // A shuffled order is drawn when the first ball is asked for: however
     // many times the set-up of a pick rebuilds, the order then takes the
     // same draws from the generator, and a seeded pick repeats.
-    if (FShuffled) {
-        FRemaining = 0;
-        FDirty = true;
+    if (shuffled_) {
+        remaining_ = 0;
+        dirty_ = true;
         return;
     }
     Build();
@@ -123,24 +123,24 @@ void TBallServer::Rebuild()
 
 void TBallServer::Build()
 {
-    FRemaining = 0;
+    remaining_ = 0;
     const int first = First();
     // The shuffled order draws on from the generator as it stands: the
     // machine seeded it, and reseeding from the clock for every pick would
     // add nothing.
-    switch (FShuffled ? ldsRandom : FDropStyle) {
+    switch (shuffled_ ? ldsRandom : dropStyle_) {
     case ldsNormal:
-        for (int n = first; n <= FMaxNumber; ++n)
-            if (IsAvailable(*FAvailable, n))
+        for (int n = first; n <= maxNumber_; ++n)
+            if (IsAvailable(*available_, n))
                 Append(n);
         break;
     case ldsHighestFirst:
-        for (int n = FMaxNumber; n >= first; --n)
-            if (IsAvailable(*FAvailable, n))
+        for (int n = maxNumber_; n >= first; --n)
+            if (IsAvailable(*available_, n))
                 Append(n);
         break;
     case ldsRandom:
-        BuildRandom(!FShuffled);
+        BuildRandom(!shuffled_);
         break;
     case ldsColumns:
         BuildColumns(false);
@@ -149,15 +149,15 @@ void TBallServer::Build()
         BuildColumns(true);
         break;
     }
-    // The queue holds the order at indexes 0 to FRemaining - 1. It is rebuilt
+    // The queue holds the order at indexes 0 to remaining_ - 1. It is rebuilt
     // for every pick, mostly with as many balls as before: then its cells
     // are overwritten instead of being freed and made again.
-    if (FRemaining == 0 ||
-        !(FQueue->HasItems() && FQueue->FirstIndex() == 0 && FQueue->LastIndex() == FRemaining - 1))
-        FQueue->Clear();
-    for (int i = 0; i < FRemaining; ++i)
-        FQueue->SetValue(i, FOrder[std::size_t(i)]);
-    FNextIndex = 0;
+    if (remaining_ == 0 ||
+        !(queue_->HasItems() && queue_->FirstIndex() == 0 && queue_->LastIndex() == remaining_ - 1))
+        queue_->Clear();
+    for (int i = 0; i < remaining_; ++i)
+        queue_->SetValue(i, order_[std::size_t(i)]);
+    nextIndex_ = 0;
 }
 
 void TBallServer::BuildRandom(bool reseed)
@@ -168,15 +168,15 @@ void TBallServer::BuildRandom(bool reseed)
     // The numbers not yet queued.
     bool left[MaxBallNumber + 1] = {};
     int count = 0;
-    for (int n = first; n <= FMaxNumber; ++n)
-        if (IsAvailable(*FAvailable, n)) {
+    for (int n = first; n <= maxNumber_; ++n)
+        if (IsAvailable(*available_, n)) {
             left[n] = true;
             ++count;
         }
     for (int k = count; k >= 1; --k) {
         // The t-th (from 1) number still left.
         int t = RandomInt(k) + 1;
-        for (int n = first; n <= FMaxNumber; ++n) {
+        for (int n = first; n <= maxNumber_; ++n) {
             if (!left[n])
                 continue;
             if (--t == 0) {
@@ -191,8 +191,8 @@ void TBallServer::BuildRandom(bool reseed)
 void TBallServer::BuildColumns(bool snake)
 {
     const int first = First();
-    const int columns = FTicketColumns;
-    const int count = FMaxNumber - first + 1;
+    const int columns = ticketColumns_;
+    const int count = maxNumber_ - first + 1;
     if (count <= 0)
         return;
     const int rows = count / columns + (count % columns != 0 ? 1 : 0);
@@ -202,7 +202,7 @@ void TBallServer::BuildColumns(bool snake)
         for (int i = 0; i < rows; ++i) {
             const int r = upwards ? rows - 1 - i : i;
             const int n = first + r * columns + c;
-            if (n <= FMaxNumber && IsAvailable(*FAvailable, n))
+            if (n <= maxNumber_ && IsAvailable(*available_, n))
                 Append(n);
         }
     }

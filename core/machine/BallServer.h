@@ -39,10 +39,10 @@ public:
     // the next ball.
     void SetAvailable(const TIntList &list);
 
-    TLotteryDropStyle DropStyle() const { return FDropStyle; }
+    TLotteryDropStyle DropStyle() const { return dropStyle_; }
     // A different value marks the queue dirty; an equal one changes nothing.
     void SetDropStyle(TLotteryDropStyle value);
-    int TicketColumns() const { return FTicketColumns; }
+    int TicketColumns() const { return ticketColumns_; }
     // As SetDropStyle. Values below 1 count as 1.
     void SetTicketColumns(int value);
     // On: every rebuild serves the balls in a new random order, whatever
@@ -50,7 +50,7 @@ public:
     // its Randomness, so that no number enters the drum in a better place or
     // at a better time than another pick after pick. A change marks the
     // queue dirty.
-    bool Shuffled() const { return FShuffled; }
+    bool Shuffled() const { return shuffled_; }
     void SetShuffled(bool on);
 
     // The next ball number, or -1 when none is left.
@@ -59,16 +59,16 @@ public:
     // queue is only marked dirty: it is drawn when the next ball is asked for.
     void Rebuild();
 
-    int MaxNumber() const { return FMaxNumber; }
-    bool StartAtZero() const { return FStartAtZero; }
-    int Remaining() const { return FRemaining; }
-    bool Dirty() const { return FDirty; }
-    const TIntList &Available() const { return *FAvailable; }
+    int MaxNumber() const { return maxNumber_; }
+    bool StartAtZero() const { return startAtZero_; }
+    int Remaining() const { return remaining_; }
+    bool Dirty() const { return dirty_; }
+    const TIntList &Available() const { return *available_; }
     // The queue: ball numbers in release order at indexes 0, 1, 2, ...
-    const TIntList &Queue() const { return *FQueue; }
+    const TIntList &Queue() const { return *queue_; }
 
 private:
-    int First() const { return FStartAtZero ? 0 : 1; }
+    int First() const { return startAtZero_ ? 0 : 1; }
     bool IsAvailable(TIntList &list, int n) const;
     void Append(int n);
     // Fills the queue in the current order.
@@ -78,16 +78,16 @@ private:
     void BuildRandom(bool reseed);
     void BuildColumns(bool snake);
 
-    std::unique_ptr<TIntList> FQueue;
-    std::unique_ptr<TIntList> FAvailable;
+    std::unique_ptr<TIntList> queue_;
+    std::unique_ptr<TIntList> available_;
     // The order being built by Rebuild, before it goes into the queue.
-    std::array<std::uint8_t, MaxBallNumber + 1> FOrder{};
-    std::uint8_t FRemaining = 0;
-    bool FDirty = true;
-    std::uint8_t FNextIndex = 0;
-    TLotteryDropStyle FDropStyle = ldsNormal;
-    bool FShuffled = false;
-    bool FStartAtZero = false;
-    std::uint8_t FTicketColumns = 5;
-    std::uint8_t FMaxNumber = 49;
+    std::array<std::uint8_t, MaxBallNumber + 1> order_{};
+    std::uint8_t remaining_ = 0;
+    bool dirty_ = true;
+    std::uint8_t nextIndex_ = 0;
+    TLotteryDropStyle dropStyle_ = ldsNormal;
+    bool shuffled_ = false;
+    bool startAtZero_ = false;
+    std::uint8_t ticketColumns_ = 5;
+    std::uint8_t maxNumber_ = 49;
 };

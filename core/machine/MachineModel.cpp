@@ -71,13 +71,13 @@ void TMachineModel::Raise(TMachineEvent::TKind kind, int ball)
     // A picked ball counts as soon as it is reported.
     if (kind == TMachineEvent::SelectBall)
         ++PickedTotal;
-    Events.push_back({kind, ball, 0, nullptr});
+    events_.push_back({kind, ball, 0, nullptr});
 }
 
 std::vector<TMachineEvent> TMachineModel::TakeEvents()
 {
     std::vector<TMachineEvent> out;
-    out.swap(Events);
+    out.swap(events_);
     return out;
 }
 
@@ -87,7 +87,7 @@ std::vector<TMachineEvent> TMachineModel::TakeEvents()
 void TMachineModel::SetSide(int side)
 {
     // The drum takes the largest circle that fits the square.
-    Side = side;
+    side_ = side;
     DrumRadius = side / 2;
     WallRadiusSq = (DrumRadius - BallRadius) * (DrumRadius - BallRadius);
     RestLevel = RoundEven(DrumRadius * 2.0 / 3.0);
@@ -98,13 +98,13 @@ bool TMachineModel::SetBallRadius(std::uint8_t value)
 {
     // A ball of no size has no picture and no reach: refused like any other
     // value outside the machine's range.
-    if (IsRunning || value == 0)
+    if (isRunning_ || value == 0)
         return false;
     // A ball larger than the options offer (an edited settings file) is cut
     // to what the drum holds: balls that still leave their tubes
     // (R > 7r) and a tube bank that fits the machine. The sizes the options
     // offer are taken as they are.
-    const int fits = std::min((DrumRadius - 1) / 7, (Side - 1) / (2 * std::max(InputTubes, 1)));
+    const int fits = std::min((DrumRadius - 1) / 7, (side_ - 1) / (2 * std::max(InputTubes, 1)));
     value = static_cast<std::uint8_t>(std::min<int>(value, std::max(LargestOfferedBallRadius, fits)));
     if (value == BallRadius)
         return false;
@@ -116,9 +116,9 @@ bool TMachineModel::SetBallRadius(std::uint8_t value)
 
 bool TMachineModel::SetInputTubes(int value)
 {
-    if (IsRunning || value == InputTubes)
+    if (isRunning_ || value == InputTubes)
         return false;
-    if (static_cast<long long>(value) * 2 * BallRadius >= Side)
+    if (static_cast<long long>(value) * 2 * BallRadius >= side_)
         throw LotteryError(TubesWontFit);
     // The tube table has ten entries and at least one tube is needed for any
     // ball to enter.
@@ -137,7 +137,7 @@ void TMachineModel::SetMachineSpeed(std::uint16_t value)
 
 void TMachineModel::SetMaxNumbers(int value)
 {
-    if (IsRunning || value > MaxBall || value < 1)
+    if (isRunning_ || value > MaxBall || value < 1)
         return;
     MaxNumbers = value;
     Reset();
@@ -145,7 +145,7 @@ void TMachineModel::SetMaxNumbers(int value)
 
 void TMachineModel::SetTubeExitSpeed(std::uint8_t value)
 {
-    if (IsRunning || value == TubeExitSpeed)
+    if (isRunning_ || value == TubeExitSpeed)
         return;
     TubeExitSpeed = value;
 }
@@ -182,7 +182,7 @@ void TMachineModel::SetSelectCount(int n)
     if (n == 0)
         n = 1;
     const int inPlay = MaxNumbers + (StartAtZero ? 1 : 0);
-    if (IsRunning || n < 0 || n >= 200 || n >= inPlay)
+    if (isRunning_ || n < 0 || n >= 200 || n >= inPlay)
         return;
     ToSelectInStage = n;
 }
@@ -206,7 +206,7 @@ void TMachineModel::Reset()
     }
     for (int t = 1; t <= InputTubes; ++t)
         Tubes[t].Busy = false;
-    TubesEmptied = 0;
+    tubesEmptied_ = 0;
     for (TPaddleSet *set : {&ClockwisePaddles, &AnticlockwisePaddles}) {
         set->Angle = 30;
         int a = 30;
@@ -218,8 +218,8 @@ void TMachineModel::Reset()
     }
     Ejecting = PaddleAtBottom = Selecting = AllDropped = false;
     SelectedInStage = 0;
-    ContinuationStage = false;
-    QuietFrames = 0;
+    continuationStage_ = false;
+    quietFrames_ = 0;
 }
 
 void TMachineModel::ApplyPrefs(TLotteryPrefs &prefs)
@@ -278,12 +278,12 @@ TPoint TMachineModel::TipAt(int angle)
         return TPoint(RoundEven(Cosine(angle) * len), RoundEven(Sine(angle) * len));
     // The tips of all 361 whole angles, worked out once per drum and ball
     // size: the paddles move every frame.
-    if (len != TipTableLength) {
+    if (len != tipTableLength_) {
         for (int a = 0; a <= 360; ++a)
-            TipTable[std::size_t(a)] = TPoint(RoundEven(Cosine(a) * len), RoundEven(Sine(a) * len));
-        TipTableLength = len;
+            tipTable_[std::size_t(a)] = TPoint(RoundEven(Cosine(a) * len), RoundEven(Sine(a) * len));
+        tipTableLength_ = len;
     }
-    return TipTable[std::size_t(angle)];
+    return tipTable_[std::size_t(angle)];
 }
 
 void TMachineModel::UpdatePaddleTips()
@@ -295,7 +295,7 @@ void TMachineModel::UpdatePaddleTips()
     for (TPaddleSet *set : {&AnticlockwisePaddles, &ClockwisePaddles}) {
         int a = set->Angle;
         for (int k = 1; k <= 3; ++k) {
-            set->Tip[k] = a <= 360 ? TipTable[std::size_t(a)] : TipAt(a);
+            set->Tip[k] = a <= 360 ? tipTable_[std::size_t(a)] : TipAt(a);
             a = TMiscCore::AddAngle(a, 120);
         }
     }
@@ -327,9 +327,9 @@ void TMachineModel::PhysicsStep()
     // to rest): after a while the selection starts all the same.
     bool overdue = false;
     if (!Selecting && AllDropped) {
-        ++QuietFrames;
-        overdue = QuietFrames >= SelectionFallbackFrames &&
-                  QuietFrames * std::max<int>(1, FrameMs) >= SelectionFallbackMs;
+        ++quietFrames_;
+        overdue = quietFrames_ >= SelectionFallbackFrames &&
+                  quietFrames_ * std::max<int>(1, FrameMs) >= SelectionFallbackMs;
     }
     if (!Selecting && (kicked > 0 || (SelectWhenDropped && AllDropped) || !AnyBallInPlay() || overdue))
         StartSelection();
@@ -386,10 +386,10 @@ void TMachineModel::RefillEmptiedTubes()
     // After every ball has moved, in tube order: a ball loaded during the
     // loop would move in this frame too only if its number came after the
     // one that left, a small head start for high numbers.
-    for (int t = 1; t <= MaxTubes && TubesEmptied != 0; ++t) {
+    for (int t = 1; t <= MaxTubes && tubesEmptied_ != 0; ++t) {
         const unsigned bit = 1u << t;
-        if (TubesEmptied & bit) {
-            TubesEmptied &= ~bit;
+        if (tubesEmptied_ & bit) {
+            tubesEmptied_ &= ~bit;
             LoadTube(t);
         }
     }
@@ -538,13 +538,13 @@ void TMachineModel::ComputeReleaseGeometry()
         Tubes[i].X = Tubes[i - 1].X + 2 * m;
         Tubes[i].Y = Tubes[i - 1].Y + 2 * k;
     }
-    TubeAccelX = -0.5 * S;
-    TubeAccelY = 0.5 * C;
+    tubeAccelX_ = -0.5 * S;
+    tubeAccelY_ = 0.5 * C;
 }
 
 bool TMachineModel::SetReleaseAngle(int value)
 {
-    if (IsRunning || value == ReleaseAngle)
+    if (isRunning_ || value == ReleaseAngle)
         return false;
     int v = value % 360; // the same angle as adding or taking whole turns
     if (v < 0)
@@ -589,24 +589,24 @@ void TMachineModel::LoadTube(int t)
 void TMachineModel::TubeStep(TMachineBall &ball)
 {
     const int t = ball.Tube;
-    ball.Velocity.x += TubeAccelX;
-    ball.Velocity.y += TubeAccelY;
+    ball.Velocity.x += tubeAccelX_;
+    ball.Velocity.y += tubeAccelY_;
     ball.Position.x += ball.Velocity.x;
     ball.Position.y += ball.Velocity.y;
     const double distSq = ball.Position.x * ball.Position.x + ball.Position.y * ball.Position.y;
     if (WallRadiusSq - TubeExitSq > distSq) {
         double s = RandomKick ? RandomBelow(TubeExitSpeed) : TubeExitSpeed;
         s *= ExitFactor;
-        ball.Velocity.x += s * TubeAccelX;
-        ball.Velocity.y += s * TubeAccelY;
+        ball.Velocity.x += s * tubeAccelX_;
+        ball.Velocity.y += s * tubeAccelY_;
         ball.SpeedSquared = VectorFunctions.LengthSquared(ball.Velocity);
         ball.InTube = false;
         if (t >= 1 && t <= MaxTubes) {
             Tubes[t].Busy = false;
             // Loaded again when every ball has moved (RefillEmptiedTubes).
-            TubesEmptied |= 1u << t;
+            tubesEmptied_ |= 1u << t;
         }
-        QuietFrames = 0;
+        quietFrames_ = 0;
         Raise(TMachineEvent::BallDropped, ball.Number);
     }
 }
@@ -617,10 +617,10 @@ void TMachineModel::TubeStep(TMachineBall &ball)
 void TMachineModel::Start()
 {
     Reset();
-    IsRunning = true;
-    Now = 0;
-    SelectionArmed = false;
-    SelectionDue = -1;
+    isRunning_ = true;
+    now_ = 0;
+    selectionArmed_ = false;
+    selectionDue_ = -1;
     ToSelectTotal = ToSelectInStage;
     PickedTotal = 0;
     if (SequencesOn)
@@ -632,32 +632,32 @@ void TMachineModel::Start()
 
 void TMachineModel::Stop()
 {
-    IsRunning = false;
+    isRunning_ = false;
     TubesVisible = true;
-    SelectionArmed = false;
-    SelectionDue = -1;
+    selectionArmed_ = false;
+    selectionDue_ = -1;
 }
 
 bool TMachineModel::Frame()
 {
     // The selection ticks due by the end of this frame come first, each
     // re-armed from the moment it fell due.
-    Now += std::max(1, FrameMs);
-    while (IsRunning && SelectionDue >= 0 && SelectionDue <= Now) {
-        const double at = SelectionDue;
-        SelectionDue = -1;
+    now_ += std::max(1, FrameMs);
+    while (isRunning_ && selectionDue_ >= 0 && selectionDue_ <= now_) {
+        const double at = selectionDue_;
+        selectionDue_ = -1;
         SelectTick();
-        if (SelectionArmed)
-            SelectionDue = at + SelectionInterval;
+        if (selectionArmed_)
+            selectionDue_ = at + selectionInterval_;
     }
-    if (!IsRunning)
+    if (!isRunning_)
         return false;
     Step();
     // A selection that started in this step is due an interval from now.
-    if (SelectionDue < 0 && SelectionArmed)
-        SelectionDue = Now + SelectionInterval;
-    else if (SelectionDue >= 0 && !SelectionArmed)
-        SelectionDue = -1;
+    if (selectionDue_ < 0 && selectionArmed_)
+        selectionDue_ = now_ + selectionInterval_;
+    else if (selectionDue_ >= 0 && !selectionArmed_)
+        selectionDue_ = -1;
     return true;
 }
 
@@ -676,14 +676,14 @@ long TMachineModel::RunPick(long maxFrames, const std::function<void(const TMach
             for (const TMachineEvent &e : TakeEvents())
                 onEvent(e);
         else
-            Events.clear();
+            events_.clear();
     };
-    if (!IsRunning) {
+    if (!isRunning_) {
         Start();
         deliver();
     }
     long frames = 0;
-    while (IsRunning && frames < maxFrames) {
+    while (isRunning_ && frames < maxFrames) {
         const bool stepped = Frame();
         deliver();
         if (!stepped)
@@ -697,13 +697,13 @@ void TMachineModel::StartSequence(int index)
 {
     TLotterySequence *rule = Sequences ? Sequences->Sequence(index) : nullptr;
     if (rule) {
-        ContinuationStage = false;
+        continuationStage_ = false;
         StartStage(rule->SequenceType, rule->HowMany, rule->Numbers.get(), rule->Reuse, rule->Apart);
         SequenceIndex = index;
-        Events.push_back({TMachineEvent::SelectSequence, -1, static_cast<std::uint8_t>(index), rule});
+        events_.push_back({TMachineEvent::SelectSequence, -1, static_cast<std::uint8_t>(index), rule});
     } else {
         Raise(TMachineEvent::SequenceIncomplete);
-        ContinuationStage = true;
+        continuationStage_ = true;
         const int ejected = PickedTotal + (Ejecting ? 1 : 0);
         StartStage(0, ToSelectTotal - ejected, nullptr, false);
     }
@@ -713,7 +713,7 @@ void TMachineModel::StartStage(int type, int count, TIntList *list, bool reuse, 
 {
     PaddleAtBottom = Selecting = false;
     SelectedInStage = 0;
-    QuietFrames = 0;
+    quietFrames_ = 0;
     for (TPaddleSet *set : {&ClockwisePaddles, &AnticlockwisePaddles})
         for (int k = 1; k <= 3; ++k) {
             // A carried ball falls free again: left marked as held it would
@@ -792,14 +792,14 @@ void TMachineModel::StartStage(int type, int count, TIntList *list, bool reuse, 
     }
     // The stage's set is kept from stage to stage: its cells are only
     // overwritten, and the server copies it into cells of its own.
-    if (!StageAvailable) {
-        StageAvailable = std::make_unique<TIntList>();
-        StageAvailable->Quiet = true;
+    if (!stageAvailable_) {
+        stageAvailable_ = std::make_unique<TIntList>();
+        stageAvailable_->Quiet = true;
     }
     for (int n = 0; n <= MaxBall; ++n)
-        StageAvailable->SetValue(n, in[n] ? 1 : 0);
+        stageAvailable_->SetValue(n, in[n] ? 1 : 0);
     BallServer->SetShuffled(Randomness);
-    BallServer->SetAvailable(*StageAvailable);
+    BallServer->SetAvailable(*stageAvailable_);
     for (int t = 1; t <= InputTubes; ++t)
         LoadTube(t);
 }
@@ -820,8 +820,8 @@ void TMachineModel::ArmSelectionTimer()
     // at least a millisecond.
     const int span = std::max(0, int(MaxSelectionTime) - int(MinSelectionTime));
     const int interval = std::max(1, MinSelectionTime + RandomBelow(span));
-    SelectionInterval = interval;
-    SelectionArmed = true;
+    selectionInterval_ = interval;
+    selectionArmed_ = true;
 }
 
 int TMachineModel::FindBallNearBottom() const
@@ -857,14 +857,14 @@ void TMachineModel::SelectNow()
     if (!Selecting)
         return;
     SelectTick();
-    SelectionDue = SelectionArmed ? Now + SelectionInterval : -1;
+    selectionDue_ = selectionArmed_ ? now_ + selectionInterval_ : -1;
 }
 
 void TMachineModel::SelectTick()
 {
     if (!Selecting)
         return;
-    SelectionArmed = false;
+    selectionArmed_ = false;
     const int b = FindBallNearBottom();
     if (b >= 0)
         Eject(b);
@@ -888,9 +888,9 @@ void TMachineModel::EndStage()
         }
         // A stage that takes every remaining ball and still ran out of balls
         // cannot be followed by one that finds more: the pick ends short.
-        if (!(ranDry && ContinuationStage)) {
+        if (!(ranDry && continuationStage_)) {
             Raise(TMachineEvent::SequenceIncomplete);
-            ContinuationStage = true;
+            continuationStage_ = true;
             StartStage(0, ToSelectTotal - ejected, nullptr, false);
             return;
         }

@@ -111,7 +111,7 @@ public:
     // ---- set-up with limits (each refused while running, as on the widget) ----
     // The drum's side in pixels (the widget's square size).
     void SetSide(int side);
-    int GetSide() const { return Side; }
+    int GetSide() const { return side_; }
     std::uint8_t GetBallRadius() const { return BallRadius; }
     // Returns true when the radius changed (the machine was reset).
     bool SetBallRadius(std::uint8_t value);
@@ -141,7 +141,7 @@ public:
     void ApplyPrefs(TLotteryPrefs &prefs);
 
     // ---- running ----
-    bool Running() const { return IsRunning; }
+    bool Running() const { return isRunning_; }
     // Starts a pick (the balls are loaded into the tubes).
     void Start();
     // Stops the machine where it is (no events).
@@ -160,14 +160,14 @@ public:
     long RunPick(long maxFrames, const std::function<void(const TMachineEvent &)> &onEvent);
     // The events queued since the last call, oldest first.
     std::vector<TMachineEvent> TakeEvents();
-    bool HasEvents() const { return !Events.empty(); }
+    bool HasEvents() const { return !events_.empty(); }
     // Picks the next ball at once if the selection phase is on; the next tick
     // falls due a new interval from now.
     void SelectNow();
-    double GetNow() const { return Now; }
-    double GetSelectionDue() const { return SelectionDue; }
-    bool SelectionTimerEnabled() const { return SelectionArmed; }
-    int SelectionTimerInterval() const { return SelectionInterval; }
+    double GetNow() const { return now_; }
+    double GetSelectionDue() const { return selectionDue_; }
+    bool SelectionTimerEnabled() const { return selectionArmed_; }
+    int SelectionTimerInterval() const { return selectionInterval_; }
 
     // A uniform integer in [0, n) or, with Randomness off, n div 2.
     int RandomBelow(int n);
@@ -188,8 +188,8 @@ public:
     TPoint GetReleasePoint() const { return ReleasePoint; }
     const TPoint *GetTubeBank() const { return TubeBank + 1; } // four corners
     const TInputTube &GetTube(int t) const { return Tubes[t]; }
-    double GetTubeAccelX() const { return TubeAccelX; }
-    double GetTubeAccelY() const { return TubeAccelY; }
+    double GetTubeAccelX() const { return tubeAccelX_; }
+    double GetTubeAccelY() const { return tubeAccelY_; }
     double GetExitFactor() const { return ExitFactor; }
     bool GetTubesVisible() const { return TubesVisible; }
     bool GetAllDropped() const { return AllDropped; }
@@ -251,7 +251,7 @@ private:
     void Raise(TMachineEvent::TKind kind, int ball = -1);
     static int PaddleInWindow(const TPaddleSet &set, int from, int to);
 
-    int Side = MinSide;
+    int side_ = MinSide;
     int MaxNumbers = 49;
     double Gravity = 1.0;
     std::unique_ptr<TLotterySequenceList> Sequences;
@@ -262,8 +262,8 @@ private:
     double ReleaseCos = 1, ReleaseSin = 0;
     TInputTube Tubes[MaxTubes + 1]; // [1..10]
     // Bit t: tube t was emptied and waits to be loaded again.
-    unsigned TubesEmptied = 0;
-    double TubeAccelX = 0, TubeAccelY = 0.5;
+    unsigned tubesEmptied_ = 0;
+    double tubeAccelX_ = 0, tubeAccelY_ = 0.5;
     int TubeExitSq = 0;
     double ExitFactor = 0;
     std::uint8_t TubeExitSpeed = 35;
@@ -274,21 +274,21 @@ private:
     int PickupDistSq = 0;
     int DrumRadius = 0;
     int RestLevel = 0;
-    bool IsRunning = false;
+    bool isRunning_ = false;
     bool AllDropped = false;
     bool Selecting = false;
     bool SequencesOn = false;
     int SequenceIndex = 0;
     // The stage in progress takes all remaining balls because the rules ran
     // out; when it runs dry the pick ends.
-    bool ContinuationStage = false;
+    bool continuationStage_ = false;
     // Frames since a ball last left its tube or the stage began; starts the
     // selection when the balls never settle (SelectionFallback* in
     // MachineModel.cpp).
-    long QuietFrames = 0;
-    // Paddle tips by whole angle for a tip distance of TipTableLength.
-    std::array<TPoint, 361> TipTable{};
-    int TipTableLength = -1;
+    long quietFrames_ = 0;
+    // Paddle tips by whole angle for a tip distance of tipTableLength_.
+    std::array<TPoint, 361> tipTable_{};
+    int tipTableLength_ = -1;
     TMachineBall Balls[MaxBall + 1];
     int WallRadiusSq = 0;
     std::unique_ptr<TBallServer> BallServer;
@@ -298,15 +298,15 @@ private:
     int SelectedInStage = 0, ToSelectInStage = 6, ToSelectTotal = 0, PickedTotal = 0;
     std::unique_ptr<TIntList> Available;
     // The numbers the current stage lets into the drum (0 to MaxBall).
-    std::unique_ptr<TIntList> StageAvailable;
+    std::unique_ptr<TIntList> stageAvailable_;
     bool Ejecting = false, EjectBlink = false;
     int EjectBall = 0, EjectOffset = 0;
     // Model time: milliseconds since the pick started.
-    double Now = 0;
+    double now_ = 0;
     // The selection tick: armed with an interval, and when it falls due next
     // (-1 while it is not yet scheduled).
-    bool SelectionArmed = false;
-    int SelectionInterval = 0;
-    double SelectionDue = -1;
-    std::vector<TMachineEvent> Events;
+    bool selectionArmed_ = false;
+    int selectionInterval_ = 0;
+    double selectionDue_ = -1;
+    std::vector<TMachineEvent> events_;
 };

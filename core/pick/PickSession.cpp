@@ -6,15 +6,15 @@
 
 #include <algorithm>
 
-TPickSession::TPickSession(TPickView &view, TLotteryPrefs &prefs) : View(view), Prefs(prefs) {}
+TPickSession::TPickSession(TPickView &view, TLotteryPrefs &prefs) : view_(view), Prefs(prefs) {}
 
 void TPickSession::GoStop()
 {
     if (Running()) {
-        View.PlaySound("barf.wav");
+        view_.PlaySound("barf.wav");
         StopPicking();
     } else {
-        Quick_ = false;
+        quick_ = false;
         StartPicking(true);
     }
 }
@@ -23,40 +23,40 @@ void TPickSession::QuickPick()
 {
     if (Running())
         return;
-    Quick_ = true;
+    quick_ = true;
     try {
         StartPicking(true);
     } catch (...) {
         if (!Running())
-            Quick_ = false;
+            quick_ = false;
         throw;
     }
 }
 
 void TPickSession::StepSound(const std::string &fileName)
 {
-    if (!Quick_)
-        View.PlaySound(fileName);
+    if (!quick_)
+        view_.PlaySound(fileName);
 }
 
 void TPickSession::StartPicking(bool warmUp)
 {
     if (warmUp) {
-        PicksInRun_ = 0;
-        RemovedInRun_.clear();
+        picksInRun_ = 0;
+        removedInRun_.clear();
     }
-    SelectFinished_ = false;
-    SelectStarted_ = false;
+    selectFinished_ = false;
+    selectStarted_ = false;
     // Set before the machine starts: its first events may come before the
     // view returns.
-    const TPickState before = State_;
-    State_ = TPickState::Dropping;
+    const TPickState before = state_;
+    state_ = TPickState::Dropping;
     try {
-        View.StartPicking(warmUp);
+        view_.StartPicking(warmUp);
     } catch (...) {
         // The machine did not start (preferences it cannot take).
-        if (!View.MachineRunning())
-            State_ = before;
+        if (!view_.MachineRunning())
+            state_ = before;
         throw;
     }
 }
@@ -69,33 +69,33 @@ void TPickSession::StopPicking()
     // The balls a run of tickets took out of play are back for the next Go;
     // continuous picking leaves them out until too few are left.
     if (!Continuous())
-        for (int n : RemovedInRun_)
+        for (int n : removedInRun_)
             Prefs.Available->SetValue(n, 1);
-    RemovedInRun_.clear();
-    View.StopPicking();
-    View.SetStatus(Translate("Press \"Go\" to pick again"));
-    SelectStarted_ = false;
-    State_ = TPickState::Idle;
-    Quick_ = false;
+    removedInRun_.clear();
+    view_.StopPicking();
+    view_.SetStatus(Translate("Press \"Go\" to pick again"));
+    selectStarted_ = false;
+    state_ = TPickState::Idle;
+    quick_ = false;
 }
 
 void TPickSession::AllBallsDropped()
 {
-    View.SetStatus(Translate("All available balls have been dropped. Getting ready to pick."));
+    view_.SetStatus(Translate("All available balls have been dropped. Getting ready to pick."));
 }
 
 void TPickSession::SelectStart(int toSelectInStage)
 {
-    View.SetStatus(Translate("#" + std::to_string(toSelectInStage) + "# Balls will be selected shortly"));
-    SelectStarted_ = true;
-    if (State_ == TPickState::Dropping)
-        State_ = TPickState::Selecting;
+    view_.SetStatus(Translate("#" + std::to_string(toSelectInStage) + "# Balls will be selected shortly"));
+    selectStarted_ = true;
+    if (state_ == TPickState::Dropping)
+        state_ = TPickState::Selecting;
     StepSound("ready.wav");
 }
 
 void TPickSession::BallEjected()
 {
-    View.SetStatus(Translate("ball selected ... please wait"));
+    view_.SetStatus(Translate("ball selected ... please wait"));
     StepSound("eject.wav");
 }
 
@@ -110,46 +110,46 @@ void TPickSession::SelectBall(int ball, int group, int toSelectInStage, int sele
     std::string text = PickedBallText(ball, group);
     if (selectedInStage != toSelectInStage)
         text += ", " + Translate("still another #" + std::to_string(toSelectInStage - selectedInStage) + "# to go");
-    View.SetStatus(text);
+    view_.SetStatus(text);
     StepSound("select.wav");
 }
 
 void TPickSession::SelectFinish()
 {
-    SelectFinished_ = true;
-    if (State_ != TPickState::Idle)
-        State_ = TPickState::Finishing;
+    selectFinished_ = true;
+    if (state_ != TPickState::Idle)
+        state_ = TPickState::Finishing;
     // The pick normally ends when its last ball lands in the rack. If no ball
     // is on its way there (the machine ran out of balls before the rack was
     // full, or had none in play at all), no landing would ever end it.
-    if (View.RackAdding())
+    if (view_.RackAdding())
         return;
-    if (!View.RackNumbers().empty()) {
+    if (!view_.RackNumbers().empty()) {
         RackAddingFinished();
     } else {
-        SelectFinished_ = false;
+        selectFinished_ = false;
         StopPicking();
     }
 }
 
 void TPickSession::SelectSequence(const std::string &name, int seqNumber)
 {
-    View.SetStatus(Translate("Sequence #" + name + " - " + std::to_string(seqNumber) + "# initiated"));
+    view_.SetStatus(Translate("Sequence #" + name + " - " + std::to_string(seqNumber) + "# initiated"));
 }
 
 void TPickSession::SequenceIncomplete()
 {
-    View.SetStatus(Translate("End of sequences reached.. too soon, continuing to pick numbers"));
+    view_.SetStatus(Translate("End of sequences reached.. too soon, continuing to pick numbers"));
 }
 
 void TPickSession::RackAddingFinished()
 {
-    if (!SelectFinished_)
+    if (!selectFinished_)
         return;
-    View.StopRack();
-    SelectFinished_ = false;
+    view_.StopRack();
+    selectFinished_ = false;
     if (Prefs.PickSorted)
-        View.SortRack();
+        view_.SortRack();
     else
         PickComplete();
 }
@@ -158,65 +158,65 @@ void TPickSession::RackSortingFinished() { PickComplete(); }
 
 void TPickSession::RackClick()
 {
-    if (View.MachineRunning()) {
-        if (SelectStarted_)
-            View.SelectNow();
+    if (view_.MachineRunning()) {
+        if (selectStarted_)
+            view_.SelectNow();
         else
-            View.SetStatus(Translate("Please wait until I tell you balls will be selected shortly!!!!"));
+            view_.SetStatus(Translate("Please wait until I tell you balls will be selected shortly!!!!"));
         return;
     }
-    if (!View.RackStill()) {
-        View.SetStatus(Translate("I'm Busy !!!!"));
+    if (!view_.RackStill()) {
+        view_.SetStatus(Translate("I'm Busy !!!!"));
         return;
     }
-    const std::string text = PickText(View.RackNumbers(), View.RackGroupSizes());
+    const std::string text = PickText(view_.RackNumbers(), view_.RackGroupSizes());
     if (text.empty()) {
-        View.SetStatus(Translate("No numbers picked yet!!!!"));
+        view_.SetStatus(Translate("No numbers picked yet!!!!"));
         return;
     }
-    View.CopyToClipboard(text);
-    View.SetStatus(Translate("numbers (#" + text + "#) copied to paste buffer"));
+    view_.CopyToClipboard(text);
+    view_.SetStatus(Translate("numbers (#" + text + "#) copied to paste buffer"));
 }
 
 int TPickSession::TicketsPerRun() const { return std::clamp(Prefs.Tickets, 1, TLotteryPrefs::MaxTickets); }
 
-bool TPickSession::Continuous() const { return Prefs.KeepPicking && !Quick_; }
+bool TPickSession::Continuous() const { return Prefs.KeepPicking && !quick_; }
 
-bool TPickSession::MorePicksToCome() const { return Continuous() || PicksInRun_ < TicketsPerRun(); }
+bool TPickSession::MorePicksToCome() const { return Continuous() || picksInRun_ < TicketsPerRun(); }
 
 void TPickSession::PickComplete()
 {
-    View.PlaySound("finish.wav");
-    View.AddPickedRow();
-    ++PicksInRun_;
+    view_.PlaySound("finish.wav");
+    view_.AddPickedRow();
+    ++picksInRun_;
     if (!MorePicksToCome()) {
         StopPicking();
         return;
     }
     if (Continuous())
-        View.SetStatus(Translate("continuing to pick numbers until you click on Stop"));
+        view_.SetStatus(Translate("continuing to pick numbers until you click on Stop"));
     if (Prefs.RemovePicked) {
         RemovePickedBalls();
         if (Prefs.PickCount >= Prefs.AvailableCount()) {
-            View.ShowMessage(Translate("not enough balls left, stopping"));
+            view_.ShowMessage(Translate("not enough balls left, stopping"));
             Prefs.ResetAvailable();
-            RemovedInRun_.clear();
+            removedInRun_.clear();
             StopPicking();
             return;
         }
     }
     if (!Continuous())
-        View.SetStatus(Translate("Picking ticket #" + std::to_string(PicksInRun_ + 1) + "# of #" +
+        view_.SetStatus(Translate("Picking ticket #" + std::to_string(picksInRun_ + 1) + "# of #" +
                                  std::to_string(TicketsPerRun()) + "#"));
     StartPicking(false);
 }
 
 void TPickSession::RemovePickedBalls()
 {
-    for (int n : View.RackNumbers())
+    for (int n : view_.RackNumbers())
         if (n >= 0 && n <= TLotteryPrefs::HighestBall && Prefs.Available->GetValue(n) != 0) {
             Prefs.Available->SetValue(n, 0);
-            RemovedInRun_.push_back(n);
+            removedInRun_.push_back(n);
         }
-    View.SetStatus(Translate("Removed picked numbers") + ".....");
+    view_.SetStatus(Translate("Removed picked numbers") + ".....");
 }

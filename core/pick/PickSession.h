@@ -81,18 +81,18 @@ class TPickSession
 public:
     TPickSession(TPickView &view, TLotteryPrefs &prefs);
 
-    TPickState State() const { return State_; }
-    bool Running() const { return State_ != TPickState::Idle; }
+    TPickState State() const { return state_; }
+    bool Running() const { return state_ != TPickState::Idle; }
     // The machine has announced its selection phase: a click on the rack
     // picks at once.
-    bool SelectStarted() const { return SelectStarted_; }
+    bool SelectStarted() const { return selectStarted_; }
     // The machine has finished: the rack's next finished add ends the pick.
-    bool SelectFinished() const { return SelectFinished_; }
+    bool SelectFinished() const { return selectFinished_; }
     // Picks completed (rows logged) in the current or last run.
-    int PicksInRun() const { return PicksInRun_; }
+    int PicksInRun() const { return picksInRun_; }
     // The run is a quick pick: the window runs the machine headless and
     // shows each ball at once.
-    bool Quick() const { return Quick_; }
+    bool Quick() const { return quick_; }
 
     // ---- driven by the window ----
     // The Go/Stop button: starts a run when idle, else stops it with a
@@ -137,14 +137,14 @@ private:
     // A sound of the pick's steps (a quick pick sounds only its finish).
     void StepSound(const std::string &fileName);
 
-    TPickView &View;
+    TPickView &view_;
     TLotteryPrefs &Prefs;
-    TPickState State_ = TPickState::Idle;
-    bool SelectStarted_ = false;
-    bool SelectFinished_ = false;
-    bool Quick_ = false;
-    int PicksInRun_ = 0;
+    TPickState state_ = TPickState::Idle;
+    bool selectStarted_ = false;
+    bool selectFinished_ = false;
+    bool quick_ = false;
+    int picksInRun_ = 0;
     // Balls this run took out of play, to put back when a run of tickets
     // ends.
-    std::vector<int> RemovedInRun_;
+    std::vector<int> removedInRun_;
 };

@@ -70,17 +70,17 @@ void SetFixedRandomSeed(std::uint64_t s)
 
 void ClearFixedRandomSeed() { state().Fixed = false; }
 
-TThreadRandom::TThreadRandom() : FState(new TRandomState)
+TThreadRandom::TThreadRandom() : state_(new TRandomState)
 {
     // Each thread's own clock seed; a fixed seed set later replaces it.
-    FState->Engine.seed(std::uint64_t(std::chrono::steady_clock::now().time_since_epoch().count()) ^
-                        std::uint64_t(reinterpret_cast<std::uintptr_t>(FState)));
-    FPrevious = t_state;
-    t_state = FState;
+    state_->Engine.seed(std::uint64_t(std::chrono::steady_clock::now().time_since_epoch().count()) ^
+                        std::uint64_t(reinterpret_cast<std::uintptr_t>(state_)));
+    previous_ = t_state;
+    t_state = state_;
 }
 
 TThreadRandom::~TThreadRandom()
 {
-    t_state = FPrevious;
-    delete FState;
+    t_state = previous_;
+    delete state_;
 }

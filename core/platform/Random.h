@@ -35,6 +35,6 @@ public:
     TThreadRandom &operator=(const TThreadRandom &) = delete;
 
 private:
-    TRandomState *FState;
-    TRandomState *FPrevious;
+    TRandomState *state_;
+    TRandomState *previous_;
 };

@@ -9,27 +9,27 @@ namespace {
 constexpr size_t FlushAt = 1 << 16;
 }
 
-TFilestream2::TFilestream2(const std::string &path) : FPath(path)
+TFilestream2::TFilestream2(const std::string &path) : path_(path)
 {
-    FFd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (FFd < 0)
+    fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd_ < 0)
         throw EFileCreateError("cannot create file \"" + path + "\": " + std::strerror(errno));
 }
 
-TFilestream2::TFilestream2(int fd, std::string path) : FFd(fd), FPath(std::move(path)) {}
+TFilestream2::TFilestream2(int fd, std::string path) : fd_(fd), path_(std::move(path)) {}
 
 TFilestream2::~TFilestream2()
 {
-    if (FFd >= 0)
-        ::close(FFd);
+    if (fd_ >= 0)
+        ::close(fd_);
 }
 
 void TFilestream2::WriteText(std::string_view text)
 {
-    if (FFd < 0)
-        throw EFileWriteError("write to closed file \"" + FPath + "\"");
-    FBuffer.append(text);
-    if (FBuffer.size() >= FlushAt)
+    if (fd_ < 0)
+        throw EFileWriteError("write to closed file \"" + path_ + "\"");
+    buffer_.append(text);
+    if (buffer_.size() >= FlushAt)
         Flush();
 }
 
@@ -42,38 +42,38 @@ void TFilestream2::WriteLine(std::string_view text)
 void TFilestream2::Flush()
 {
     size_t done = 0;
-    while (done < FBuffer.size()) {
-        const ssize_t n = ::write(FFd, FBuffer.data() + done, FBuffer.size() - done);
+    while (done < buffer_.size()) {
+        const ssize_t n = ::write(fd_, buffer_.data() + done, buffer_.size() - done);
         if (n < 0) {
             if (errno == EINTR)
                 continue;
             const int err = errno;
-            FBuffer.erase(0, done);
-            throw EFileWriteError("cannot write file \"" + FPath + "\": " + std::strerror(err), err);
+            buffer_.erase(0, done);
+            throw EFileWriteError("cannot write file \"" + path_ + "\": " + std::strerror(err), err);
         }
         done += size_t(n);
     }
-    FBuffer.clear();
+    buffer_.clear();
 }
 
 void TFilestream2::Sync()
 {
     Flush();
-    if (::fsync(FFd) != 0) {
+    if (::fsync(fd_) != 0) {
         const int err = errno;
-        throw EFileWriteError("cannot write file \"" + FPath + "\": " + std::strerror(err), err);
+        throw EFileWriteError("cannot write file \"" + path_ + "\": " + std::strerror(err), err);
     }
 }
 
 void TFilestream2::Close()
 {
-    if (FFd < 0)
+    if (fd_ < 0)
         return;
     Flush();
-    const int fd = FFd;
-    FFd = -1;
+    const int fd = fd_;
+    fd_ = -1;
     if (::close(fd) != 0) {
         const int err = errno;
-        throw EFileWriteError("cannot write file \"" + FPath + "\": " + std::strerror(err), err);
+        throw EFileWriteError("cannot write file \"" + path_ + "\": " + std::strerror(err), err);
     }
 }

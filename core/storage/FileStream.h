@@ -40,7 +40,7 @@ public:
     void Close();
 
 private:
-    int FFd = -1;
-    std::string FPath;
-    std::string FBuffer;
+    int fd_ = -1;
+    std::string path_;
+    std::string buffer_;
 };

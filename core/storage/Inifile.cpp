@@ -118,7 +118,7 @@ std::string Tinifile::PathFor(const std::string &fileName)
     return fileName.find('/') != std::string::npos ? fileName : WritableFilePath(fileName);
 }
 
-Tinifile::Tinifile(const std::string &fileName) : FFileName(PathFor(fileName)) {}
+Tinifile::Tinifile(const std::string &fileName) : fileName_(PathFor(fileName)) {}
 
 long Tinifile::ParseCount()
 {
@@ -143,7 +143,7 @@ std::shared_ptr<Tinifile> Tinifile::Snapshot(const std::string &fileName)
     if (kept.Ini && kept.Path == path && kept.Result == result && kept.Bytes == text)
         return kept.Ini;
     auto ini = std::make_shared<Tinifile>(path);
-    ini->FSnapshot = true;
+    ini->snapshot_ = true;
     try {
         ini->LoadFrom(result != ReadResult::Absent, result == ReadResult::Unreadable, text);
     } catch (const EBadIniData &) {
@@ -173,47 +173,47 @@ std::string Tinifile::SaveFailureText(TIniSaveFailure cause, const std::string &
 
 Tinifile::~Tinifile()
 {
-    if (FSaveFailureReported)
+    if (saveFailureReported_)
         return;
     try {
         UpdateFile();
     } catch (const std::exception &e) {
         std::fprintf(stderr, "%s\n", e.what());
     } catch (...) {
-        std::fprintf(stderr, "The file %s could not be saved\n", FFileName.c_str());
+        std::fprintf(stderr, "The file %s could not be saved\n", fileName_.c_str());
     }
 }
 
 void Tinifile::EnsureLoaded()
 {
-    if (FLoaded || FLoading)
+    if (loaded_ || loading_)
         return;
     std::string text;
-    const ReadResult result = ReadWholeFile(FFileName, text);
+    const ReadResult result = ReadWholeFile(fileName_, text);
     LoadFrom(result != ReadResult::Absent, result == ReadResult::Unreadable, text);
 }
 
 void Tinifile::LoadFrom(bool exists, bool unreadable, const std::string &text)
 {
-    FLoading = true;
+    loading_ = true;
     if (unreadable) {
-        FUnreadable = true;
+        unreadable_ = true;
     } else if (exists) {
         ++g_parseCount;
         try {
-            FParsing = true;
+            parsing_ = true;
             ParseText(text);
-            FParsing = false;
+            parsing_ = false;
         } catch (const EBadIniData &e) {
-            FParsing = false;
+            parsing_ = false;
             // Loading stays set: later reads answer from what was read.
-            FLoadError = e.what();
-            FLoadErrorLine = e.Line;
+            loadError_ = e.what();
+            loadErrorLine_ = e.Line;
             throw;
         }
     }
-    FLoading = false;
-    FLoaded = true;
+    loading_ = false;
+    loaded_ = true;
 }
 
 void Tinifile::ParseText(const std::string &text)
@@ -271,7 +271,7 @@ TIniFileSection *Tinifile::SectionForWrite(std::string_view name)
 void Tinifile::StoreValue(TIniFileSection *section, std::string_view key, std::string_view value)
 {
     section->WriteValue(key, value);
-    FModified = !FParsing;
+    modified_ = !parsing_;
 }
 
 std::vector<std::string> Tinifile::Keys()
@@ -319,8 +319,8 @@ double Tinifile::ReadFloat(std::string_view section, std::string_view key, doubl
 
 void Tinifile::WriteString(std::string_view section, std::string_view key, std::string_view value)
 {
-    if (FSnapshot)
-        throw std::logic_error("a read-only snapshot of " + FFileName + " cannot be written");
+    if (snapshot_)
+        throw std::logic_error("a read-only snapshot of " + fileName_ + " cannot be written");
     EnsureLoaded();
     // A key or value that would be read back as a different line (or as a
     // malformed one, which would stop every later load of the file) is
@@ -361,13 +361,13 @@ std::string Tinifile::LoadError()
         EnsureLoaded();
     } catch (const EBadIniData &) {
     }
-    return FLoadError;
+    return loadError_;
 }
 
 int Tinifile::LoadErrorLine()
 {
     LoadError();
-    return FLoadErrorLine;
+    return loadErrorLine_;
 }
 
 std::string DamagedCopyBaseName(const std::string &path)
@@ -383,11 +383,11 @@ std::string DamagedCopyBaseName(const std::string &path)
 std::string Tinifile::KeepDamagedCopy()
 {
     LoadError(); // the file is read first
-    FDamagedCopyTried = true;
+    damagedCopyTried_ = true;
     std::string bytes;
-    if (ReadWholeFile(FFileName, bytes) != ReadResult::Read)
+    if (ReadWholeFile(fileName_, bytes) != ReadResult::Read)
         return "";
-    const std::string base = DamagedCopyBaseName(FFileName);
+    const std::string base = DamagedCopyBaseName(fileName_);
     for (int n = 1; n < 1000; ++n) {
         const std::string name = n == 1 ? base : base + "-" + std::to_string(n);
         std::string existing;
@@ -415,8 +415,8 @@ std::string Tinifile::KeepDamagedCopy()
         }
         }
         // The copy is safe: what was read may now be written in its place.
-        FLoading = false;
-        FLoaded = true;
+        loading_ = false;
+        loaded_ = true;
         return name;
     }
     return "";
@@ -425,7 +425,7 @@ std::string Tinifile::KeepDamagedCopy()
 int Tinifile::LineOf(std::string_view section, std::string_view key) const
 {
     std::string text;
-    if (ReadWholeFile(FFileName, text) != ReadResult::Read)
+    if (ReadWholeFile(fileName_, text) != ReadResult::Read)
         return 0;
     // The reader's rules, without storing anything: the last line that sets
     // the key in the section wins.
@@ -459,15 +459,15 @@ int Tinifile::LineOf(std::string_view section, std::string_view key) const
 
 bool Tinifile::UpdateFile()
 {
-    if (!FModified)
+    if (!modified_)
         return true;
     const TIniSaveFailure cause = WriteWholeFile();
     if (cause == TIniSaveFailure::None) {
-        FModified = false;
+        modified_ = false;
         return true;
     }
-    FSaveFailureReported = true;
-    const std::string message = SaveFailureText(cause, FFileName);
+    saveFailureReported_ = true;
+    const std::string message = SaveFailureText(cause, fileName_);
     if (SaveFailureHandler handler = CurrentHandler()) {
         handler(message);
         return false;
@@ -505,20 +505,20 @@ void Tinifile::RemoveStaleTemporaries(const std::string &target) const
 
 TIniSaveFailure Tinifile::WriteWholeFile()
 {
-    if (FUnreadable)
+    if (unreadable_)
         return TIniSaveFailure::ReadOnly;
-    if (FLoading)
-        return FDamagedCopyTried ? TIniSaveFailure::DamagedNotCopied : TIniSaveFailure::Damaged;
+    if (loading_)
+        return damagedCopyTried_ ? TIniSaveFailure::DamagedNotCopied : TIniSaveFailure::Damaged;
     // Write through a symbolic link to the file it names, and keep the
     // permissions of the file being replaced.
-    std::string target = FFileName;
+    std::string target = fileName_;
     mode_t mode = 0666;
     bool keepMode = false;
     struct stat st;
-    if (::stat(FFileName.c_str(), &st) == 0) {
-        if (!S_ISREG(st.st_mode) || (st.st_mode & 0222) == 0 || ::access(FFileName.c_str(), W_OK) != 0)
+    if (::stat(fileName_.c_str(), &st) == 0) {
+        if (!S_ISREG(st.st_mode) || (st.st_mode & 0222) == 0 || ::access(fileName_.c_str(), W_OK) != 0)
             return TIniSaveFailure::ReadOnly;
-        if (char *real = ::realpath(FFileName.c_str(), nullptr)) {
+        if (char *real = ::realpath(fileName_.c_str(), nullptr)) {
             target = real;
             std::free(real);
         }

@@ -159,12 +159,12 @@ public:
     static long ParseCount();
 
     // Forgets every change since the last save: nothing is written for them.
-    void Discard() { FModified = false; }
+    void Discard() { modified_ = false; }
 
-    const std::string &FileName() const { return FFileName; }
-    bool Loaded() const { return FLoaded; }
-    bool Modified() const { return FModified; }
-    bool Loading() const { return FLoading; }
+    const std::string &FileName() const { return fileName_; }
+    bool Loaded() const { return loaded_; }
+    bool Modified() const { return modified_; }
+    bool Loading() const { return loading_; }
 
     // Installs the process-wide save failure handler; an empty function
     // restores the default (UpdateFile raises EIniSaveError).
@@ -181,18 +181,18 @@ private:
     TIniSaveFailure WriteWholeFile();
     void RemoveStaleTemporaries(const std::string &target) const;
 
-    std::string FFileName;
-    bool FLoaded = false;
-    bool FModified = false;
-    bool FLoading = false;
-    bool FParsing = false;
+    std::string fileName_;
+    bool loaded_ = false;
+    bool modified_ = false;
+    bool loading_ = false;
+    bool parsing_ = false;
     // The file existed but could not be read: saving must not replace it.
-    bool FUnreadable = false;
+    bool unreadable_ = false;
     // A failed save was reported: the destructor does not try again.
-    bool FSaveFailureReported = false;
-    bool FDamagedCopyTried = false;
+    bool saveFailureReported_ = false;
+    bool damagedCopyTried_ = false;
     // A shared read-only snapshot.
-    bool FSnapshot = false;
-    std::string FLoadError;
-    int FLoadErrorLine = 0;
+    bool snapshot_ = false;
+    std::string loadError_;
+    int loadErrorLine_ = 0;
 };

@@ -13,7 +13,7 @@ const std::string InPlayKey = "in_play_v2";
 
 TLotteryPrefs::TLotteryPrefs(std::string fileName)
     : InPlay(std::make_unique<TIntList>()), Available(std::make_unique<TIntList>()),
-      Sequences(std::make_unique<TLotterySequenceList>()), FFileName(std::move(fileName))
+      Sequences(std::make_unique<TLotterySequenceList>()), fileName_(std::move(fileName))
 {
     InPlay->Quiet = true;
     Available->Quiet = true;
@@ -27,14 +27,14 @@ TLotteryPrefs::TLotteryPrefs(std::string fileName)
 // several reads of the settings at start-up parse them once.
 std::string TLotteryPrefs::GetCurrentProfileName() const
 {
-    const std::shared_ptr<Tinifile> ini = Tinifile::Snapshot(FFileName);
+    const std::shared_ptr<Tinifile> ini = Tinifile::Snapshot(fileName_);
     // A damaged file: what stands before the bad line.
     return ini->ReadString(ConfigSection, "profile", DefaultProfile);
 }
 
 std::vector<std::string> TLotteryPrefs::ListProfiles() const
 {
-    const std::shared_ptr<Tinifile> ini = Tinifile::Snapshot(FFileName);
+    const std::shared_ptr<Tinifile> ini = Tinifile::Snapshot(fileName_);
     if (TIniFileSection *section = ini->GetSection(ProfilesSection))
         return section->Keys();
     return {DefaultProfile};
@@ -54,7 +54,7 @@ void NoteDamage(TPrefsDamage &damage, Tinifile &ini, const std::string &detail, 
 
 void TLotteryPrefs::Load(const std::string &profile)
 {
-    const std::shared_ptr<Tinifile> snapshot = Tinifile::Snapshot(FFileName);
+    const std::shared_ptr<Tinifile> snapshot = Tinifile::Snapshot(fileName_);
     Tinifile &ini = *snapshot;
     Damage = {};
     if (const std::string error = ini.LoadError(); !error.empty())
@@ -117,7 +117,7 @@ void TLotteryPrefs::Load(const std::string &profile)
 
 bool TLotteryPrefs::Save(const std::string &profile)
 {
-    Tinifile ini(FFileName);
+    Tinifile ini(fileName_);
     // A damaged file is kept before anything replaces it.
     if (const std::string error = ini.LoadError(); !error.empty()) {
         TPrefsDamage found;

@@ -76,7 +76,7 @@ public:
     // The number of indexes of Available whose value is not 0.
     int AvailableCount() const;
 
-    const std::string &FileName() const { return FFileName; }
+    const std::string &FileName() const { return fileName_; }
     // The first problem met by the last Load (or by a Save that found the
     // file damaged); empty when the file read cleanly.
     TPrefsDamage Damage;
@@ -117,5 +117,5 @@ public:
 private:
     void WriteTo(Tinifile &ini, const std::string &profile) const;
 
-    std::string FFileName;
+    std::string fileName_;
 };

@@ -41,90 +41,90 @@ std::string CsvLine(const std::vector<std::string> &fields)
 
 void TCsvReader::Fail(const std::string &why)
 {
-    if (FError.empty()) {
-        FError = why;
-        FErrorLine = FRecordStart;
+    if (error_.empty()) {
+        error_ = why;
+        errorLine_ = recordStart_;
     }
 }
 
 int TCsvReader::RecordLine() const
 {
-    if (!FDone.empty())
-        return FDone.front().first;
-    return Failed() ? FErrorLine : FRecordStart;
+    if (!done_.empty())
+        return done_.front().first;
+    return Failed() ? errorLine_ : recordStart_;
 }
 
 void TCsvReader::EndField()
 {
-    FFields.push_back(std::move(FField));
-    FField.clear();
-    FQuoted = FAfterQuote = false;
+    fields_.push_back(std::move(field_));
+    field_.clear();
+    quoted_ = afterQuote_ = false;
 }
 
 void TCsvReader::EndRecord()
 {
     EndField();
-    FDone.emplace_back(FRecordStart, std::move(FFields));
-    FFields.clear();
-    FRecordBytes = 0;
-    FAnyInRecord = false;
+    done_.emplace_back(recordStart_, std::move(fields_));
+    fields_.clear();
+    recordBytes_ = 0;
+    anyInRecord_ = false;
 }
 
 void TCsvReader::Feed(const char *data, std::size_t size)
 {
     for (std::size_t i = 0; i < size && !Failed(); ++i) {
         const char c = data[i];
-        if (FPendingCR) {
-            FPendingCR = false;
+        if (pendingCR_) {
+            pendingCR_ = false;
             if (c == '\n')
                 continue; // CR LF: the record ended at the CR
         }
-        if (++FRecordBytes > FMax) {
+        if (++recordBytes_ > max_) {
             Fail("a row that is too long");
             return;
         }
-        if (FInQuotes) {
+        if (inQuotes_) {
             if (c == '"') {
-                FInQuotes = false;
-                FAfterQuote = true;
+                inQuotes_ = false;
+                afterQuote_ = true;
             } else {
                 if (c == '\n')
-                    ++FLine;
-                FField += c;
+                    ++line_;
+                field_ += c;
             }
             continue;
         }
         if (c == '"') {
-            if (FAfterQuote) { // "" inside a quoted field
-                FField += '"';
-                FInQuotes = true;
-                FAfterQuote = false;
-            } else if (FField.empty() && !FQuoted) {
-                FQuoted = FInQuotes = true;
+            if (afterQuote_) { // "" inside a quoted field
+                field_ += '"';
+                inQuotes_ = true;
+                afterQuote_ = false;
+            } else if (field_.empty() && !quoted_) {
+                quoted_ = inQuotes_ = true;
             } else {
                 Fail("a quote inside a field");
             }
-            FAnyInRecord = true;
+            anyInRecord_ = true;
             continue;
         }
         if (c == ',') {
             EndField();
-            FAnyInRecord = true;
+            anyInRecord_ = true;
             continue;
         }
         if (c == '\r' || c == '\n') {
-            FPendingCR = c == '\r';
+            pendingCR_ = c == '\r';
             EndRecord();
-            ++FLine;
-            FRecordStart = FLine;
+            ++line_;
+            recordStart_ = line_;
             continue;
         }
-        if (FAfterQuote) {
+        if (afterQuote_) {
             Fail("text after a closing quote");
             return;
         }
-        FField += c;
-        FAnyInRecord = true;
+        field_ += c;
+        anyInRecord_ = true;
     }
 }
 
@@ -132,20 +132,20 @@ void TCsvReader::Finish()
 {
     if (Failed())
         return;
-    if (FInQuotes) {
+    if (inQuotes_) {
         Fail("a quote that is never closed");
         return;
     }
-    if (FAnyInRecord || !FField.empty())
+    if (anyInRecord_ || !field_.empty())
         EndRecord();
 }
 
 bool TCsvReader::Next(std::vector<std::string> &fields)
 {
-    if (FDone.empty())
+    if (done_.empty())
         return false;
-    fields = std::move(FDone.front().second);
-    FDone.pop_front();
+    fields = std::move(done_.front().second);
+    done_.pop_front();
     return true;
 }
 
@@ -260,31 +260,31 @@ std::string MoveAside(const std::string &path)
 
 void TPickHistory::Keep(THistoryRow row)
 {
-    FRows.push_back(std::move(row));
-    while (FRows.size() > MaxKeptRows)
-        FRows.pop_front();
+    rows_.push_back(std::move(row));
+    while (rows_.size() > MaxKeptRows)
+        rows_.pop_front();
 }
 
 void TPickHistory::SetAside(const std::string &detail)
 {
     Problem = {};
     Problem.Detail = detail;
-    Problem.KeptAs = MoveAside(FPath);
-    FRows.clear();
+    Problem.KeptAs = MoveAside(path_);
+    rows_.clear();
 }
 
 void TPickHistory::Load()
 {
-    FRows.clear();
+    rows_.clear();
     Problem = {};
     struct stat st;
-    if (::stat(FPath.c_str(), &st) != 0)
+    if (::stat(path_.c_str(), &st) != 0)
         return; // no history yet
     if (!S_ISREG(st.st_mode)) {
         Problem.Detail = "not a file";
         return; // nothing to move; appending will fail and say so
     }
-    FILE *f = std::fopen(FPath.c_str(), "rb");
+    FILE *f = std::fopen(path_.c_str(), "rb");
     if (f == nullptr) {
         Problem.Detail = "cannot be read";
         return;
@@ -334,7 +334,7 @@ void TPickHistory::Load()
     std::fclose(f);
     if (detail.empty() && readError) {
         Problem.Detail = "cannot be read";
-        FRows.clear();
+        rows_.clear();
         return;
     }
     if (detail.empty()) {
@@ -355,7 +355,7 @@ void TPickHistory::Load()
 
 bool TPickHistory::StartsWithHeading() const
 {
-    FILE *f = std::fopen(FPath.c_str(), "rb");
+    FILE *f = std::fopen(path_.c_str(), "rb");
     if (f == nullptr)
         return true; // nothing there to keep
     char buf[64];
@@ -388,7 +388,7 @@ bool TPickHistory::Append(const THistoryRow &row)
     if (!SetAsideIfForeign())
         return false;
     // Read and write: the last byte is looked at before appending.
-    const int fd = ::open(FPath.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+    const int fd = ::open(path_.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
     if (fd < 0)
         return false;
     struct stat st;
@@ -416,8 +416,8 @@ bool TPickHistory::Clear()
 {
     if (!SetAsideIfForeign())
         return false;
-    FRows.clear();
-    const int fd = ::open(FPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    rows_.clear();
+    const int fd = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (fd < 0)
         return false;
     bool ok = WriteAll(fd, CsvLine(Heading()));
@@ -435,7 +435,7 @@ bool TPickHistory::SaveAs(const std::string &path) const
     bool ok = true;
     bool wrote = false;
     if (StartsWithHeading()) {
-        if (FILE *f = std::fopen(FPath.c_str(), "rb")) {
+        if (FILE *f = std::fopen(path_.c_str(), "rb")) {
             char buf[1 << 15];
             std::size_t n;
             while (ok && (n = std::fread(buf, 1, sizeof buf, f)) > 0) {

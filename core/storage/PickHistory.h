@@ -34,15 +34,15 @@ std::string CsvLine(const std::vector<std::string> &fields);
 // read.
 class TCsvReader {
 public:
-    explicit TCsvReader(std::size_t maxRecordBytes) : FMax(maxRecordBytes) {}
+    explicit TCsvReader(std::size_t maxRecordBytes) : max_(maxRecordBytes) {}
     // Feeds the next piece of text; the records it completes are queued.
     void Feed(const char *data, std::size_t size);
     // The end of the text: completes a last record without a line end.
     void Finish();
     // Takes the oldest completed record; false when none is queued.
     bool Next(std::vector<std::string> &fields);
-    bool Failed() const { return !FError.empty(); }
-    const std::string &Error() const { return FError; }
+    bool Failed() const { return !error_.empty(); }
+    const std::string &Error() const { return error_; }
     // The line (from 1) where the oldest queued record, or the error, starts.
     int RecordLine() const;
 
@@ -51,20 +51,20 @@ private:
     void EndRecord();
     void Fail(const std::string &why);
 
-    std::size_t FMax;
-    std::string FError;
-    std::vector<std::string> FFields;
-    std::string FField;
-    std::size_t FRecordBytes = 0;
-    bool FInQuotes = false;
-    bool FAfterQuote = false; // a quoted field's closing quote (or "" pair) seen
-    bool FQuoted = false;     // the current field began with a quote
-    bool FPendingCR = false;
-    bool FAnyInRecord = false;
-    int FLine = 1;
-    int FRecordStart = 1;
-    std::deque<std::pair<int, std::vector<std::string>>> FDone;
-    int FErrorLine = 0;
+    std::size_t max_;
+    std::string error_;
+    std::vector<std::string> fields_;
+    std::string field_;
+    std::size_t recordBytes_ = 0;
+    bool inQuotes_ = false;
+    bool afterQuote_ = false; // a quoted field's closing quote (or "" pair) seen
+    bool quoted_ = false;     // the current field began with a quote
+    bool pendingCR_ = false;
+    bool anyInRecord_ = false;
+    int line_ = 1;
+    int recordStart_ = 1;
+    std::deque<std::pair<int, std::vector<std::string>>> done_;
+    int errorLine_ = 0;
 };
 
 // --- the history
@@ -97,15 +97,15 @@ public:
     static constexpr std::size_t MaxProfileBytes = 1024;
     static constexpr std::size_t MaxNumbersInRow = 200;
 
-    explicit TPickHistory(std::string path) : FPath(std::move(path)) {}
+    explicit TPickHistory(std::string path) : path_(std::move(path)) {}
 
-    const std::string &Path() const { return FPath; }
+    const std::string &Path() const { return path_; }
     // Reads the file (an absent or empty file is an empty history). A foreign
     // or damaged file is set aside and the history starts empty; Problem says
     // what happened.
     void Load();
     // The rows read and added since, oldest first (the latest MaxKeptRows).
-    const std::deque<THistoryRow> &Rows() const { return FRows; }
+    const std::deque<THistoryRow> &Rows() const { return rows_; }
     // Appends a row to the file (with the heading when the file is new). A
     // file that no longer starts with this program's heading is set aside
     // first. False when the file could not be written.
@@ -130,6 +130,6 @@ private:
     bool SetAsideIfForeign();
     void Keep(THistoryRow row);
 
-    std::string FPath;
-    std::deque<THistoryRow> FRows;
+    std::string path_;
+    std::deque<THistoryRow> rows_;
 };

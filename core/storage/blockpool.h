@@ -19,9 +19,9 @@ public:
     {
         // Oldest block first, each from its first object: the order made.
         Block *oldest = nullptr;
-        while (FNewest != nullptr) {
-            Block *b = FNewest;
-            FNewest = b->Older;
+        while (newest_ != nullptr) {
+            Block *b = newest_;
+            newest_ = b->Older;
             b->Older = oldest;
             oldest = b;
         }
@@ -39,13 +39,13 @@ public:
     template <class... Args>
     T *New(Args &&...args)
     {
-        if (FNewest == nullptr || FNewest->Used == FNewest->Capacity) {
-            const int capacity = FNewest == nullptr ? FirstBlock : std::min(FNewest->Capacity * 2, LargestBlock);
+        if (newest_ == nullptr || newest_->Used == newest_->Capacity) {
+            const int capacity = newest_ == nullptr ? FirstBlock : std::min(newest_->Capacity * 2, LargestBlock);
             void *memory = ::operator new(sizeof(Block) + std::size_t(capacity) * sizeof(T));
-            FNewest = new (memory) Block{FNewest, capacity, 0};
+            newest_ = new (memory) Block{newest_, capacity, 0};
         }
-        T *item = new (FNewest->Items() + FNewest->Used) T(std::forward<Args>(args)...);
-        ++FNewest->Used;
+        T *item = new (newest_->Items() + newest_->Used) T(std::forward<Args>(args)...);
+        ++newest_->Used;
         return item;
     }
 
@@ -64,5 +64,5 @@ private:
     };
     static_assert(alignof(T) <= alignof(std::max_align_t));
 
-    Block *FNewest = nullptr;
+    Block *newest_ = nullptr;
 };

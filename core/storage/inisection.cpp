@@ -12,7 +12,7 @@ void TIniFileSection::WriteValue(std::string_view key, std::string_view value)
     TObject *&slot = Slot(key, created);
     auto *item = static_cast<TIniFileSectionHashItem *>(slot);
     if (item == nullptr)
-        slot = item = FItems.New(std::string(value), std::string(key));
+        slot = item = items_.New(std::string(value), std::string(key));
     else
         item->Value.assign(value);
     if (ValueIndex)

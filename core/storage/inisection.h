@@ -38,5 +38,5 @@ public:
     std::unique_ptr<TStringHash> ValueIndex;
 
 private:
-    TBlockPool<TIniFileSectionHashItem> FItems;
+    TBlockPool<TIniFileSectionHashItem> items_;
 };

@@ -2,14 +2,14 @@
 
 void TIntStack::Push(int n)
 {
-    FStrings.push_back(std::to_string(n));
+    strings_.push_back(std::to_string(n));
 }
 
 int TIntStack::IndexOf(int n) const
 {
     const std::string text = std::to_string(n);
-    for (size_t i = 0; i < FStrings.size(); ++i)
-        if (FStrings[i] == text)
+    for (size_t i = 0; i < strings_.size(); ++i)
+        if (strings_[i] == text)
             return int(i);
     return -1;
 }
@@ -18,7 +18,7 @@ void TIntStack::Remove(int n)
 {
     const int i = IndexOf(n);
     if (i >= 0)
-        FStrings.erase(FStrings.begin() + i);
+        strings_.erase(strings_.begin() + i);
 }
 
 void TIntStack::AddUnique(int n)

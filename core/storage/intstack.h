@@ -15,12 +15,12 @@ public:
     void Remove(int n);
     // Push(n) only when n is not there yet.
     void AddUnique(int n);
-    void Clear() { FStrings.clear(); }
-    int Count() const { return int(FStrings.size()); }
+    void Clear() { strings_.clear(); }
+    int Count() const { return int(strings_.size()); }
     // The entry at position i (0 <= i < Count()).
-    const std::string &Strings(int i) const { return FStrings.at(size_t(i)); }
-    const std::vector<std::string> &Entries() const { return FStrings; }
+    const std::string &Strings(int i) const { return strings_.at(size_t(i)); }
+    const std::vector<std::string> &Entries() const { return strings_; }
 
 private:
-    std::vector<std::string> FStrings;
+    std::vector<std::string> strings_;
 };

@@ -4,7 +4,7 @@
 #include <vector>
 
 TobjTree::TobjTree(bool ownsObjects, TobjTreeNodes *nodes)
-    : OwnsObjects(ownsObjects), FNodes(nodes != nullptr ? nodes : &FOwnNodes)
+    : OwnsObjects(ownsObjects), nodes_(nodes != nullptr ? nodes : &ownNodes_)
 {
 }
 
@@ -15,8 +15,8 @@ TobjTree::~TobjTree()
         return;
     const Node *stack[64];
     int depth = 0;
-    if (FRoot != nullptr)
-        stack[depth++] = FRoot;
+    if (root_ != nullptr)
+        stack[depth++] = root_;
     while (depth > 0) {
         const Node *node = stack[--depth];
         if (node->Left != nullptr)
@@ -29,12 +29,12 @@ TobjTree::~TobjTree()
 
 int TobjTree::Height() const
 {
-    return HeightOf(FRoot);
+    return HeightOf(root_);
 }
 
 TObject *TobjTree::Find(std::string_view key) const
 {
-    const Node *node = FRoot;
+    const Node *node = root_;
     while (node != nullptr) {
         const int c = key.compare(node->Key);
         if (c == 0)
@@ -94,7 +94,7 @@ TObject *&TobjTree::Slot(std::string_view key, bool &created)
     // 45 levels high.
     Node **path[64];
     int depth = 0;
-    Node **link = &FRoot;
+    Node **link = &root_;
     while (*link != nullptr) {
         Node *node = *link;
         const int c = key.compare(node->Key);
@@ -105,9 +105,9 @@ TObject *&TobjTree::Slot(std::string_view key, bool &created)
         path[depth++] = link;
         link = c < 0 ? &node->Left : &node->Right;
     }
-    Node *made = FNodes->New(TobjTreeNode{std::string(key), nullptr});
+    Node *made = nodes_->New(TobjTreeNode{std::string(key), nullptr});
     *link = made;
-    ++FCount;
+    ++count_;
     while (depth > 0) {
         Node *&n = *path[--depth];
         const int before = n->Height;
@@ -122,7 +122,7 @@ TObject *&TobjTree::Slot(std::string_view key, bool &created)
 void TobjTree::ForEachInOrder(const std::function<void(const std::string &, TObject *)> &f) const
 {
     std::vector<const Node *> stack;
-    const Node *node = FRoot;
+    const Node *node = root_;
     while (node != nullptr || !stack.empty()) {
         while (node != nullptr) {
             stack.push_back(node);

@@ -51,7 +51,7 @@ public:
     void ForEachInOrder(const std::function<void(const std::string &, TObject *)> &f) const;
 
     // Number of keys, and the height of the tree (0 when empty).
-    int Count() const { return FCount; }
+    int Count() const { return count_; }
     int Height() const;
 
     const bool OwnsObjects;
@@ -61,8 +61,8 @@ private:
     static int HeightOf(const Node *n) { return n != nullptr ? n->Height : 0; }
     static void Rebalance(Node *&n);
 
-    Node *FRoot = nullptr;
-    int FCount = 0;
-    TobjTreeNodes FOwnNodes;
-    TobjTreeNodes *FNodes;
+    Node *root_ = nullptr;
+    int count_ = 0;
+    TobjTreeNodes ownNodes_;
+    TobjTreeNodes *nodes_;
 };

@@ -2,9 +2,9 @@
 
 #include <climits>
 
-TSparseList::TSparseList(bool ownsObjects) : FOwnsObjects(ownsObjects)
+TSparseList::TSparseList(bool ownsObjects) : ownsObjects_(ownsObjects)
 {
-    for (auto &s : FSlots)
+    for (auto &s : slots_)
         s = nullptr;
 }
 
@@ -15,23 +15,23 @@ TSparseList::~TSparseList()
 
 void TSparseList::Reset()
 {
-    FFirstIndex = 0;
-    FLastIndex = 0;
-    FNextPage = nullptr;
-    FCachedItem = nullptr;
-    FHasItems = false;
-    for (auto &s : FSlots)
+    firstIndex_ = 0;
+    lastIndex_ = 0;
+    nextPage_ = nullptr;
+    cachedItem_ = nullptr;
+    hasItems_ = false;
+    for (auto &s : slots_)
         s = nullptr;
 }
 
 TObject *TSparseList::Get(int index) const
 {
-    if (index < 0 || !FHasItems)
+    if (index < 0 || !hasItems_)
         return nullptr;
     const int page = index / PageSize;
     const int slot = index % PageSize;
-    if (slot == FCachedSlot && page == FCachedPage)
-        return FCachedItem;
+    if (slot == cachedSlot_ && page == cachedPage_)
+        return cachedItem_;
 
     // Walk the chain of page lists; each one answers for its own page 0 and
     // passes the rest on to its successor with the page number less one.
@@ -40,26 +40,26 @@ TObject *TSparseList::Get(int index) const
     TObject *item = nullptr;
     for (;;) {
         if (p == 0) {
-            item = node->FSlots[slot];
+            item = node->slots_[slot];
             break;
         }
-        node = node->FNextPage;
+        node = node->nextPage_;
         --p;
-        if (node == nullptr || !node->FHasItems)
+        if (node == nullptr || !node->hasItems_)
             break;
-        if (slot == node->FCachedSlot && p == node->FCachedPage) {
-            item = node->FCachedItem;
+        if (slot == node->cachedSlot_ && p == node->cachedPage_) {
+            item = node->cachedItem_;
             break;
         }
     }
-    if (node != nullptr && node != this && node->FHasItems) {
-        node->FCachedSlot = slot;
-        node->FCachedPage = p;
-        node->FCachedItem = item;
+    if (node != nullptr && node != this && node->hasItems_) {
+        node->cachedSlot_ = slot;
+        node->cachedPage_ = p;
+        node->cachedItem_ = item;
     }
-    FCachedSlot = slot;
-    FCachedPage = page;
-    FCachedItem = item;
+    cachedSlot_ = slot;
+    cachedPage_ = page;
+    cachedItem_ = item;
     return item;
 }
 
@@ -67,27 +67,27 @@ bool TSparseList::Put(int index, TObject *item)
 {
     if (index < 0)
         throw ESparseListError("negative index " + std::to_string(index));
-    const bool wasEmpty = !FHasItems;
+    const bool wasEmpty = !hasItems_;
     const int page = index / PageSize;
     const int slot = index % PageSize;
 
     TSparseList *node = this;
     int p = page;
     for (;;) {
-        node->FHasItems = true;
-        node->FCachedSlot = slot;
-        node->FCachedPage = p;
-        node->FCachedItem = item;
+        node->hasItems_ = true;
+        node->cachedSlot_ = slot;
+        node->cachedPage_ = p;
+        node->cachedItem_ = item;
         if (p == 0)
             break;
-        if (node->FNextPage == nullptr)
-            node->FNextPage = new TSparseList(FOwnsObjects);
-        node = node->FNextPage;
+        if (node->nextPage_ == nullptr)
+            node->nextPage_ = new TSparseList(ownsObjects_);
+        node = node->nextPage_;
         --p;
     }
 
-    TObject *&target = node->FSlots[slot];
-    if (target != nullptr && FOwnsObjects) {
+    TObject *&target = node->slots_[slot];
+    if (target != nullptr && ownsObjects_) {
         // Storing the item that is already there must not destroy it.
         if (target != item)
             delete target;
@@ -97,47 +97,47 @@ bool TSparseList::Put(int index, TObject *item)
     target = item;
 
     if (wasEmpty) {
-        FFirstIndex = index;
-        FLastIndex = index;
+        firstIndex_ = index;
+        lastIndex_ = index;
     } else {
-        if (index < FFirstIndex)
-            FFirstIndex = index;
-        if (index > FLastIndex)
-            FLastIndex = index;
+        if (index < firstIndex_)
+            firstIndex_ = index;
+        if (index > lastIndex_)
+            lastIndex_ = index;
     }
     return true;
 }
 
 int TSparseList::Add(TObject *item)
 {
-    if (FLastIndex == INT_MAX)
+    if (lastIndex_ == INT_MAX)
         throw ESparseListError("sparse list full");
-    const int index = FLastIndex + 1;
+    const int index = lastIndex_ + 1;
     Put(index, item);
     return index;
 }
 
 int TSparseList::Count() const
 {
-    if (!FHasItems)
+    if (!hasItems_)
         return 0;
-    return FLastIndex - FFirstIndex + 1;
+    return lastIndex_ - firstIndex_ + 1;
 }
 
 void TSparseList::Clear()
 {
     // Unlink the chain first and destroy its pages one by one, so a long
     // chain never recurses deeply.
-    TSparseList *next = FNextPage;
-    FNextPage = nullptr;
+    TSparseList *next = nextPage_;
+    nextPage_ = nullptr;
     while (next != nullptr) {
-        TSparseList *after = next->FNextPage;
-        next->FNextPage = nullptr;
+        TSparseList *after = next->nextPage_;
+        next->nextPage_ = nullptr;
         delete next;
         next = after;
     }
-    if (FHasItems && FOwnsObjects) {
-        for (auto &s : FSlots) {
+    if (hasItems_ && ownsObjects_) {
+        for (auto &s : slots_) {
             if (s != nullptr) {
                 TObject *old = s;
                 s = nullptr;
@@ -151,18 +151,18 @@ void TSparseList::Clear()
 template <class F>
 bool TSparseList::VisitItems(F &&f) const
 {
-    if (!FHasItems)
+    if (!hasItems_)
         return false;
-    const int firstPage = FFirstIndex / PageSize;
-    const int lastPage = FLastIndex / PageSize;
+    const int firstPage = firstIndex_ / PageSize;
+    const int lastPage = lastIndex_ / PageSize;
     const TSparseList *node = this;
-    for (int page = 0; node != nullptr && page <= lastPage; ++page, node = node->FNextPage) {
-        if (page < firstPage || !node->FHasItems)
+    for (int page = 0; node != nullptr && page <= lastPage; ++page, node = node->nextPage_) {
+        if (page < firstPage || !node->hasItems_)
             continue;
-        const int lo = page == firstPage ? FFirstIndex % PageSize : 0;
-        const int hi = page == lastPage ? FLastIndex % PageSize : PageSize - 1;
+        const int lo = page == firstPage ? firstIndex_ % PageSize : 0;
+        const int hi = page == lastPage ? lastIndex_ % PageSize : PageSize - 1;
         for (int s = lo; s <= hi; ++s)
-            if (node->FSlots[s] != nullptr && f(page * PageSize + s, node->FSlots[s]))
+            if (node->slots_[s] != nullptr && f(page * PageSize + s, node->slots_[s]))
                 return true;
     }
     return false;

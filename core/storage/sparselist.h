@@ -58,25 +58,25 @@ public:
     // Empties the slot of the n-th non-null item (destroying it when owning).
     virtual void DeleteNonNil(int n);
 
-    int FirstIndex() const { return FFirstIndex; }
-    int LastIndex() const { return FLastIndex; }
-    bool OwnsObjects() const { return FOwnsObjects; }
-    bool HasItems() const { return FHasItems; }
+    int FirstIndex() const { return firstIndex_; }
+    int LastIndex() const { return lastIndex_; }
+    bool OwnsObjects() const { return ownsObjects_; }
+    bool HasItems() const { return hasItems_; }
 
     // Calls f(index, item) for every non-null item from FirstIndex() to
     // LastIndex(), in ascending order. f must not change the list.
     void ForEachItem(const std::function<void(int, TObject *)> &f) const;
 
 private:
-    TObject *FSlots[PageSize];
-    int FFirstIndex = 0;
-    int FLastIndex = 0;
-    bool FOwnsObjects;
-    TSparseList *FNextPage = nullptr;
-    bool FHasItems = false;
-    mutable int FCachedSlot = -1;
-    mutable int FCachedPage = -1;
-    mutable TObject *FCachedItem = nullptr;
+    TObject *slots_[PageSize];
+    int firstIndex_ = 0;
+    int lastIndex_ = 0;
+    bool ownsObjects_;
+    TSparseList *nextPage_ = nullptr;
+    bool hasItems_ = false;
+    mutable int cachedSlot_ = -1;
+    mutable int cachedPage_ = -1;
+    mutable TObject *cachedItem_ = nullptr;
 
     void Reset();
     template <class F>

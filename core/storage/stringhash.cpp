@@ -15,7 +15,7 @@ void TStringHash::Put(std::string_view key, TObject *obj)
 {
     bool created = false;
     TObject *&slot = Slot(key, created);
-    if (slot != obj && FOwnsObjects)
+    if (slot != obj && ownsObjects_)
         delete slot;
     slot = obj;
 }
@@ -25,7 +25,7 @@ TObject *&TStringHash::Slot(std::string_view key, bool &created)
     const int bucket = THashtable::HashOf(key);
     auto *tree = static_cast<TobjTree *>(Buckets.Get(bucket));
     if (tree == nullptr) {
-        tree = new TobjTree(FOwnsObjects, &Nodes);
+        tree = new TobjTree(ownsObjects_, &nodes_);
         Buckets.Put(bucket, tree);
     }
     return tree->Slot(key, created);

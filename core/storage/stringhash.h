@@ -14,7 +14,7 @@ public:
     TStringHash() = default;
     // A hash whose objects are kept elsewhere (ownsObjects false): Put
     // then replaces an object without destroying it.
-    explicit TStringHash(bool ownsObjects) : FOwnsObjects(ownsObjects) {}
+    explicit TStringHash(bool ownsObjects) : ownsObjects_(ownsObjects) {}
     // The object under key, or null.
     TObject *Get(std::string_view key) const;
     // Stores obj under key; an earlier object under that key is destroyed.
@@ -30,9 +30,9 @@ public:
 protected:
     // The nodes of every bucket's tree; declared first, so it goes after
     // the trees.
-    TobjTreeNodes Nodes;
+    TobjTreeNodes nodes_;
     TsparseObjList Buckets;
 
 private:
-    bool FOwnsObjects = true;
+    bool ownsObjects_ = true;
 };

@@ -5,7 +5,7 @@
 #include "core/storage/Inifile.h"
 
 THelpIndex::THelpIndex(std::string fileName)
-    : FFileName(fileName.find('/') == std::string::npos ? DataFilePath(fileName) : std::move(fileName))
+    : fileName_(fileName.find('/') == std::string::npos ? DataFilePath(fileName) : std::move(fileName))
 {
 }
 
@@ -14,10 +14,10 @@ THelpIndex::~THelpIndex() = default;
 std::string THelpIndex::Read(const std::string &section, const std::string &key, const std::string &def)
 {
     try {
-        return FIndex->ReadString(section, key, def);
+        return index_->ReadString(section, key, def);
     } catch (const EBadIniData &) {
         // A damaged index: it answers from what was read before the bad line.
-        return FIndex->ReadString(section, key, def);
+        return index_->ReadString(section, key, def);
     }
 }
 
@@ -26,7 +26,7 @@ std::string THelpIndex::LocalPage(const std::string &section, const std::string 
     const std::string page = Read(section, key, "");
     if (page.empty())
         return {};
-    const std::string target = FLocation + page;
+    const std::string target = location_ + page;
     const bool found = TMiscIO::FileExists(target) ||
                        (target.front() != '/' && TMiscIO::FileExists(DataFolder() + target));
     return found ? page : std::string();
@@ -35,12 +35,12 @@ std::string THelpIndex::LocalPage(const std::string &section, const std::string 
 std::string THelpIndex::Target(const std::string &section, bool context, int data,
                                const std::string &language)
 {
-    if (!FIndex) {
-        FIndex = std::make_unique<Tinifile>(FFileName);
-        FLocation = Read("info", "location", "");
-        if (!FLocation.empty()) {
-            FIndex.reset();
-            FIndex = std::make_unique<Tinifile>(FLocation + "help.ini");
+    if (!index_) {
+        index_ = std::make_unique<Tinifile>(fileName_);
+        location_ = Read("info", "location", "");
+        if (!location_.empty()) {
+            index_.reset();
+            index_ = std::make_unique<Tinifile>(location_ + "help.ini");
         }
     }
     const std::string key = std::to_string(data);
@@ -53,5 +53,5 @@ std::string THelpIndex::Target(const std::string &section, bool context, int dat
         page = LocalPage("info " + language, "contents");
     if (page.empty())
         page = Read("info", "contents", "index.htm");
-    return FLocation + page;
+    return location_ + page;
 }

@@ -33,7 +33,7 @@ public:
     std::string Target(const std::string &section, bool context, int data,
                        const std::string &language = "");
     // The folder of the pages ("" until the first request, or none given).
-    const std::string &Location() const { return FLocation; }
+    const std::string &Location() const { return location_; }
 
 private:
     std::string Read(const std::string &section, const std::string &key, const std::string &def);
@@ -41,7 +41,7 @@ private:
     // "" otherwise.
     std::string LocalPage(const std::string &section, const std::string &key);
 
-    std::string FFileName;
-    std::string FLocation;
-    std::unique_ptr<Tinifile> FIndex;
+    std::string fileName_;
+    std::string location_;
+    std::unique_ptr<Tinifile> index_;
 };

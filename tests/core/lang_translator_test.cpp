@@ -21,26 +21,26 @@ namespace {
 
 class TranslatorFile : public ::testing::Test {
 protected:
-    fs::path dir;
-    std::string path;
+    fs::path dir_;
+    std::string path_;
 
     void SetUp() override
     {
         char tmpl[] = "/tmp/lang_translator_XXXXXX";
         ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir = tmpl;
-        path = (dir / "Lang.ini").string();
+        dir_ = tmpl;
+        path_ = (dir_ / "Lang.ini").string();
     }
-    void TearDown() override { fs::remove_all(dir); }
+    void TearDown() override { fs::remove_all(dir_); }
 
     void Write(const std::string &text)
     {
-        std::ofstream f(path, std::ios::binary);
+        std::ofstream f(path_, std::ios::binary);
         f << text;
     }
     std::string Read() const
     {
-        std::ifstream f(path, std::ios::binary);
+        std::ifstream f(path_, std::ios::binary);
         std::stringstream ss;
         ss << f.rdbuf();
         return ss.str();
@@ -120,7 +120,7 @@ TEST(TranslatorTokens, AssembleFillsPlaceholdersByOrderAndDropsExtras)
 TEST_F(TranslatorFile, NoFileGivesTextsBackWithoutMarksAndWritesNothing)
 {
     {
-        TTranslator t(path);
+        TTranslator t(path_);
         EXPECT_EQ(t.Language(), "DEFAULT");
         EXPECT_FALSE(t.Collect());
         EXPECT_EQ(t.Translate("   "), "   ");
@@ -133,14 +133,14 @@ TEST_F(TranslatorFile, NoFileGivesTextsBackWithoutMarksAndWritesNothing)
         EXPECT_EQ(t.GetTextCount(), 0);
         EXPECT_EQ(t.GetLanguages(), std::vector<std::string>{"DEFAULT"});
     }
-    EXPECT_FALSE(fs::exists(path));
+    EXPECT_FALSE(fs::exists(path_));
 }
 
 TEST_F(TranslatorFile, CollectingFillsTheCatalogueOnce)
 {
     Write(Lines({"[Config]", "collect=1"}));
     {
-        TTranslator t(path);
+        TTranslator t(path_);
         EXPECT_TRUE(t.Collect());
         EXPECT_EQ(t.Translate("Quit"), "Quit");
         EXPECT_EQ(t.Translate("Picked ball number #5#"), "Picked ball number 5");
@@ -158,7 +158,7 @@ TEST_F(TranslatorFile, CollectingInALanguagePreparesItsSection)
 {
     Write(Lines({"[Config]", "collect=1", "language=French"}));
     {
-        TTranslator t(path);
+        TTranslator t(path_);
         EXPECT_EQ(t.Language(), "French");
         t.Translate("Quit");
         t.Translate("Picked ball number #5#");
@@ -176,7 +176,7 @@ TEST_F(TranslatorFile, TranslationsPutTheVariablePartsBack)
                  "[French]", "1=Quitter", "2=Boule %230%23 sortie", "3=#1# et #0#", "4=Fin %4"}));
     const std::string before = Read();
     {
-        TTranslator t(path);
+        TTranslator t(path_);
         EXPECT_EQ(t.Translate("Quit"), "Quitter");
         EXPECT_EQ(t.Translate("Picked ball number #12#"), "Boule 12 sortie");
         EXPECT_EQ(t.Translate("#a# and #b#"), "a et b");
@@ -203,7 +203,7 @@ TEST_F(TranslatorFile, TranslationFormsOfOnePlaceholder)
     for (const auto &c : cases) {
         Write(Lines({"[Config]", "language=French", "[DEFAULT]", "count=1",
                      "1=Picked ball number %230%23", "[French]", "1=" + c.stored}));
-        TTranslator t(path);
+        TTranslator t(path_);
         EXPECT_EQ(t.Translate("Picked ball number #12#"), c.result) << c.stored;
     }
 }
@@ -217,13 +217,13 @@ TEST_F(TranslatorFile, LongTextsAreCataloguedWhole)
     text += "end=#9#";
     ASSERT_GT(text.size(), 255u);
     {
-        TTranslator t(path);
+        TTranslator t(path_);
         EXPECT_EQ(t.Translate(text), text.substr(0, text.size() - 3) + "9");
     }
     std::string file = Read();
     EXPECT_NE(file.find("line 29%3B end%3D%230%23\r\n"), std::string::npos);
     EXPECT_NE(file.find("1=line 0%3B line 1%3B"), std::string::npos);
-    TTranslator again(path);
+    TTranslator again(path_);
     EXPECT_EQ(again.GetTextCount(), 1);
 }
 
@@ -231,7 +231,7 @@ TEST_F(TranslatorFile, LanguageListAndChoice)
 {
     Write(Lines({"[LANGUAGES]", "German=1", "French=1", "Klingon=0", "Elvish=yes"}));
     {
-        TTranslator t(path);
+        TTranslator t(path_);
         EXPECT_EQ(t.GetLanguages(), (std::vector<std::string>{"French", "German", "DEFAULT"}));
         t.SetLanguage(" &French ");
         EXPECT_EQ(t.Language(), "French");
@@ -241,7 +241,7 @@ TEST_F(TranslatorFile, LanguageListAndChoice)
     EXPECT_EQ(Read(), Lines({"[Config]", "language=French", "",
                              "[LANGUAGES]", "Elvish=yes", "French=1", "German=1", "Klingon=0", ""}));
     {
-        TTranslator t(path);
+        TTranslator t(path_);
         EXPECT_EQ(t.Language(), "French");
         t.SetLanguage("&DEFAULT");
         EXPECT_EQ(t.GetLanguages(), (std::vector<std::string>{"DEFAULT", "French", "German"}));
@@ -252,7 +252,7 @@ TEST_F(TranslatorFile, UnwritableLanguageNamesAreRefused)
 {
     Write(Lines({"[LANGUAGES]", "French=1"}));
     {
-        TTranslator t(path);
+        TTranslator t(path_);
         for (const char *bad : {"  ", "&", "a=b", "[x", ";x", "two\nlines"}) {
             t.SetLanguage(bad);
             EXPECT_EQ(t.Language(), "DEFAULT") << bad;
@@ -275,13 +275,13 @@ TEST_F(TranslatorFile, DamagedCountersNeverOverwriteTexts)
             lines.push_back("count=" + c.count);
         Write(Lines(lines));
         {
-            TTranslator t(path);
+            TTranslator t(path_);
             EXPECT_EQ(t.Translate("One"), "One");
             EXPECT_EQ(t.Translate("Seven"), "Seven");
             EXPECT_EQ(t.Translate("New"), "New");
             EXPECT_EQ(t.FindTextId("New"), c.expectedId) << c.count;
         }
-        TTranslator t(path);
+        TTranslator t(path_);
         EXPECT_EQ(t.FindTextId("One"), "1");
         EXPECT_EQ(t.FindTextId("Seven"), "7");
         EXPECT_EQ(t.GetTextCount(), std::stoi(c.expectedId)) << c.count;
@@ -292,11 +292,11 @@ TEST_F(TranslatorFile, ADigitTextIsNotMistakenForTheCounter)
 {
     Write(Lines({"[Config]", "collect=1", "[DEFAULT]", "count=2", "1=One", "2=Two"}));
     {
-        TTranslator t(path);
+        TTranslator t(path_);
         EXPECT_EQ(t.Translate("2"), "2");
         EXPECT_EQ(t.FindTextId("2"), "3");
     }
-    TTranslator t(path);
+    TTranslator t(path_);
     EXPECT_EQ(t.FindTextId("2"), "3");
     EXPECT_EQ(t.GetTextCount(), 3);
 }
@@ -306,7 +306,7 @@ TEST_F(TranslatorFile, ProcessWideTranslatorReadsTheProgramFolder)
     Write(Lines({"[Config]", "language=German", "[DEFAULT]", "count=1", "1=Quit",
                  "[German]", "1=Beenden"}));
     ReleaseTranslator();
-    SetProgramFolderOverride(dir.string());
+    SetProgramFolderOverride(dir_.string());
     EXPECT_EQ(Translate("Quit"), "Beenden");
     EXPECT_EQ(GetTranslator().Language(), "German");
     ReleaseTranslator();
@@ -319,10 +319,10 @@ TEST_F(TranslatorFile, AMalformedLineKeepsTheLinesBeforeIt)
                  "this line has no equals sign", "2=Annuler"}));
     const std::string before = Read();
     {
-        TTranslator t(path);
+        TTranslator t(path_);
         EXPECT_EQ(t.LoadError(), "bad key value: this line has no equals sign");
         EXPECT_EQ(t.LoadErrorLine(), 8);
-        EXPECT_EQ(t.FileName(), path);
+        EXPECT_EQ(t.FileName(), path_);
         EXPECT_EQ(t.Language(), "French");
         EXPECT_EQ(t.Translate("Quit"), "Quitter");
         EXPECT_EQ(t.Translate("Cancel"), "Cancel");
@@ -436,7 +436,7 @@ TEST_F(TranslatorFile, DamagedFilesNeverStopTheTranslator)
         std::string result;
         std::string error;
         ASSERT_NO_THROW({
-            TTranslator t(path);
+            TTranslator t(path_);
             EXPECT_EQ(t.Collect(), c.collect) << c.name;
             result = t.Translate(c.text);
             error = t.LoadError();
@@ -448,7 +448,7 @@ TEST_F(TranslatorFile, DamagedFilesNeverStopTheTranslator)
             EXPECT_NE(error.find("..."), std::string::npos) << c.name;
         }
         // Whatever the translator wrote back reads again.
-        TTranslator again(path);
+        TTranslator again(path_);
         if (!c.loadError) {
             EXPECT_EQ(again.LoadError(), "") << c.name;
         }

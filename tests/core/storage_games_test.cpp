@@ -14,14 +14,14 @@ namespace {
 
 class StorageGames : public ::testing::Test {
 protected:
-    StorageTempDir Dir;
-    std::string Prefs = Dir.File("lotoraprefs.ini");
-    std::string History = Dir.File("lotorahistory.csv");
+    StorageTempDir dir_;
+    std::string Prefs = dir_.File("lotoraprefs.ini");
+    std::string history_ = dir_.File("lotorahistory.csv");
 
     std::vector<std::string> KeptCopies() const
     {
         std::vector<std::string> kept;
-        for (const auto &e : std::filesystem::directory_iterator(Dir.Path))
+        for (const auto &e : std::filesystem::directory_iterator(dir_.Path))
             if (e.path().filename().string().find(".damaged-") != std::string::npos)
                 kept.push_back(e.path().string());
         return kept;
@@ -253,7 +253,7 @@ THistoryRow Row(const std::string &profile, std::vector<int> numbers, std::vecto
 TEST_F(StorageGames, HistorySurvivesARestart)
 {
     {
-        TPickHistory history(History);
+        TPickHistory history(history_);
         history.Load();
         EXPECT_TRUE(history.Rows().empty());
         EXPECT_TRUE(history.Problem.Empty());
@@ -261,13 +261,13 @@ TEST_F(StorageGames, HistorySurvivesARestart)
         ASSERT_TRUE(history.Append(Row("a \"quoted\", name", {9, 1, 30}, {3})));
         EXPECT_EQ(history.Rows().size(), 2u);
     }
-    const std::string file = ReadFileBytes(History);
+    const std::string file = ReadFileBytes(history_);
     EXPECT_EQ(file.rfind("Date,Time,Profile,Numbers,Sorted\r\n", 0), 0u);
     EXPECT_NE(file.find(",5 of 50 + 2 of 12,\"45, 3, 38, 17, 22 + 11, 4\",\"3, 17, 22, 38, 45 + 4, 11\"\r\n"),
               std::string::npos);
     EXPECT_NE(file.find(",\"a \"\"quoted\"\", name\",\"9, 1, 30\",\"1, 9, 30\"\r\n"), std::string::npos);
 
-    TPickHistory again(History);
+    TPickHistory again(history_);
     again.Load();
     EXPECT_TRUE(again.Problem.Empty()) << again.Problem.Detail;
     ASSERT_EQ(again.Rows().size(), 2u);
@@ -279,12 +279,12 @@ TEST_F(StorageGames, HistorySurvivesARestart)
     EXPECT_EQ(std::regex_match(again.Rows()[1].Time, std::regex(R"(\d\d:\d\d:\d\d)")), true);
 
     // Save as: the same file elsewhere. Clear: only the heading stays.
-    ASSERT_TRUE(again.SaveAs(Dir.File("copy.csv")));
-    EXPECT_EQ(ReadFileBytes(Dir.File("copy.csv")), file);
+    ASSERT_TRUE(again.SaveAs(dir_.File("copy.csv")));
+    EXPECT_EQ(ReadFileBytes(dir_.File("copy.csv")), file);
     ASSERT_TRUE(again.Clear());
     EXPECT_TRUE(again.Rows().empty());
-    EXPECT_EQ(ReadFileBytes(History), "Date,Time,Profile,Numbers,Sorted\r\n");
-    TPickHistory cleared(History);
+    EXPECT_EQ(ReadFileBytes(history_), "Date,Time,Profile,Numbers,Sorted\r\n");
+    TPickHistory cleared(history_);
     cleared.Load();
     EXPECT_TRUE(cleared.Rows().empty());
     EXPECT_TRUE(cleared.Problem.Empty());
@@ -310,15 +310,15 @@ TEST_F(StorageGames, DamagedOrForeignHistoryIsSetAsideNeverTruncated)
         SCOPED_TRACE(c.why);
         for (const std::string &kept : KeptCopies())
             std::filesystem::remove(kept);
-        WriteFileBytes(History, c.bytes);
-        TPickHistory history(History);
+        WriteFileBytes(history_, c.bytes);
+        TPickHistory history(history_);
         history.Load();
         EXPECT_EQ(history.Problem.Detail, c.detail);
         EXPECT_EQ(history.Problem.Line, c.line);
         EXPECT_TRUE(history.Rows().empty());
         ASSERT_FALSE(history.Problem.KeptAs.empty());
         EXPECT_EQ(ReadFileBytes(history.Problem.KeptAs), c.bytes) << "kept whole";
-        EXPECT_FALSE(std::filesystem::exists(History));
+        EXPECT_FALSE(std::filesystem::exists(history_));
         // The next pick starts a new history; the kept file is not touched.
         ASSERT_TRUE(history.Append(Row("uk", {4}, {1})));
         EXPECT_EQ(ReadFileBytes(history.Problem.KeptAs), c.bytes);
@@ -328,11 +328,11 @@ TEST_F(StorageGames, DamagedOrForeignHistoryIsSetAsideNeverTruncated)
 
 TEST_F(StorageGames, HistoryReplacedWhileRunningIsSetAsideBeforeWriting)
 {
-    TPickHistory history(History);
+    TPickHistory history(history_);
     history.Load();
     ASSERT_TRUE(history.Append(Row("uk", {1}, {1})));
     const std::string foreign = "my shopping list\r\n";
-    WriteFileBytes(History, foreign);
+    WriteFileBytes(history_, foreign);
     ASSERT_TRUE(history.Append(Row("uk", {2}, {1})));
     ASSERT_EQ(KeptCopies().size(), 1u);
     EXPECT_EQ(ReadFileBytes(KeptCopies()[0]), foreign);
@@ -340,10 +340,10 @@ TEST_F(StorageGames, HistoryReplacedWhileRunningIsSetAsideBeforeWriting)
 
     // A last row cut short by a crash does not run into the next one; the
     // cut row itself is damage at the next start, and that file is kept.
-    std::string cut = ReadFileBytes(History) + "2026-01-01,10:00";
-    WriteFileBytes(History, cut);
+    std::string cut = ReadFileBytes(history_) + "2026-01-01,10:00";
+    WriteFileBytes(history_, cut);
     ASSERT_TRUE(history.Append(Row("uk", {3}, {1})));
-    TPickHistory next(History);
+    TPickHistory next(history_);
     next.Load();
     EXPECT_EQ(next.Problem.Detail, "not a row of picked numbers");
     EXPECT_EQ(next.Problem.Line, 3);
@@ -355,13 +355,13 @@ TEST_F(StorageGames, HistoryKeepsTheLatestRowsInBoundedMemory)
     const std::size_t rows = TPickHistory::MaxKeptRows + 5;
     for (std::size_t i = 0; i < rows; ++i)
         text += "2026-01-01,10:00:00,uk," + std::to_string(i % 200) + "," + std::to_string(i % 200) + "\n";
-    WriteFileBytes(History, text);
-    TPickHistory history(History);
+    WriteFileBytes(history_, text);
+    TPickHistory history(history_);
     history.Load();
     EXPECT_TRUE(history.Problem.Empty()) << history.Problem.Detail;
     ASSERT_EQ(history.Rows().size(), TPickHistory::MaxKeptRows);
     EXPECT_EQ(history.Rows().front().Numbers, std::vector<int>{5});
-    EXPECT_EQ(ReadFileBytes(History), text) << "reading changes nothing";
+    EXPECT_EQ(ReadFileBytes(history_), text) << "reading changes nothing";
 }
 
 TEST_F(StorageGames, SoundsOnForANewSettingsFileStoredProfilesKeepTheirs)

@@ -123,14 +123,14 @@ TEST(StorageHash, TreeStaysBalanced)
 class StorageIni : public ::testing::Test {
 protected:
     void TearDown() override { Tinifile::SetSaveFailureHandler(nullptr); }
-    StorageTempDir Dir;
-    std::string Path = Dir.File("test.ini");
+    StorageTempDir dir_;
+    std::string path_ = dir_.File("test.ini");
 };
 
 TEST_F(StorageIni, MissingFileGivesDefaultsThenIsWritten)
 {
     {
-        Tinifile ini(Path);
+        Tinifile ini(path_);
         EXPECT_EQ(ini.ReadString("s", "k", "dflt"), "dflt");
         EXPECT_EQ(ini.ReadInteger("s", "k", -7), -7);
         EXPECT_TRUE(ini.ReadBool("s", "k", true));
@@ -141,12 +141,12 @@ TEST_F(StorageIni, MissingFileGivesDefaultsThenIsWritten)
         ini.WriteString("s", "k", "v");
         EXPECT_TRUE(ini.Modified());
     }
-    EXPECT_EQ(ReadFileBytes(Path), "[s]\r\nk=v\r\n\r\n");
+    EXPECT_EQ(ReadFileBytes(path_), "[s]\r\nk=v\r\n\r\n");
 }
 
 TEST_F(StorageIni, ReadingRules)
 {
-    WriteFileBytes(Path,
+    WriteFileBytes(path_,
                    "top=level\n"
                    "  [ spaced ]  \r\n"
                    "a = b\r\n"
@@ -170,7 +170,7 @@ TEST_F(StorageIni, ReadingRules)
                    "cr=a\rb\r\n"
                    "[nokeys]\n"
                    "last=no newline at end");
-    Tinifile ini(Path);
+    Tinifile ini(path_);
     struct Case {
         const char *section, *key, *expect;
     } cases[] = {
@@ -200,15 +200,15 @@ TEST_F(StorageIni, ReadingRules)
 
 TEST_F(StorageIni, SectionNamesReadTheFileFirst)
 {
-    WriteFileBytes(Path, "[b]\nx=1\n[a]\ny=2\n");
-    Tinifile ini(Path);
+    WriteFileBytes(path_, "[b]\nx=1\n[a]\ny=2\n");
+    Tinifile ini(path_);
     EXPECT_EQ(ini.Keys(), (std::vector<std::string>{"a", "b"}));
 }
 
 TEST_F(StorageIni, HeaderWithoutKeysMakesNoSection)
 {
-    WriteFileBytes(Path, "[only]\n[other]\nx=1\n");
-    Tinifile ini(Path);
+    WriteFileBytes(path_, "[only]\n[other]\nx=1\n");
+    Tinifile ini(path_);
     EXPECT_EQ(ini.GetSection("only"), nullptr);
     ASSERT_NE(ini.GetSection("other"), nullptr);
     EXPECT_EQ(ini.GetSection("other")->Keys(), std::vector<std::string>{"x"});
@@ -230,9 +230,9 @@ TEST_F(StorageIni, MalformedLines)
         {"a=1\n" + longLine + "\nb=2\n", "bad key value: " + std::string(200, 'x') + "...", 2},
     };
     for (const auto &c : cases) {
-        WriteFileBytes(Path, c.text);
+        WriteFileBytes(path_, c.text);
         {
-            Tinifile ini(Path);
+            Tinifile ini(path_);
             try {
                 ini.ReadString("", "a", "");
                 ADD_FAILURE() << "nothing raised for " << c.text;
@@ -255,12 +255,12 @@ TEST_F(StorageIni, MalformedLines)
             std::vector<std::string> reports;
             Tinifile::SetSaveFailureHandler([&](const std::string &m) { reports.push_back(m); });
             EXPECT_FALSE(ini.UpdateFile());
-            EXPECT_EQ(reports, std::vector<std::string>{Tinifile::SaveFailureText(TIniSaveFailure::Damaged, Path)});
+            EXPECT_EQ(reports, std::vector<std::string>{Tinifile::SaveFailureText(TIniSaveFailure::Damaged, path_)});
         }
         Tinifile::SetSaveFailureHandler(nullptr);
-        EXPECT_EQ(ReadFileBytes(Path), c.text) << "never rewritten";
+        EXPECT_EQ(ReadFileBytes(path_), c.text) << "never rewritten";
         // A write can be the first use as well.
-        Tinifile ini(Path);
+        Tinifile ini(path_);
         EXPECT_THROW(ini.WriteInteger("x", "y", 1), EBadIniData);
     }
 }
@@ -268,26 +268,26 @@ TEST_F(StorageIni, MalformedLines)
 TEST_F(StorageIni, DamagedFileIsKeptBeforeItIsReplaced)
 {
     const std::string bad = "[s]\nk=1\nbroken\n[t]\nm=2\n";
-    WriteFileBytes(Path, bad);
+    WriteFileBytes(path_, bad);
     std::string kept;
     {
-        Tinifile ini(Path);
+        Tinifile ini(path_);
         EXPECT_EQ(ini.LineOf("s", "k"), 2);
         EXPECT_EQ(ini.LineOf("t", "m"), 0); // after the bad line: never read
         kept = ini.KeepDamagedCopy();
         ASSERT_FALSE(kept.empty());
-        EXPECT_EQ(kept.rfind(Path + ".damaged-", 0), 0u) << kept;
+        EXPECT_EQ(kept.rfind(path_ + ".damaged-", 0), 0u) << kept;
         EXPECT_EQ(ReadFileBytes(kept), bad);
         ini.WriteString("s", "k", "3");
         EXPECT_TRUE(ini.UpdateFile());
     }
-    EXPECT_EQ(ReadFileBytes(Path), "[s]\r\nk=3\r\n\r\n");
+    EXPECT_EQ(ReadFileBytes(path_), "[s]\r\nk=3\r\n\r\n");
     EXPECT_EQ(ReadFileBytes(kept), bad);
     // The same damage again uses the same copy; other damage gets its own.
-    WriteFileBytes(Path, bad);
-    EXPECT_EQ(Tinifile(Path).KeepDamagedCopy(), kept);
-    WriteFileBytes(Path, "other damage\n");
-    const std::string second = Tinifile(Path).KeepDamagedCopy();
+    WriteFileBytes(path_, bad);
+    EXPECT_EQ(Tinifile(path_).KeepDamagedCopy(), kept);
+    WriteFileBytes(path_, "other damage\n");
+    const std::string second = Tinifile(path_).KeepDamagedCopy();
     EXPECT_EQ(second, kept + "-2");
     EXPECT_EQ(ReadFileBytes(second), "other damage\n");
     EXPECT_EQ(ReadFileBytes(kept), bad);
@@ -298,50 +298,50 @@ TEST_F(StorageIni, DamagedFileWhoseCopyFailedSaysSo)
     // The copy cannot be made when the file went away after it was read:
     // the save is refused with the cause that names the failed copy, and
     // nothing is written in the damaged file's place.
-    WriteFileBytes(Path, "[s]\nk=1\nbroken\n");
-    Tinifile ini(Path);
+    WriteFileBytes(path_, "[s]\nk=1\nbroken\n");
+    Tinifile ini(path_);
     EXPECT_EQ(ini.LoadErrorLine(), 3);
     EXPECT_EQ(ini.ReadString("s", "k", ""), "1");
-    ASSERT_EQ(std::remove(Path.c_str()), 0);
+    ASSERT_EQ(std::remove(path_.c_str()), 0);
     EXPECT_EQ(ini.KeepDamagedCopy(), "");
     ini.WriteString("s", "k", "2");
     std::vector<std::string> reports;
     Tinifile::SetSaveFailureHandler([&](const std::string &m) { reports.push_back(m); });
     EXPECT_FALSE(ini.UpdateFile());
     Tinifile::SetSaveFailureHandler(nullptr);
-    EXPECT_EQ(reports, std::vector<std::string>{Tinifile::SaveFailureText(TIniSaveFailure::DamagedNotCopied, Path)});
-    EXPECT_NE(reports[0], Tinifile::SaveFailureText(TIniSaveFailure::Damaged, Path));
+    EXPECT_EQ(reports, std::vector<std::string>{Tinifile::SaveFailureText(TIniSaveFailure::DamagedNotCopied, path_)});
+    EXPECT_NE(reports[0], Tinifile::SaveFailureText(TIniSaveFailure::Damaged, path_));
     struct stat st;
-    EXPECT_NE(::stat(Path.c_str(), &st), 0) << "nothing written in its place";
+    EXPECT_NE(::stat(path_.c_str(), &st), 0) << "nothing written in its place";
 }
 
 TEST_F(StorageIni, ByteOrderMarkIsSkipped)
 {
-    WriteFileBytes(Path, "\xEF\xBB\xBF[s]\r\nk=v\r\n");
-    Tinifile ini(Path);
+    WriteFileBytes(path_, "\xEF\xBB\xBF[s]\r\nk=v\r\n");
+    Tinifile ini(path_);
     EXPECT_EQ(ini.ReadString("s", "k", ""), "v");
     EXPECT_EQ(ini.LoadError(), "");
     // Only at the very start: elsewhere it is part of the line.
-    WriteFileBytes(Path, "[s]\n\xEF\xBB\xBFk=v\n");
-    EXPECT_EQ(Tinifile(Path).ReadString("s", "\xEF\xBB\xBFk", ""), "v");
+    WriteFileBytes(path_, "[s]\n\xEF\xBB\xBFk=v\n");
+    EXPECT_EQ(Tinifile(path_).ReadString("s", "\xEF\xBB\xBFk", ""), "v");
 }
 
 TEST_F(StorageIni, SaveRemovesTemporariesOfDeadSaves)
 {
-    WriteFileBytes(Path, "[s]\nk=1\n");
+    WriteFileBytes(path_, "[s]\nk=1\n");
     // A process that has ended: a child that exits at once.
     const pid_t child = ::fork();
     if (child == 0)
         ::_exit(0);
     ASSERT_GT(child, 0);
     ::waitpid(child, nullptr, 0);
-    const std::string dead = Path + ".tmp" + std::to_string(child) + "-0";
-    const std::string alive = Path + ".tmp" + std::to_string(::getppid()) + "-3"; // a running process
-    const std::string other = Path + ".tmpnotes";
+    const std::string dead = path_ + ".tmp" + std::to_string(child) + "-0";
+    const std::string alive = path_ + ".tmp" + std::to_string(::getppid()) + "-3"; // a running process
+    const std::string other = path_ + ".tmpnotes";
     for (const std::string &f : {dead, alive, other})
         WriteFileBytes(f, "half a save");
     {
-        Tinifile ini(Path);
+        Tinifile ini(path_);
         ini.WriteString("s", "k", "2");
     }
     EXPECT_FALSE(std::filesystem::exists(dead));
@@ -351,11 +351,11 @@ TEST_F(StorageIni, SaveRemovesTemporariesOfDeadSaves)
 
 TEST_F(StorageIni, TypedReads)
 {
-    WriteFileBytes(Path, "[t]\n"
+    WriteFileBytes(path_, "[t]\n"
                          "one=1\nzero=0\ntrue=true\nspace= 1\nneg=-12\nplus=+5\nletters=12ab\n"
                          "big=2147483648\nmin=-2147483648\nhex=$1F\nreal=2.5\ncomma=2,5\n"
                          "exp=1E20\nbad=abc\nhalfdot=3.\n");
-    Tinifile ini(Path);
+    Tinifile ini(path_);
     struct BoolCase {
         const char *key;
         bool def, expect;
@@ -393,14 +393,14 @@ TEST_F(StorageIni, RealsAreWrittenShortestWithDot)
     };
     for (const auto &c : cases) {
         {
-            Tinifile ini(Path);
+            Tinifile ini(path_);
             ini.WriteFloat("r", "v", c.value);
             EXPECT_EQ(ini.ReadString("r", "v", ""), c.text);
         }
-        Tinifile again(Path);
+        Tinifile again(path_);
         EXPECT_NEAR(again.ReadFloat("r", "v", -1), c.value, std::fabs(c.value) * 1e-14) << c.text;
     }
-    Tinifile ini(Path);
+    Tinifile ini(path_);
     ini.WriteFloat("r", "nan", NAN);
     ini.WriteFloat("r", "inf", -INFINITY);
     EXPECT_TRUE(std::isnan(ini.ReadFloat("r", "nan", 0)));
@@ -410,7 +410,7 @@ TEST_F(StorageIni, RealsAreWrittenShortestWithDot)
 TEST_F(StorageIni, WrittenFormIsSortedWithCrLf)
 {
     {
-        Tinifile ini(Path);
+        Tinifile ini(path_);
         ini.WriteString("b", "y", "1");
         ini.WriteString("b", "X", "2");
         ini.WriteString("A", "k", "first");
@@ -421,42 +421,42 @@ TEST_F(StorageIni, WrittenFormIsSortedWithCrLf)
         ini.WriteBool("c", "f", false);
         ini.WriteString("b", "x", "lower");
     }
-    EXPECT_EQ(ReadFileBytes(Path), "[A]\r\nk=last\r\n\r\n"
+    EXPECT_EQ(ReadFileBytes(path_), "[A]\r\nk=last\r\n\r\n"
                                    "[b]\r\nX=2\r\nx=lower\r\ny=1\r\n\r\n"
                                    "[c]\r\nf=0\r\nn=-3\r\nt=1\r\nz=\r\n\r\n");
 }
 
 TEST_F(StorageIni, RewriteDropsCommentsKeepsData)
 {
-    WriteFileBytes(Path, "; header comment\n[s]\nb=2\na=1\n\n[r]\nq=9\n");
+    WriteFileBytes(path_, "; header comment\n[s]\nb=2\na=1\n\n[r]\nq=9\n");
     {
-        Tinifile ini(Path);
+        Tinifile ini(path_);
         ini.WriteString("s", "c", "3");
     }
-    EXPECT_EQ(ReadFileBytes(Path), "[r]\r\nq=9\r\n\r\n[s]\r\na=1\r\nb=2\r\nc=3\r\n\r\n");
+    EXPECT_EQ(ReadFileBytes(path_), "[r]\r\nq=9\r\n\r\n[s]\r\na=1\r\nb=2\r\nc=3\r\n\r\n");
 }
 
 TEST_F(StorageIni, OnlyReadFileIsUntouched)
 {
     const std::string text = "; comment\n[z]\nb = 2 \n\n[a]\r\nx=1\n";
-    WriteFileBytes(Path, text);
+    WriteFileBytes(path_, text);
     struct stat before;
-    ASSERT_EQ(::stat(Path.c_str(), &before), 0);
+    ASSERT_EQ(::stat(path_.c_str(), &before), 0);
     {
-        Tinifile ini(Path);
+        Tinifile ini(path_);
         EXPECT_EQ(ini.ReadString("a", "x", ""), "1");
         EXPECT_EQ(ini.FindKeyByValue("z", " 2"), "b ");
     }
-    EXPECT_EQ(ReadFileBytes(Path), text);
+    EXPECT_EQ(ReadFileBytes(path_), text);
     struct stat after;
-    ASSERT_EQ(::stat(Path.c_str(), &after), 0);
+    ASSERT_EQ(::stat(path_.c_str(), &after), 0);
     EXPECT_EQ(before.st_ino, after.st_ino);
 }
 
 TEST_F(StorageIni, FindKeyByValue)
 {
-    WriteFileBytes(Path, "[s]\ny=v\nx=v\nw=other\n");
-    Tinifile ini(Path);
+    WriteFileBytes(path_, "[s]\ny=v\nx=v\nw=other\n");
+    Tinifile ini(path_);
     EXPECT_EQ(ini.FindKeyByValue("none", "v"), "");
     EXPECT_EQ(ini.FindKeyByValue("s", "v"), "x");
     EXPECT_EQ(ini.FindKeyByValue("s", "other"), "w");
@@ -471,40 +471,40 @@ TEST_F(StorageIni, FindKeyByValue)
 
 TEST_F(StorageIni, NameWithoutPathLivesInProgramFolder)
 {
-    SetProgramFolderOverride(Dir.Path);
+    SetProgramFolderOverride(dir_.Path);
     {
         Tinifile ini("bare.ini");
-        EXPECT_EQ(ini.FileName(), Dir.Path + "bare.ini");
+        EXPECT_EQ(ini.FileName(), dir_.Path + "bare.ini");
         ini.WriteBool("s", "k", true);
     }
     SetProgramFolderOverride("");
-    EXPECT_EQ(ReadFileBytes(Dir.File("bare.ini")), "[s]\r\nk=1\r\n\r\n");
-    Tinifile withPath(Path);
-    EXPECT_EQ(withPath.FileName(), Path);
+    EXPECT_EQ(ReadFileBytes(dir_.File("bare.ini")), "[s]\r\nk=1\r\n\r\n");
+    Tinifile withPath(path_);
+    EXPECT_EQ(withPath.FileName(), path_);
 }
 
 TEST_F(StorageIni, FailedSaveKeepsOldFileAndReports)
 {
     const std::string text = "[s]\nk=old\n";
-    WriteFileBytes(Path, text);
-    ::chmod(Path.c_str(), 0444);
+    WriteFileBytes(path_, text);
+    ::chmod(path_.c_str(), 0444);
     std::vector<std::string> reports;
     Tinifile::SetSaveFailureHandler([&](const std::string &m) { reports.push_back(m); });
     {
-        Tinifile ini(Path);
+        Tinifile ini(path_);
         ini.WriteString("s", "k", "new");
         EXPECT_FALSE(ini.UpdateFile());
         EXPECT_TRUE(ini.Modified());
     } // reported once: the destructor does not try again
     ASSERT_EQ(reports.size(), 1u);
-    EXPECT_EQ(reports[0], Tinifile::SaveFailureText(TIniSaveFailure::ReadOnly, Path));
-    EXPECT_EQ(reports[0], "The file #" + Path + "# could not be saved: it or its folder is read only");
-    EXPECT_EQ(ReadFileBytes(Path), text);
-    ::chmod(Path.c_str(), 0644);
+    EXPECT_EQ(reports[0], Tinifile::SaveFailureText(TIniSaveFailure::ReadOnly, path_));
+    EXPECT_EQ(reports[0], "The file #" + path_ + "# could not be saved: it or its folder is read only");
+    EXPECT_EQ(ReadFileBytes(path_), text);
+    ::chmod(path_.c_str(), 0644);
 
     // A folder that does not exist; without a handler UpdateFile raises.
     Tinifile::SetSaveFailureHandler(nullptr);
-    const std::string lost = Dir.File("no/such/folder.ini");
+    const std::string lost = dir_.File("no/such/folder.ini");
     {
         Tinifile ini(lost);
         ini.WriteString("s", "k", "v");
@@ -513,44 +513,44 @@ TEST_F(StorageIni, FailedSaveKeepsOldFileAndReports)
     } // the destructor must not throw, and does not try again
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
     // No temporary file is left behind.
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Dir.Path), {}), 1);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_.Path), {}), 1);
 }
 
 TEST_F(StorageIni, UnreadableFileIsNeverReplaced)
 {
-    std::filesystem::create_directory(Path); // exists, cannot be read as a file
+    std::filesystem::create_directory(path_); // exists, cannot be read as a file
     std::vector<std::string> reports;
     Tinifile::SetSaveFailureHandler([&](const std::string &m) { reports.push_back(m); });
     {
-        Tinifile ini(Path);
+        Tinifile ini(path_);
         EXPECT_EQ(ini.ReadString("s", "k", "d"), "d");
         ini.WriteString("s", "k", "v");
     }
     EXPECT_EQ(reports.size(), 1u);
-    EXPECT_TRUE(std::filesystem::is_directory(Path));
+    EXPECT_TRUE(std::filesystem::is_directory(path_));
 }
 
 TEST_F(StorageIni, SaveKeepsPermissionsAndFollowsLinks)
 {
-    WriteFileBytes(Path, "[s]\nk=1\n");
-    ::chmod(Path.c_str(), 0640);
-    const std::string link = Dir.File("link.ini");
-    std::filesystem::create_symlink(Path, link);
+    WriteFileBytes(path_, "[s]\nk=1\n");
+    ::chmod(path_.c_str(), 0640);
+    const std::string link = dir_.File("link.ini");
+    std::filesystem::create_symlink(path_, link);
     {
         Tinifile ini(link);
         ini.WriteString("s", "k", "2");
     }
     EXPECT_TRUE(std::filesystem::is_symlink(link));
-    EXPECT_EQ(ReadFileBytes(Path), "[s]\r\nk=2\r\n\r\n");
+    EXPECT_EQ(ReadFileBytes(path_), "[s]\r\nk=2\r\n\r\n");
     struct stat st;
-    ASSERT_EQ(::stat(Path.c_str(), &st), 0);
+    ASSERT_EQ(::stat(path_.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0640u);
 }
 
 TEST_F(StorageIni, WritesThatWouldNotReadBackAreRefused)
 {
     const std::string text = "[s]\r\nk=1\r\n\r\n";
-    WriteFileBytes(Path, text);
+    WriteFileBytes(path_, text);
     struct Case {
         const char *section, *key, *value;
     } cases[] = {
@@ -558,7 +558,7 @@ TEST_F(StorageIni, WritesThatWouldNotReadBackAreRefused)
         {"s", "k\n", "v"}, {"s", "k", "line\nbreak"}, {"s", "k", "cr\r"}, {"s\nt", "k", "v"},
     };
     {
-        Tinifile ini(Path);
+        Tinifile ini(path_);
         for (const auto &c : cases) {
             EXPECT_EQ(ErrorText([&] { ini.WriteString(c.section, c.key, c.value); }),
                       std::string("bad key value: ") + c.key + "=" + c.value);
@@ -568,20 +568,20 @@ TEST_F(StorageIni, WritesThatWouldNotReadBackAreRefused)
         ini.WriteString("s", "k;x", "a=b ; c [d]"); // allowed inside a key and in a value
         ini.WriteString("[s]", "", "empty key");
     }
-    Tinifile again(Path);
+    Tinifile again(path_);
     EXPECT_EQ(again.ReadString("s", "k;x", ""), "a=b ; c [d]");
     EXPECT_EQ(again.ReadString("[s]", "", ""), "empty key");
 }
 
 TEST_F(StorageIni, SaveThenReloadAndSaveAgain)
 {
-    Tinifile ini(Path);
+    Tinifile ini(path_);
     ini.WriteString("s", "k", "1");
     EXPECT_TRUE(ini.UpdateFile());
     EXPECT_FALSE(ini.Modified());
     ini.WriteString("s", "k", "2");
     EXPECT_TRUE(ini.UpdateFile());
-    Tinifile other(Path);
+    Tinifile other(path_);
     EXPECT_EQ(other.ReadString("s", "k", ""), "2");
 }
 
@@ -592,11 +592,11 @@ TEST_F(StorageIni, SaveThenReloadAndSaveAgain)
 // object does, and refuses writes.
 TEST_F(StorageIni, SnapshotParsesOnceAndFollowsTheFile)
 {
-    WriteFileBytes(Path, "[s]\r\nk=aa\r\n");
+    WriteFileBytes(path_, "[s]\r\nk=aa\r\n");
     const long before = Tinifile::ParseCount();
-    const std::shared_ptr<Tinifile> first = Tinifile::Snapshot(Path);
+    const std::shared_ptr<Tinifile> first = Tinifile::Snapshot(path_);
     EXPECT_EQ(first->ReadString("s", "k", ""), "aa");
-    const std::shared_ptr<Tinifile> again = Tinifile::Snapshot(Path);
+    const std::shared_ptr<Tinifile> again = Tinifile::Snapshot(path_);
     EXPECT_EQ(again, first);
     EXPECT_EQ(Tinifile::ParseCount(), before + 1);
 
@@ -612,21 +612,21 @@ TEST_F(StorageIni, SnapshotParsesOnceAndFollowsTheFile)
     };
     for (const Case &c : cases) {
         if (std::string(c.name) == "absent")
-            std::remove(Path.c_str());
+            std::remove(path_.c_str());
         else
-            WriteFileBytes(Path, c.bytes);
-        const std::shared_ptr<Tinifile> snap = Tinifile::Snapshot(Path);
+            WriteFileBytes(path_, c.bytes);
+        const std::shared_ptr<Tinifile> snap = Tinifile::Snapshot(path_);
         EXPECT_NE(snap, first) << c.name;
         EXPECT_EQ(snap->ReadString("s", "k", "default"), c.value) << c.name;
         EXPECT_EQ(snap->LoadError(), c.loadError) << c.name;
-        Tinifile fresh(Path);
+        Tinifile fresh(path_);
         EXPECT_EQ(fresh.LoadError(), c.loadError) << c.name;
         EXPECT_EQ(ErrorText([&] { snap->WriteString("s", "k", "x"); }),
-                  "a read-only snapshot of " + Path + " cannot be written")
+                  "a read-only snapshot of " + path_ + " cannot be written")
             << c.name;
         EXPECT_FALSE(snap->Modified()) << c.name;
     }
-    EXPECT_EQ(ReadFileBytes(Path), "[s]\r\nk=cc\r\n[broken\r\nk=dd\r\n"); // never written
+    EXPECT_EQ(ReadFileBytes(path_), "[s]\r\nk=cc\r\n[broken\r\nk=dd\r\n"); // never written
 }
 
 // Slot makes a key's node in one walk and hands back the same place later;

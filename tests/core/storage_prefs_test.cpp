@@ -10,8 +10,8 @@ namespace {
 
 class StoragePrefs : public ::testing::Test {
 protected:
-    StorageTempDir Dir;
-    std::string Path = Dir.File("lotoraprefs.ini");
+    StorageTempDir dir_;
+    std::string path_ = dir_.File("lotoraprefs.ini");
 };
 
 std::unique_ptr<TIntList> Numbers(std::initializer_list<int> values)
@@ -70,15 +70,15 @@ TEST_F(StoragePrefs, SequencesSaveFormAndRoundTrip)
     list.DeleteNonNil(0); // the rules at 2 and 3 remain: a gap at 1
     list.Add(Rule(7, 65535, "odd type"));
     {
-        Tinifile ini(Path);
+        Tinifile ini(path_);
         list.SaveToIni(ini, "seq", "--DEFAULT--");
     }
-    EXPECT_EQ(ReadFileBytes(Path), "[seq]\r\n"
+    EXPECT_EQ(ReadFileBytes(path_), "[seq]\r\n"
                                    "1.data=5|17\r\n1.howmany=2\r\n1.name=a=b range\r\n1.reuse=1\r\n1.sort=0\r\n1.type=1\r\n"
                                    "2.data=1|200|255\r\n2.howmany=1\r\n2.name=\r\n2.reuse=0\r\n2.sort=1\r\n2.type=2\r\n"
                                    "3.data=\r\n3.howmany=65535\r\n3.name=odd type\r\n3.reuse=0\r\n3.sort=0\r\n3.type=7\r\n"
                                    "bigname=--DEFAULT--\r\ncount=3\r\n\r\n");
-    Tinifile ini(Path);
+    Tinifile ini(path_);
     TLotterySequenceList loaded;
     loaded.Add(Rule(0, 1, "stale"));
     loaded.LoadFromIni(ini, "seq");
@@ -103,26 +103,26 @@ TEST_F(StoragePrefs, SequencesSaveFormAndRoundTrip)
 TEST_F(StoragePrefs, SequencesEmptyAndShrinking)
 {
     {
-        Tinifile ini(Path);
+        Tinifile ini(path_);
         TLotterySequenceList empty;
         empty.SaveToIni(ini, "s", "big");
     }
-    EXPECT_EQ(ReadFileBytes(Path), "[s]\r\nbigname=big\r\ncount=0\r\n\r\n");
+    EXPECT_EQ(ReadFileBytes(path_), "[s]\r\nbigname=big\r\ncount=0\r\n\r\n");
     {
-        Tinifile ini(Path);
+        Tinifile ini(path_);
         TLotterySequenceList five;
         for (int i = 0; i < 5; ++i)
             five.Add(Rule(0, i + 1, "r" + std::to_string(i)));
         five.SaveToIni(ini, "s", "big");
     }
     {
-        Tinifile ini(Path);
+        Tinifile ini(path_);
         TLotterySequenceList three;
         for (int i = 0; i < 3; ++i)
             three.Add(Rule(0, 9, "t" + std::to_string(i)));
         three.SaveToIni(ini, "s", "big");
     }
-    Tinifile ini(Path);
+    Tinifile ini(path_);
     EXPECT_EQ(ini.ReadString("s", "5.name", ""), "r4");
     EXPECT_EQ(ini.ReadInteger("s", "count", -1), 3);
     TLotterySequenceList loaded;
@@ -153,8 +153,8 @@ TEST_F(StoragePrefs, SequencesFromHandEditedFiles)
         {"[s]\ncount=100000\n", 255, "", {}},
     };
     for (const auto &c : cases) {
-        WriteFileBytes(Path, c.section);
-        Tinifile ini(Path);
+        WriteFileBytes(path_, c.section);
+        Tinifile ini(path_);
         TLotterySequenceList list;
         EXPECT_EQ(ErrorText([&] { list.LoadFromIni(ini, "s"); }), *c.error ? c.error : "(nothing raised)")
             << c.section;
@@ -164,8 +164,8 @@ TEST_F(StoragePrefs, SequencesFromHandEditedFiles)
         }
     }
     // Defaults of a rule whose keys are missing.
-    WriteFileBytes(Path, "[s]\ncount=1\n1.type=258\n");
-    Tinifile ini(Path);
+    WriteFileBytes(path_, "[s]\ncount=1\n1.type=258\n");
+    Tinifile ini(path_);
     TLotterySequenceList list;
     list.LoadFromIni(ini, "s");
     EXPECT_EQ(list.Sequence(1)->SequenceType, 2);
@@ -192,7 +192,7 @@ TEST(StorageSequences, CloneIsDeepAndKeepsIndexes)
 
 TEST_F(StoragePrefs, DefaultsWithoutFile)
 {
-    TLotteryPrefs prefs(Path);
+    TLotteryPrefs prefs(path_);
     EXPECT_EQ(prefs.ProfileName, "uk");
     EXPECT_EQ(prefs.ListProfiles(), std::vector<std::string>{"uk"});
     prefs.Load("uk");
@@ -220,18 +220,18 @@ TEST_F(StoragePrefs, DefaultsWithoutFile)
     for (int n = 0; n <= 200; ++n)
         EXPECT_EQ(prefs.InPlay->GetValue(n), 1) << n;
     EXPECT_EQ(prefs.AvailableCount(), 201);
-    EXPECT_FALSE(std::filesystem::exists(Path)); // loading writes nothing
+    EXPECT_FALSE(std::filesystem::exists(path_)); // loading writes nothing
 }
 
 TEST_F(StoragePrefs, SaveWritesEveryKeyByteExact)
 {
     {
-        TLotteryPrefs prefs(Path);
+        TLotteryPrefs prefs(path_);
         prefs.Load("uk");
         prefs.Save("uk");
     }
     const std::string in49 = std::string(50, '1') + std::string(151, '0');
-    EXPECT_EQ(ReadFileBytes(Path), "[config]\r\nprofile=uk\r\n\r\n"
+    EXPECT_EQ(ReadFileBytes(path_), "[config]\r\nprofile=uk\r\n\r\n"
                                    "[Profiles]\r\nuk=1\r\n\r\n"
                                    "[ukPreferences]\r\n"
                                    "animation_interval=89\r\nbackground_folder=\r\nbackground_image=0\r\n"
@@ -249,7 +249,7 @@ TEST_F(StoragePrefs, SaveWritesEveryKeyByteExact)
 TEST_F(StoragePrefs, RoundTripOfEveryField)
 {
     {
-        TLotteryPrefs prefs(Path);
+        TLotteryPrefs prefs(path_);
         prefs.Load("uk");
         prefs.MaxNumbers = 59;
         prefs.PickCount = 7;
@@ -281,9 +281,9 @@ TEST_F(StoragePrefs, RoundTripOfEveryField)
         prefs.Save("Euro");
         EXPECT_EQ(prefs.ProfileName, "Euro");
     }
-    Tinifile raw(Path);
+    Tinifile raw(path_);
     EXPECT_EQ(raw.ReadString("EuroPreferences", "By_Jupiter", ""), "2.5");
-    TLotteryPrefs prefs(Path);
+    TLotteryPrefs prefs(path_);
     EXPECT_EQ(prefs.ProfileName, "Euro");
     prefs.Load(prefs.ProfileName);
     EXPECT_EQ(prefs.MaxNumbers, 59);
@@ -331,8 +331,8 @@ TEST_F(StoragePrefs, TicketsAndPaceFromOldAndEditedFiles)
             text += std::string("tickets=") + c.tickets + "\r\n";
         if (c.pace)
             text += std::string("pace=") + c.pace + "\r\n";
-        WriteFileBytes(Path, text);
-        TLotteryPrefs prefs(Path);
+        WriteFileBytes(path_, text);
+        TLotteryPrefs prefs(path_);
         prefs.Load("uk");
         EXPECT_EQ(prefs.Tickets, c.wantTickets) << (c.tickets ? c.tickets : "missing");
         EXPECT_EQ(prefs.Pace, c.wantPace) << (c.pace ? c.pace : "missing");
@@ -341,11 +341,11 @@ TEST_F(StoragePrefs, TicketsAndPaceFromOldAndEditedFiles)
         prefs.Tickets = 7;
         prefs.Pace = 4;
         ASSERT_TRUE(prefs.Save("uk"));
-        TLotteryPrefs again(Path);
+        TLotteryPrefs again(path_);
         again.Load("uk");
         EXPECT_EQ(again.Tickets, 7);
         EXPECT_EQ(again.Pace, 4);
-        TLotteryPrefs copy(Path);
+        TLotteryPrefs copy(path_);
         copy.Assign(again);
         EXPECT_EQ(copy.Tickets, 7);
         EXPECT_EQ(copy.Pace, 4);
@@ -354,14 +354,14 @@ TEST_F(StoragePrefs, TicketsAndPaceFromOldAndEditedFiles)
 
 TEST_F(StoragePrefs, ProfilesAndCurrentProfile)
 {
-    TLotteryPrefs prefs(Path);
+    TLotteryPrefs prefs(path_);
     prefs.Load("uk");
     prefs.Save("uk");
     prefs.Save("zeta");
     prefs.Save("Alpha");
     EXPECT_EQ(prefs.ListProfiles(), (std::vector<std::string>{"Alpha", "uk", "zeta"}));
     EXPECT_EQ(prefs.GetCurrentProfileName(), "Alpha");
-    Tinifile ini(Path);
+    Tinifile ini(path_);
     EXPECT_EQ(ini.ReadString("config", "profile", ""), "Alpha");
     EXPECT_EQ(ini.ReadString("Version", "lottpref", ""), "2");
 }
@@ -369,18 +369,18 @@ TEST_F(StoragePrefs, ProfilesAndCurrentProfile)
 TEST_F(StoragePrefs, InPlayTextAgainstMaxNumbers)
 {
     {
-        TLotteryPrefs prefs(Path);
+        TLotteryPrefs prefs(path_);
         prefs.Load("uk");
         prefs.Save("uk");
     }
-    std::string text = ReadFileBytes(Path);
+    std::string text = ReadFileBytes(path_);
     auto replace = [&](const std::string &from, const std::string &to) {
         text.replace(text.find(from), from.size(), to);
     };
     replace("from=49", "from=10");
-    WriteFileBytes(Path, text);
+    WriteFileBytes(path_, text);
     {
-        TLotteryPrefs prefs(Path);
+        TLotteryPrefs prefs(path_);
         prefs.Load("uk");
         for (int n = 0; n <= 200; ++n)
             EXPECT_EQ(prefs.InPlay->GetValue(n), n <= 10 ? 1 : 0) << n;
@@ -389,8 +389,8 @@ TEST_F(StoragePrefs, InPlayTextAgainstMaxNumbers)
     // any character but "0" means in play.
     replace(std::string(50, '1') + std::string(151, '0'), "0x1");
     replace("from=10", "from=200");
-    WriteFileBytes(Path, text);
-    TLotteryPrefs prefs(Path);
+    WriteFileBytes(path_, text);
+    TLotteryPrefs prefs(path_);
     prefs.Load("uk");
     EXPECT_EQ(prefs.InPlay->GetValue(0), 0);
     EXPECT_EQ(prefs.InPlay->GetValue(1), 1);
@@ -406,8 +406,8 @@ TEST_F(StoragePrefs, DamagedFiles)
     // for the rest, notes the line and keeps a copy of the file; a Save then
     // writes a whole profile in its place.
     const std::string bad = "[ukPreferences]\nfrom=12\nbroken line\nchaos=0\n";
-    WriteFileBytes(Path, bad);
-    TLotteryPrefs prefs(Path);
+    WriteFileBytes(path_, bad);
+    TLotteryPrefs prefs(path_);
     EXPECT_EQ(prefs.ProfileName, "uk"); // creation survives the damage
     prefs.MaxNumbers = 33;
     prefs.Load("uk");
@@ -417,7 +417,7 @@ TEST_F(StoragePrefs, DamagedFiles)
     EXPECT_EQ(prefs.Damage.Line, 3);
     ASSERT_FALSE(prefs.Damage.KeptAs.empty());
     EXPECT_EQ(ReadFileBytes(prefs.Damage.KeptAs), bad);
-    EXPECT_EQ(ReadFileBytes(Path), bad) << "a load writes nothing";
+    EXPECT_EQ(ReadFileBytes(path_), bad) << "a load writes nothing";
     EXPECT_TRUE(prefs.Save("uk"));
     EXPECT_EQ(ReadFileBytes(prefs.Damage.KeptAs), bad);
     prefs.Load("uk");
@@ -426,7 +426,7 @@ TEST_F(StoragePrefs, DamagedFiles)
     EXPECT_TRUE(prefs.Randomness);
 
     // Out-of-range numbers are kept as read (16-bit fields take the low bits).
-    WriteFileBytes(Path, "[ukPreferences]\nrelease angle=65537\nhairy_ball_size=-1\nfrom=-5\n"
+    WriteFileBytes(path_, "[ukPreferences]\nrelease angle=65537\nhairy_ball_size=-1\nfrom=-5\n"
                          "Select these many=99999\nBy_Jupiter=1,5\n");
     prefs.Load("uk");
     EXPECT_EQ(prefs.ReleaseAngle, 1);
@@ -440,7 +440,7 @@ TEST_F(StoragePrefs, DamagedFiles)
     // Gravity that is not a number reads as the default; the load goes on,
     // so a save writes no half-loaded profile.
     const std::string heavy = "[ukPreferences]\nfrom=20\nBy_Jupiter=heavy\nchaos=0\n";
-    WriteFileBytes(Path, heavy);
+    WriteFileBytes(path_, heavy);
     prefs.Randomness = true;
     prefs.Gravity = 3;
     prefs.Load("uk");
@@ -452,22 +452,22 @@ TEST_F(StoragePrefs, DamagedFiles)
     ASSERT_FALSE(prefs.Damage.KeptAs.empty());
     EXPECT_EQ(ReadFileBytes(prefs.Damage.KeptAs), heavy);
     EXPECT_TRUE(prefs.Save("uk"));
-    TLotteryPrefs again(Path);
+    TLotteryPrefs again(path_);
     again.Load("uk");
     EXPECT_FALSE(again.Randomness);
     EXPECT_EQ(again.MaxNumbers, 20);
 
     // A profile name the file cannot hold: Save raises and writes nothing.
-    const std::string before = ReadFileBytes(Path);
+    const std::string before = ReadFileBytes(path_);
     for (const char *name : {"a=b", ";x"}) {
         EXPECT_THROW(prefs.Save(name), EBadIniData) << name;
-        EXPECT_EQ(ReadFileBytes(Path), before) << name;
+        EXPECT_EQ(ReadFileBytes(path_), before) << name;
     }
 }
 
 TEST_F(StoragePrefs, AvailableFollowsInPlay)
 {
-    TLotteryPrefs prefs(Path);
+    TLotteryPrefs prefs(path_);
     prefs.Load("uk");
     prefs.Available->SetValue(7, 0);
     prefs.Available->SetValue(8, 0);
@@ -491,14 +491,14 @@ TEST_F(StoragePrefs, AvailableFollowsInPlay)
 TEST_F(StoragePrefs, StartUpReadsParseTheFileOnce)
 {
     {
-        TLotteryPrefs writer(Path);
+        TLotteryPrefs writer(path_);
         for (const char *name : {"b", "a"}) {
             writer.MaxNumbers = name[0] == 'a' ? 30 : 40;
             writer.Save(name);
         }
     }
     const long before = Tinifile::ParseCount();
-    TLotteryPrefs window(Path), dialog(Path);
+    TLotteryPrefs window(path_), dialog(path_);
     EXPECT_EQ(window.ProfileName, "a");
     dialog.Load(dialog.ProfileName);
     window.Load(window.ProfileName);

@@ -97,18 +97,18 @@ class RetainedCanvas : public testing::Test {
 protected:
     void SetUp() override
     {
-        form.resize(300, 300);
-        SetClockOverride([this] { return now; });
+        form_.resize(300, 300);
+        SetClockOverride([this] { return now_; });
     }
     void TearDown() override { SetClockOverride({}); }
 
-    QWidget form;
-    double now = TimeOfDay(10, 0, 0, 0);
+    QWidget form_;
+    double now_ = TimeOfDay(10, 0, 0, 0);
 };
 
 TEST_F(RetainedCanvas, ConstructionDefaults)
 {
-    TTestCanvas c(&form);
+    TTestCanvas c(&form_);
     EXPECT_EQ(c.Log, (std::vector<std::string>{"InitCanvas"}));
     EXPECT_EQ(c.BorderColour(), clBlack);
     EXPECT_TRUE(c.BorderVisible());
@@ -139,7 +139,7 @@ TEST_F(RetainedCanvas, WithoutParentNothingIsDrawnOrResized)
 
 TEST_F(RetainedCanvas, SetBoundsResizesRedrawsAndPaints)
 {
-    TTestCanvas c(&form);
+    TTestCanvas c(&form_);
     c.SetColor(clBlue);
     c.Log.clear();
     c.SetBounds(10, 20, 12, 9);
@@ -171,7 +171,7 @@ TEST_F(RetainedCanvas, SetBoundsResizesRedrawsAndPaints)
 
 TEST_F(RetainedCanvas, NotificationsCallHooksBeforeRedraw)
 {
-    TTestCanvas c(&form);
+    TTestCanvas c(&form_);
     c.SetBounds(0, 0, 10, 10);
     c.Log.clear();
     c.SetColor(clAqua);
@@ -221,7 +221,7 @@ INSTANTIATE_TEST_SUITE_P(Retained, RetainedBounds,
 
 TEST_F(RetainedCanvas, LoweringMaxHeightShrinksTheControl)
 {
-    TTestCanvas c(&form);
+    TTestCanvas c(&form_);
     c.SetBounds(0, 0, 40, 80);
     c.SetMaxHeight(90);
     EXPECT_EQ(c.Height(), 80);
@@ -232,7 +232,7 @@ TEST_F(RetainedCanvas, LoweringMaxHeightShrinksTheControl)
 
 TEST_F(RetainedCanvas, ResizeDisabledRefusesNewBounds)
 {
-    TTestCanvas c(&form);
+    TTestCanvas c(&form_);
     c.SetBounds(5, 5, 40, 30);
     c.SetResizeEnabled(false);
     c.Log.clear();
@@ -244,7 +244,7 @@ TEST_F(RetainedCanvas, ResizeDisabledRefusesNewBounds)
 
 TEST_F(RetainedCanvas, StartWithoutAnimatedComponentDoesNothing)
 {
-    TTestCanvas c(&form);
+    TTestCanvas c(&form_);
     c.SetBounds(0, 0, 10, 10);
     c.Log.clear();
     c.Start();
@@ -255,7 +255,7 @@ TEST_F(RetainedCanvas, StartWithoutAnimatedComponentDoesNothing)
 
 TEST_F(RetainedCanvas, TickCopiesStaticPictureAnimatesAndShowsFrame)
 {
-    TTestCanvas c(&form);
+    TTestCanvas c(&form_);
     c.SetBounds(0, 0, 10, 10);
     c.MakeAnimated();
     ASSERT_NE(c.AnimationBitmap(), nullptr);
@@ -288,7 +288,7 @@ TEST_F(RetainedCanvas, TickCopiesStaticPictureAnimatesAndShowsFrame)
 
 TEST_F(RetainedCanvas, StopOutsideATickLeavesTimerToTheNextTick)
 {
-    TTestCanvas c(&form);
+    TTestCanvas c(&form_);
     c.SetBounds(0, 0, 10, 10);
     c.MakeAnimated();
     c.Start();
@@ -309,7 +309,7 @@ TEST_F(RetainedCanvas, StopOutsideATickLeavesTimerToTheNextTick)
 
 TEST_F(RetainedCanvas, StopDuringFrameEndsTickWithFullRedraw)
 {
-    TTestCanvas c(&form);
+    TTestCanvas c(&form_);
     c.SetBounds(0, 0, 10, 10);
     c.MakeAnimated();
     c.Start();
@@ -331,7 +331,7 @@ TEST_F(RetainedCanvas, StopDuringFrameEndsTickWithFullRedraw)
 
 TEST_F(RetainedCanvas, StopWhileStartingKeepsTheAnimationStopped)
 {
-    TTestCanvas c(&form);
+    TTestCanvas c(&form_);
     c.SetBounds(0, 0, 10, 10);
     c.MakeAnimated();
     // Handled by the start's own event run, after AnimationStarting.
@@ -348,7 +348,7 @@ TEST_F(RetainedCanvas, StopWhileStartingKeepsTheAnimationStopped)
 
 TEST_F(RetainedCanvas, StopBeforeFrameSkipsAnimateFrame)
 {
-    TTestCanvas c(&form);
+    TTestCanvas c(&form_);
     c.SetBounds(0, 0, 10, 10);
     c.MakeAnimated();
     c.Start();
@@ -362,7 +362,7 @@ TEST_F(RetainedCanvas, StopBeforeFrameSkipsAnimateFrame)
 
 TEST_F(RetainedCanvas, ResizeDuringAnimationIsAppliedByTheNextTick)
 {
-    TTestCanvas c(&form);
+    TTestCanvas c(&form_);
     c.SetBounds(0, 0, 10, 10);
     c.MakeAnimated();
     c.Start();
@@ -393,7 +393,7 @@ TEST_F(RetainedCanvas, ResizeDuringAnimationIsAppliedByTheNextTick)
 // screen's density.
 TEST_F(RetainedCanvas, DensityAndLayoutScaleLayTheControlOutAgainAndShownItTakesTheScreensDensity)
 {
-    TTestCanvas c(&form);
+    TTestCanvas c(&form_);
     c.SetBounds(0, 0, 10, 10);
     c.MakeAnimated();
     c.Log.clear();
@@ -419,15 +419,15 @@ TEST_F(RetainedCanvas, DensityAndLayoutScaleLayTheControlOutAgainAndShownItTakes
     c.Stop();
     c.AnimationTick();
 
-    form.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
-    EXPECT_EQ(c.SurfaceScale(), form.devicePixelRatioF());
+    form_.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form_));
+    EXPECT_EQ(c.SurfaceScale(), form_.devicePixelRatioF());
     EXPECT_EQ(c.OffscreenBitmap().Width(), c.SurfacePixels(10));
 }
 
 TEST_F(RetainedCanvas, AnimationIntervalChangeTakesEffectWhileRunning)
 {
-    TTestCanvas c(&form);
+    TTestCanvas c(&form_);
     c.SetBounds(0, 0, 10, 10);
     c.MakeAnimated();
     c.SetAnimationInterval(40);
@@ -441,7 +441,7 @@ TEST_F(RetainedCanvas, AnimationIntervalChangeTakesEffectWhileRunning)
 
 TEST_F(RetainedCanvas, RealTimerDrivesTicks)
 {
-    TTestCanvas c(&form);
+    TTestCanvas c(&form_);
     c.SetBounds(0, 0, 10, 10);
     c.MakeAnimated();
     c.SetAnimationInterval(5);
@@ -454,7 +454,7 @@ TEST_F(RetainedCanvas, RealTimerDrivesTicks)
 TEST_F(RetainedCanvas, ExceptionInAFrameIsReportedAndDoesNotEscape)
 {
     TErrorReportCapture reports;
-    TTestCanvas c(&form);
+    TTestCanvas c(&form_);
     c.SetBounds(0, 0, 10, 10);
     c.MakeAnimated();
     c.SetAnimationInterval(5);
@@ -514,7 +514,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(RetainedCanvas, MouseIsIgnoredWhileDrawing)
 {
-    TTestCanvas c(&form);
+    TTestCanvas c(&form_);
     c.SetBounds(0, 0, 50, 50);
     c.DuringDraw = [&] {
         EXPECT_TRUE(c.Drawing());
@@ -530,7 +530,7 @@ TEST_F(RetainedCanvas, MouseIsIgnoredWhileDrawing)
 
 TEST_F(RetainedCanvas, DrawingFlagIsClearedWhenDrawCanvasThrows)
 {
-    TTestCanvas c(&form);
+    TTestCanvas c(&form_);
     c.SetBounds(0, 0, 50, 50);
     c.DuringDraw = [] { throw std::runtime_error("draw failed"); };
     EXPECT_THROW(c.Redraw(), std::runtime_error);
@@ -539,11 +539,11 @@ TEST_F(RetainedCanvas, DrawingFlagIsClearedWhenDrawCanvasThrows)
 
 TEST_F(RetainedCanvas, RealMouseEventsReachTheHooks)
 {
-    form.show();
-    TTestCanvas c(&form);
+    form_.show();
+    TTestCanvas c(&form_);
     c.SetBounds(0, 0, 50, 50);
     c.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form_));
     c.Log.clear();
     QTest::mousePress(&c, Qt::LeftButton, Qt::NoModifier, QPoint(7, 8));
     QTest::mouseRelease(&c, Qt::LeftButton, Qt::NoModifier, QPoint(7, 8));
