@@ -207,8 +207,8 @@ void TRetainedCanvas::SetBounds(int left, int top, int width, int height)
         if (!resizeEnabled_)
             return;
         offscreenBitmap_->SetSize(SurfacePixels(width), SurfacePixels(height));
-        if (animationBitmap_)
-            animationBitmap_->SetSize(SurfacePixels(width), SurfacePixels(height));
+        frameWidth_ = SurfacePixels(width);
+        frameHeight_ = SurfacePixels(height);
     }
     TCustomControl::SetBounds(left, top, width, height);
     if (HasParent()) {
@@ -329,9 +329,19 @@ void TRetainedCanvas::SetAnimatedComponent(bool on)
     animationTimer_ = std::make_unique<TTimer>(parent());
     animationTimer_->SetEnabled(false);
     animationTimer_->SetOnTimer([this] { AnimationTick(); });
-    animationBitmap_ = std::make_unique<TBitmap>(Width() > 0 ? SurfacePixels(Width()) : 0,
-                                                 Height() > 0 ? SurfacePixels(Height()) : 0);
+    // The frame buffer is made now, its pixels when a frame is drawn (see
+    // FrameBuffer).
+    animationBitmap_ = std::make_unique<TBitmap>();
     animationBitmap_->Canvas().Font.Assign(CanvasFont());
+    frameWidth_ = Width() > 0 ? SurfacePixels(Width()) : 0;
+    frameHeight_ = Height() > 0 ? SurfacePixels(Height()) : 0;
+}
+
+TBitmap *TRetainedCanvas::FrameBuffer()
+{
+    if (animationBitmap_)
+        animationBitmap_->SetSize(frameWidth_, frameHeight_);
+    return animationBitmap_.get();
 }
 
 void TRetainedCanvas::StartAnimation()
@@ -372,7 +382,7 @@ void TRetainedCanvas::AnimationTick()
     // 3. The static picture into the frame buffer (left out when the frame
     // paints every pixel anyway).
     if (!stopRequested_ && !FrameCoversCanvas()) {
-        PlainCopy(animationBitmap_->Canvas(), *offscreenBitmap_);
+        PlainCopy(FrameBuffer()->Canvas(), *offscreenBitmap_);
         ProcessPosted();
     }
     // 4. The moving parts.
@@ -387,7 +397,7 @@ void TRetainedCanvas::AnimationTick()
     // controls.
     if (!stopRequested_) {
         const TRect area = FrameArea();
-        ShowImage(animationBitmap_->Image(), QRect(area.Left, area.Top, area.Width(), area.Height()));
+        ShowImage(FrameBuffer()->Image(), QRect(area.Left, area.Top, area.Width(), area.Height()));
     }
     // 6. Bounds that arrived during the animation.
     if (resizePending_) {

@@ -95,8 +95,8 @@ public:
     TBitmap &OffscreenBitmap() { return *offscreenBitmap_; }
     TCanvas &OffscreenCanvas() { return offscreenBitmap_->Canvas(); }
     // None (nullptr) until the control is animated.
-    TBitmap *AnimationBitmap() { return animationBitmap_.get(); }
-    TCanvas *AnimationCanvas() { return animationBitmap_ ? &animationBitmap_->Canvas() : nullptr; }
+    TBitmap *AnimationBitmap() { return FrameBuffer(); }
+    TCanvas *AnimationCanvas() { return animationBitmap_ ? &FrameBuffer()->Canvas() : nullptr; }
     TTimer *AnimationTimer() { return animationTimer_.get(); }
 
     bool ResizePending() const { return resizePending_; }
@@ -167,6 +167,11 @@ private:
     // that font on both bitmaps' canvases.
     TFont CanvasFont() const;
     void CanvasFontsFromControl();
+    // The frame buffer at the control's size, sized only when it is used: a
+    // control that never animates (a ticket with animation off, the machine
+    // and the rack until the first pick) never fills one. Null until the
+    // control is animated.
+    TBitmap *FrameBuffer();
 
     bool animatedComponent_ = false;
     bool drawEnabled_ = true;
@@ -196,4 +201,7 @@ private:
     double mouseDownTime_ = 0;
     std::unique_ptr<TBitmap> offscreenBitmap_;
     std::unique_ptr<TBitmap> animationBitmap_;
+    // The frame buffer's size, in canvas pixels, applied when it is next used.
+    int frameWidth_ = 0;
+    int frameHeight_ = 0;
 };
