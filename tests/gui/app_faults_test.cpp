@@ -2,7 +2,7 @@
 // settings the machine refuses, a profile name the file cannot hold, a
 // language chosen for the next start. Real windows and real files in a
 // private program folder; every box is captured and counted.
-#include "tests/gui/app_testutil.h"
+#include "tests/gui/window_fixture.h"
 #include "app/MainWindow.h"
 #include "controls/ChevronButton.h"
 #include "controls/TernexTrackBar.h"
@@ -36,13 +36,13 @@
 
 namespace {
 
-class AppFaultsTest : public ::testing::Test {
+class AppFaultsTest : public TWindowTest {
 protected:
     void SetUp() override
     {
-        ClearTerminating();
-        ASSERT_TRUE(dir_.isValid());
-        folder_ = UseProgramFolderCopy(dir_);
+        TWindowTest::SetUp();
+        if (HasFatalFailure())
+            return;
         ReleaseTranslator();
         boxes_ = std::make_unique<TDialogCapture>(false);
         errors_ = std::make_unique<TErrorReportCapture>();
@@ -60,24 +60,10 @@ protected:
         boxes_.reset();
         ::chmod(Settings().c_str(), 0644);
         ReleaseTranslator();
-        SetProgramFolderOverride("");
-        ClearTerminating();
+        TWindowTest::TearDown();
     }
 
     std::string Settings() const { return folder_ + "lotoraprefs.ini"; }
-
-    // The defaults with fast timings and the given changes, saved as "uk".
-    void WriteProfile(const std::function<void(TLotteryPrefs &)> &change = {})
-    {
-        TLotteryPrefs p;
-        p.Load("uk");
-        p.AnimationInterval = 1;
-        p.MinSelectionTime = 20;
-        p.MaxSelectionTime = 30;
-        if (change)
-            change(p);
-        ASSERT_TRUE(p.Save("uk"));
-    }
 
     // The windows as the program makes them, shown and activated several
     // times over (every box closing activates the main window again).
@@ -138,13 +124,8 @@ protected:
         window_->btn_optionsClick();
     }
 
-    QTemporaryDir dir_;
-    std::string folder_;
     std::unique_ptr<TDialogCapture> boxes_;
     std::unique_ptr<TErrorReportCapture> errors_;
-    std::unique_ptr<Tfrm_lotora> window_;
-    std::unique_ptr<Tfrm_options> options_;
-    std::unique_ptr<TfrmPicked> picked_;
 };
 
 std::vector<std::string> DamagedCopies(const std::string &folder)

@@ -11,7 +11,7 @@
 #include "core/platform/ProgramFolder.h"
 #include "core/storage/LotteryPrefs.h"
 #include "tests/core/storage_testutil.h"
-#include "tests/gui/app_testutil.h"
+#include "tests/gui/window_fixture.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
@@ -23,26 +23,17 @@
 
 namespace {
 
-class KeyboardTest : public ::testing::Test {
+class KeyboardTest : public TWindowTest {
 protected:
     void SetUp() override
     {
-        ClearTerminating();
-        ASSERT_TRUE(dir_.isValid());
-        folder_ = UseProgramFolderCopy(dir_);
+        TWindowTest::SetUp();
+        if (HasFatalFailure())
+            return;
         TLotteryPrefs p;
         p.Load("uk");
         p.AnimationInterval = 1;
         p.Save("uk");
-    }
-
-    void TearDown() override
-    {
-        window_.reset();
-        options_.reset();
-        picked_.reset();
-        SetProgramFolderOverride("");
-        ClearTerminating();
     }
 
     void Open()
@@ -59,11 +50,6 @@ protected:
 
     bool Running() const { return window_->btn_go->Caption() == window_->StopCaption; }
 
-    QTemporaryDir dir_;
-    std::string folder_;
-    std::unique_ptr<Tfrm_lotora> window_;
-    std::unique_ptr<Tfrm_options> options_;
-    std::unique_ptr<TfrmPicked> picked_;
 };
 
 // Alt+G starts a pick and Alt+S stops it; with the focus on the window

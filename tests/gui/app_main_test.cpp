@@ -1,7 +1,7 @@
 // The main window driven end to end: real windows, the real machine and rack
 // on their own timers at fast settings, a real settings file in a private
 // program folder.
-#include "tests/gui/app_testutil.h"
+#include "tests/gui/window_fixture.h"
 #include "app/MainWindow.h"
 #include "app/Version.h"
 #include "core/AppInfo.h"
@@ -38,38 +38,22 @@
 
 namespace {
 
-class MainWindowTest : public ::testing::Test {
+class MainWindowTest : public TWindowTest {
 protected:
     void SetUp() override
     {
-        ClearTerminating();
         realFolder_ = ProgramFolder();
-        ASSERT_TRUE(dir_.isValid());
-        // The data files the window reads (language, colours, ball pictures).
-        folder_ = UseProgramFolderCopy(dir_);
+        TWindowTest::SetUp();
     }
 
-    void TearDown() override
+    // The fast profile "uk" with sound on and the given changes.
+    static void WriteProfile(const std::function<void(TLotteryPrefs &)> &change = {})
     {
-        picked_.reset();
-        window_.reset();
-        SetProgramFolderOverride("");
-        ClearTerminating();
-    }
-
-    // Saves the profile "uk": the defaults with fast timings (a frame every
-    // millisecond, a ball every 20 to 30 ms), sound on, and the given changes.
-    void WriteProfile(const std::function<void(TLotteryPrefs &)> &change = {})
-    {
-        TLotteryPrefs p;
-        p.Load("uk"); // no file yet: the defaults
-        p.AnimationInterval = 1;
-        p.MinSelectionTime = 20;
-        p.MaxSelectionTime = 30;
-        p.Mute = false;
-        if (change)
-            change(p);
-        p.Save("uk");
+        TWindowTest::WriteProfile([&](TLotteryPrefs &p) {
+            p.Mute = false;
+            if (change)
+                change(p);
+        });
     }
 
     void Open()
@@ -107,10 +91,6 @@ protected:
     }
 
     std::string realFolder_;
-    QTemporaryDir dir_;
-    std::string folder_;
-    std::unique_ptr<Tfrm_lotora> window_;
-    std::unique_ptr<TfrmPicked> picked_;
 };
 
 TEST_F(MainWindowTest, WholePickFromGoToLoggedRowAndClipboard)

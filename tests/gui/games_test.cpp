@@ -1,7 +1,7 @@
 // Games of more than one pool: presets from the options dialog, a 5 + 2 pick
 // end to end with its groups kept apart, and the kept history in the
 // picked-numbers window.
-#include "tests/gui/app_testutil.h"
+#include "tests/gui/window_fixture.h"
 #include "app/MainWindow.h"
 #include "app/PickedWindow.h"
 #include "controls/ChevronButton.h"
@@ -40,13 +40,13 @@
 
 namespace {
 
-class GamesTest : public ::testing::Test {
+class GamesTest : public TWindowTest {
 protected:
     void SetUp() override
     {
-        ClearTerminating();
-        ASSERT_TRUE(dir_.isValid());
-        folder_ = UseProgramFolderCopy(dir_);
+        TWindowTest::SetUp();
+        if (HasFatalFailure())
+            return;
         ReleaseTranslator();
     }
     void TearDown() override
@@ -54,16 +54,11 @@ protected:
         picked_.reset();
         window_.reset();
         ReleaseTranslator();
-        SetProgramFolderOverride("");
-        ClearTerminating();
+        TWindowTest::TearDown();
     }
 
     std::string HistoryPath() const { return folder_ + TPickHistory::DefaultFileName; }
 
-    QTemporaryDir dir_;
-    std::string folder_;
-    std::unique_ptr<Tfrm_lotora> window_;
-    std::unique_ptr<TfrmPicked> picked_;
 };
 
 TEST_F(GamesTest, NewFromGameMakesAProfileTheDialogShows)
