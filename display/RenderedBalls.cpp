@@ -39,7 +39,7 @@ void TRenderedBalls::SetRendered(bool Value)
     if (Value == rendered_)
         return;
     rendered_ = Value;
-    RebuildImages();
+    stale_ = true;
 }
 
 void TRenderedBalls::SetBallSize(int Size)
@@ -48,7 +48,27 @@ void TRenderedBalls::SetBallSize(int Size)
         return;
     ballSize_ = Size;
     sizeSet_ = true;
-    RebuildImages();
+    stale_ = true;
+}
+
+void TRenderedBalls::EnsureImages() const
+{
+    // Building the images changes no state a caller sees other than the
+    // images themselves, which are what the caller asks for.
+    if (stale_)
+        const_cast<TRenderedBalls *>(this)->RebuildImages();
+}
+
+const TRenderedBallsDetails &TRenderedBalls::Images() const
+{
+    EnsureImages();
+    return images_;
+}
+
+TRect TRenderedBalls::BallRect() const
+{
+    EnsureImages();
+    return ballRect_;
 }
 
 namespace {
@@ -127,6 +147,7 @@ void TRenderedBalls::BuildBallImage(TBitmap &Target, const TBitmap &Source, TCol
 
 void TRenderedBalls::RebuildImages()
 {
+    stale_ = false;
     // A size from a damaged settings file must not make huge images.
     const int s = std::clamp(ballSize_, 0, MaxBallSize);
     ballRect_ = TRect(0, 0, s, s);
@@ -188,6 +209,7 @@ void TRenderedBalls::BuildSprites(const std::vector<std::pair<const TBitmap *, c
 
 const TKeyedSprite *TRenderedBalls::ChooseSprite(int Number, int Kind) const
 {
+    EnsureImages();
     // As ChooseImage chooses.
     if (Kind == 0)
         return flashSprite_;
@@ -203,6 +225,7 @@ const TKeyedSprite *TRenderedBalls::ChooseSprite(int Number, int Kind) const
 
 const TBitmap *TRenderedBalls::ChooseImage(int Number, int Kind) const
 {
+    EnsureImages();
     if (Kind == 0)
         return images_.FlashImage.get();
     if (Kind == 7)
