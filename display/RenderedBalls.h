@@ -100,19 +100,27 @@ public:
     TRect BallRect() const;
 
 private:
-    // Makes the images if a size or style change left them to be made.
+    // Make the numbers' images, and all of them, if a size or style change
+    // left them to be made. The numbers' images are made first: the special
+    // ones are needed only for kinds 0 and 7 and numbers below the first
+    // band, which no control shows before a pick.
+    void EnsureNumberImages() const;
     void EnsureImages() const;
+    void BuildNumberImages();
+    void BuildSpecialImages();
+    bool IsSpecial(int Number, int Kind) const;
 
     void BuildOverlay();
     void BuildBallImage(TBitmap &Target, const TBitmap &Source, TColor Colour);
-    // Makes the sprites of the images just built.
-    void BuildSprites(const std::vector<std::pair<const TBitmap *, const TBitmap *>> &SameAs);
+    // Makes the sprites of the numbers' images just built.
+    void BuildNumberSprites(const std::vector<std::pair<const TBitmap *, const TBitmap *>> &SameAs);
 
     bool sizeSet_ = false;
     int ballSize_ = 0;
     bool rendered_ = false;
     // The images do not match the size and style yet (see EnsureImages).
-    bool stale_ = false;
+    bool numbersStale_ = false;
+    bool specialsStale_ = false;
     TRenderedBallsDetails images_;
     TBitmap overlay_;
     TRect ballRect_;
@@ -120,6 +128,7 @@ private:
     // copies of one) and one per special image; the sprite of each number
     // from images_.FirstIndex() on, and of the special images.
     std::vector<std::unique_ptr<TKeyedSprite>> sprites_;
+    std::vector<std::unique_ptr<TKeyedSprite>> specialSprites_;
     std::vector<const TKeyedSprite *> numberSprites_;
     const TKeyedSprite *flashSprite_ = nullptr;
     const TKeyedSprite *blackSprite_ = nullptr;
@@ -130,10 +139,10 @@ private:
 TBitmap &GreyBall();
 TLotteryBallColours &BallColours();
 TRenderedBallsDetails &BallSourceImages();
-// Creates them in order (grey template, colour table, flash/black/bad
-// sources) from the files in the program's folder, replacing any made
-// before. Called at program start; tests call it again after changing the
-// program folder.
+// Creates the grey template and the colour table from the files in the
+// program's folder, replacing any made before; the flash, black and bad
+// sources are made again at their first use after it. Called at program
+// start; tests call it again after changing the program folder.
 void CreateBallGlobals();
 // Frees them (at program end).
 void FreeBallGlobals();
