@@ -116,7 +116,10 @@ Tfrm_lotora::Tfrm_lotora(QWidget *parent) : QWidget(parent, Qt::Window)
     ticket_serving->SetHint("balls waiting to be dropped");
     ApplyTicketStartValues(ticket_serving, this, 8, 8);
 
+    // The machine and the rack are drawn once, when they are set up, not
+    // after each of their start values.
     LotteryMachine1 = new TLotteryMachine(this);
+    LotteryMachine1->SetDrawEnabled(false);
     LotteryMachine1->setObjectName("LotteryMachine1");
     LotteryMachine1->SetHint("drag the mouse to change release angle");
     LotteryMachine1->SetBackgroundColor(clBtnFace);
@@ -127,6 +130,7 @@ Tfrm_lotora::Tfrm_lotora(QWidget *parent) : QWidget(parent, Qt::Window)
     LotteryMachine1->DisplayNumbers = false;
     LotteryMachine1->SetBorderVisible(false);
     LotteryMachine1->SetBounds(168, 8, MainWindowMachine.Side, MainWindowMachine.Side);
+    LotteryMachine1->SetDrawEnabled(true);
     LotteryMachine1->OnBallDropped = [this](int n) { LotteryMachine1BallDropped(n); };
     LotteryMachine1->OnBallReactivated = [this](int n) { LotteryMachine1BallReactivated(n); };
     LotteryMachine1->OnAllBallsDropped = [this] { LotteryMachine1AllBallsDropped(); };
@@ -141,6 +145,7 @@ Tfrm_lotora::Tfrm_lotora(QWidget *parent) : QWidget(parent, Qt::Window)
     LotteryMachine1->OnSequenceIncomplete = [this] { LotteryMachine1SequenceIncomplete(); };
 
     BallRack1 = new TBallRack(this);
+    BallRack1->SetDrawEnabled(false);
     BallRack1->setObjectName("BallRack1");
     BallRack1->SetBounds(168, 296, 273, 50);
     BallRack1->SetHint("picked numbers");
@@ -154,6 +159,7 @@ Tfrm_lotora::Tfrm_lotora(QWidget *parent) : QWidget(parent, Qt::Window)
     BallRack1->SetMarkerWidth(kMarkerWidth);
     BallRack1->SetMode(rmNone);
     BallRack1->SetStyle(brPlain);
+    BallRack1->SetDrawEnabled(true);
     BallRack1->OnClick = [this] { BallRack1Click(); };
     BallRack1->OnSortingFinished = [this](TBallRack *) { BallRack1SortingFinished(); };
     BallRack1->OnAddingFinished = [this](TBallRack *) { BallRack1AddingFinished(); };

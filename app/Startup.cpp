@@ -2,16 +2,22 @@
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
-#include <QLocalServer>
-#include <QLocalSocket>
 #include <QLockFile>
+#include <QSocketNotifier>
+#include <QTemporaryDir>
+#include <QThread>
 #include <QtGlobal>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string_view>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace {
@@ -100,9 +106,63 @@ void GuardPlatformStart(const std::function<void()> &createApplication)
     g_previousHandler = nullptr;
 }
 
+namespace {
+
+// A new non-blocking local socket and the address of the socket file at
+// path; -1 when the path does not fit in an address or there is no socket.
+int NewSocket(const QByteArray &path, sockaddr_un &address)
+{
+    std::memset(&address, 0, sizeof address);
+    address.sun_family = AF_UNIX;
+    if (path.isEmpty() || std::size_t(path.size()) >= sizeof address.sun_path)
+        return -1;
+    std::memcpy(address.sun_path, path.constData(), std::size_t(path.size()));
+    return ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+}
+
+// Connects to the copy listening at path and asks it to show itself; false
+// when no copy answers there within about a second.
+bool AskToShow(const QByteArray &path)
+{
+    sockaddr_un address;
+    const int fd = NewSocket(path, address);
+    if (fd < 0)
+        return false;
+    bool connected = false;
+    // A full queue of waiting connections answers EAGAIN: try again for a
+    // while, as a copy that is busy starting may not have taken them yet.
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        if (::connect(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) == 0) {
+            connected = true;
+            break;
+        }
+        if (errno != EAGAIN)
+            break;
+        QThread::msleep(10);
+    }
+    if (connected) {
+        static const char message[] = "show\n";
+        // The other copy may close the connection before reading it: no
+        // SIGPIPE for that.
+        (void)::send(fd, message, sizeof message - 1, MSG_NOSIGNAL);
+    }
+    ::close(fd);
+    return connected;
+}
+
+} // namespace
+
 TSingleInstance::TSingleInstance(const QString &settingsPath) : name_(ServerName(settingsPath)) {}
 
-TSingleInstance::~TSingleInstance() = default;
+TSingleInstance::~TSingleInstance()
+{
+    if (listenFd_ < 0)
+        return;
+    delete notifier_;
+    ::close(listenFd_);
+    // The socket file goes with the copy that made it.
+    ::unlink(socketPath_.constData());
+}
 
 QString TSingleInstance::ServerName(const QString &settingsPath)
 {
@@ -118,33 +178,59 @@ QString TSingleInstance::ServerName(const QString &settingsPath)
 
 bool TSingleInstance::Claim()
 {
+    socketPath_ = QFile::encodeName(QDir::temp().filePath(name_));
     // Two copies started together: one at a time looks for the other.
     QLockFile lock(QDir::temp().filePath(name_ + ".lock"));
     lock.setStaleLockTime(10000);
     lock.tryLock(5000);
 
-    {
-        QLocalSocket socket;
-        socket.connectToServer(name_);
-        if (socket.waitForConnected(1000)) {
-            socket.write("show\n");
-            socket.waitForBytesWritten(1000);
-            socket.disconnectFromServer();
-            return false;
-        }
+    if (AskToShow(socketPath_))
+        return false;
+    if (!Listen())
+        return true; // cannot listen: run anyway, unguarded
+    notifier_ = new QSocketNotifier(listenFd_, QSocketNotifier::Read, this);
+    connect(notifier_, &QSocketNotifier::activated, this, [this] { AcceptWaiting(); });
+    return true;
+}
+
+bool TSingleInstance::Listen()
+{
+    // The socket is made in a private folder in the same temporary folder
+    // (with a shorter path than its place), made readable and writable by
+    // this user only and then moved into place, so no one else can connect
+    // to it even for a moment.
+    QTemporaryDir folder(QDir::temp().filePath("lotora-XXXXXX"));
+    if (!folder.isValid())
+        return false;
+    const QByteArray made = QFile::encodeName(folder.filePath("s"));
+    sockaddr_un madeAddress;
+    const int fd = NewSocket(made, madeAddress);
+    if (fd < 0 || socketPath_.size() >= int(sizeof madeAddress.sun_path)) {
+        if (fd >= 0)
+            ::close(fd);
+        return false;
     }
     // No copy answers: a socket left by one that crashed is removed.
-    QLocalServer::removeServer(name_);
-    server_ = new QLocalServer(this);
-    server_->setSocketOptions(QLocalServer::UserAccessOption);
-    if (!server_->listen(name_))
-        return true; // cannot listen: run anyway, unguarded
-    connect(server_, &QLocalServer::newConnection, this, [this] {
-        while (QLocalSocket *s = server_->nextPendingConnection()) {
-            connect(s, &QLocalSocket::disconnected, s, &QObject::deleteLater);
-            if (OnAnotherStart)
-                OnAnotherStart();
-        }
-    });
+    ::unlink(socketPath_.constData());
+    if (::bind(fd, reinterpret_cast<const sockaddr *>(&madeAddress), sizeof madeAddress) != 0 ||
+        ::chmod(made.constData(), S_IRUSR | S_IWUSR) != 0 || ::listen(fd, SOMAXCONN) != 0 ||
+        ::rename(made.constData(), socketPath_.constData()) != 0) {
+        ::close(fd);
+        return false;
+    }
+    listenFd_ = fd;
     return true;
+}
+
+void TSingleInstance::AcceptWaiting()
+{
+    // Each later copy is one connection; what it sends needs no reading.
+    for (;;) {
+        const int fd = ::accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC);
+        if (fd < 0)
+            break;
+        ::close(fd);
+        if (OnAnotherStart)
+            OnAnotherStart();
+    }
 }

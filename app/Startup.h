@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-class QLocalServer;
+class QSocketNotifier;
 class QLockFile;
 
 // "" when a window can be shown: the platform named by "-platform" or
@@ -24,8 +24,10 @@ std::string NoDisplayReason(int argc, char **argv);
 void GuardPlatformStart(const std::function<void()> &createApplication);
 
 // One copy of the program per settings file. The first copy listens on a
-// local socket whose name is made from the settings file's absolute path; a
-// later copy finds it, asks it to bring its window to the front and ends.
+// local socket (in the temporary folder) whose name is made from the
+// settings file's absolute path; a later copy finds it, asks it to bring its
+// window to the front and ends. Plain POSIX sockets watched by the event
+// loop: the start does not load a network library for this.
 class TSingleInstance : public QObject {
 public:
     explicit TSingleInstance(const QString &settingsPath);
@@ -40,6 +42,13 @@ public:
     static QString ServerName(const QString &settingsPath);
 
 private:
+    // Listens at socketPath_ (replacing a socket left there), reachable by
+    // this user only; false when that cannot be done.
+    bool Listen();
+    void AcceptWaiting();
+
     QString name_;
-    QLocalServer *server_ = nullptr;
+    QByteArray socketPath_;
+    int listenFd_ = -1;
+    QSocketNotifier *notifier_ = nullptr;
 };

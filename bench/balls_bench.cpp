@@ -64,8 +64,10 @@ void BM_RebuildImages(benchmark::State &state)
     balls.SetRendered(state.range(1) != 0);
     int size = static_cast<int>(state.range(0));
     for (auto _ : state) {
-        // Alternate between two sizes so every iteration really rebuilds.
+        // Alternate between two sizes so every iteration really rebuilds;
+        // the images are made when first asked for.
         balls.SetBallSize(size);
+        benchmark::DoNotOptimize(&balls.Images());
         size = size == state.range(0) ? size + 1 : static_cast<int>(state.range(0));
     }
     state.SetLabel(state.range(1) ? "rendered" : "plain");

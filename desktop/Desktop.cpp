@@ -1,5 +1,6 @@
 #include "desktop/Desktop.h"
 
+#include "desktop/SoundModule.h"
 #include "lang/Localiser.h"
 #include "platform/Application.h"
 #include "platform/Dialogs.h"
@@ -11,11 +12,8 @@
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QGroupBox>
-#include <QAudioDevice>
-#include <QMediaDevices>
-#include <QPointer>
+#include <QLibrary>
 #include <QProcess>
-#include <QSoundEffect>
 #include <QStandardPaths>
 #include <QTimer>
 #include <QUrl>
@@ -89,16 +87,42 @@ void TMisclib::SelectComboItem(QComboBox *combo, const std::string &text)
 
 // ---------------------------------------------------------------------------
 // Sounds
+//
+// The sound code is the module "lotora-sound.so" (sound/SoundModule.cpp),
+// loaded at the first sound: Qt Multimedia and the audio libraries it needs
+// are not loaded at start. Without the module (missing, unreadable, of
+// another interface version) the program runs silent.
 
 namespace {
-// The one sound effect; lives as long as the application object.
-QPointer<QSoundEffect> g_sound;
 
-QSoundEffect *SoundEffect()
+// The module's functions once loaded; null when it could not be loaded.
+const TSoundFunctions *g_soundModule = nullptr;
+bool g_soundModuleTried = false;
+
+const TSoundFunctions *SoundModule()
 {
-    if (!g_sound && QCoreApplication::instance())
-        g_sound = new QSoundEffect(QCoreApplication::instance());
-    return g_sound;
+    if (g_soundModuleTried)
+        return g_soundModule;
+    if (!QCoreApplication::instance())
+        return nullptr;
+    g_soundModuleTried = true;
+    const std::string folder = QCoreApplication::applicationDirPath().toStdString() + "/";
+    for (const std::string &path : TMisclib::SoundModulePaths(folder)) {
+        if (!TMiscIO::FileExists(path))
+            continue;
+        // Loaded by its absolute path only, never searched for; kept loaded
+        // for the rest of the run (the sound effect it makes lives until
+        // the application object goes).
+        auto *library = new QLibrary(QString::fromStdString(path));
+        const auto entry = reinterpret_cast<TSoundModuleEntry>(library->resolve(kSoundModuleEntry));
+        if (const TSoundFunctions *functions = entry ? entry(kSoundModuleVersion) : nullptr) {
+            g_soundModule = functions;
+            break;
+        }
+        library->unload();
+        delete library;
+    }
+    return g_soundModule;
 }
 
 // The sound file to play: as written, else in the data folder; "" when
@@ -117,17 +141,17 @@ QString SoundPath(const std::string &fileName)
 
 // Waits, letting everything but user input run, until the sound has ended
 // or failed.
-void WaitForSound(QSoundEffect *sound)
+void WaitForSound(const TSoundFunctions &sound)
 {
     QEventLoop loop;
     QTimer poll;
     bool started = false;
     QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-        if (Terminating() || sound->status() == QSoundEffect::Error)
+        if (Terminating() || sound.Status() == SoundError)
             loop.quit();
-        else if (sound->isPlaying())
+        else if (sound.Playing())
             started = true;
-        else if (started || sound->status() == QSoundEffect::Ready)
+        else if (started || sound.Status() == SoundReady)
             loop.quit();
     });
     poll.start(10);
@@ -135,33 +159,46 @@ void WaitForSound(QSoundEffect *sound)
 }
 } // namespace
 
+std::vector<std::string> TMisclib::SoundModulePaths(const std::string &programFolder)
+{
+    std::vector<std::string> paths{programFolder + kSoundModuleFile};
+    // The installed layout: <prefix>/bin/lotora and <prefix>/lib/lotora/.
+    const std::string bin = "/bin/";
+    if (programFolder.size() > bin.size() &&
+        programFolder.compare(programFolder.size() - bin.size(), bin.size(), bin) == 0)
+        paths.push_back(programFolder.substr(0, programFolder.size() - bin.size()) + "/lib/lotora/" +
+                        kSoundModuleFile);
+    return paths;
+}
+
+bool TMisclib::SoundModuleLoaded()
+{
+    return SoundModule() != nullptr;
+}
+
 bool TMisclib::SoundOutputAvailable()
 {
-    return !QMediaDevices::audioOutputs().isEmpty();
+    const TSoundFunctions *sound = SoundModule();
+    return sound && sound->OutputAvailable();
 }
 
 bool TMisclib::SoundPlaying()
 {
-    return g_sound && g_sound->isPlaying();
+    // Asking loads nothing: no module loaded yet means nothing plays.
+    return g_soundModule && g_soundModule->Playing();
 }
 
 void TMisclib::PlaySoundMode(const std::string &fileName, int mode)
 {
     if (!SoundOutputAvailable())
         return;
-    QSoundEffect *sound = SoundEffect();
-    if (!sound)
-        return;
+    const TSoundFunctions &sound = *g_soundModule;
     // A new sound replaces the one playing, as the classic sound call did.
-    sound->stop();
+    sound.Stop();
     const QString path = SoundPath(fileName);
     if (path.isEmpty())
         return;
-    const QUrl url = QUrl::fromLocalFile(path);
-    if (sound->source() != url)
-        sound->setSource(url);
-    sound->setLoopCount(mode == 2 ? int(QSoundEffect::Infinite) : 1);
-    sound->play();
+    sound.Play(path.toUtf8().constData(), mode == 2 ? 0 : 1);
     if (mode != 1 && mode != 2)
         WaitForSound(sound);
 }
@@ -178,8 +215,8 @@ void TMisclib::PlaySoundFile(const std::string &fileName)
 
 void TMisclib::StopSound()
 {
-    if (g_sound)
-        g_sound->stop();
+    if (g_soundModule)
+        g_soundModule->Stop();
 }
 
 // ---------------------------------------------------------------------------

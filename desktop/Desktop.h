@@ -44,10 +44,11 @@ public:
     static void SelectComboItem(QComboBox *combo, const QString &text);
     static void SelectComboItem(QComboBox *combo, const std::string &text);
 
-    // Sounds. Nothing happens when the system has no audio output; a missing
-    // or unreadable file plays nothing and reports nothing. A name that is
-    // not found as written (relative to the current folder) is looked up in
-    // the program's folder.
+    // Sounds. Nothing happens when the system has no audio output or the
+    // sound module cannot be loaded (see SoundModulePaths); a missing or
+    // unreadable file plays nothing and reports nothing. A name that is not
+    // found as written (relative to the current folder) is looked up in the
+    // program's folder.
     //   mode 0: play and wait until it ends; 1: start it and return;
     //   2: start it looping and return; any other mode as 0.
     static void PlaySoundMode(const std::string &fileName, int mode);
@@ -60,6 +61,13 @@ public:
     static bool SoundOutputAvailable();
     // A sound started here is playing now.
     static bool SoundPlaying();
+    // Where the sound module is looked for, in this order, for a program in
+    // programFolder (with its trailing "/"): beside the program, then, for a
+    // program in <prefix>/bin/, in <prefix>/lib/lotora/.
+    static std::vector<std::string> SoundModulePaths(const std::string &programFolder);
+    // Loads the sound module unless that was tried already; true when it
+    // is loaded and speaks this program's interface.
+    static bool SoundModuleLoaded();
 
     // Opens target in the user's web browser. With isFile the target is a
     // file: found as written or in the program's folder, else

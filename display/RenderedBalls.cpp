@@ -39,7 +39,7 @@ void TRenderedBalls::SetRendered(bool Value)
     if (Value == rendered_)
         return;
     rendered_ = Value;
-    RebuildImages();
+    numbersStale_ = specialsStale_ = true;
 }
 
 void TRenderedBalls::SetBallSize(int Size)
@@ -48,7 +48,34 @@ void TRenderedBalls::SetBallSize(int Size)
         return;
     ballSize_ = Size;
     sizeSet_ = true;
-    RebuildImages();
+    numbersStale_ = specialsStale_ = true;
+}
+
+// Building the images changes no state a caller sees other than the images
+// themselves, which are what the caller asks for.
+void TRenderedBalls::EnsureNumberImages() const
+{
+    if (numbersStale_)
+        const_cast<TRenderedBalls *>(this)->BuildNumberImages();
+}
+
+void TRenderedBalls::EnsureImages() const
+{
+    EnsureNumberImages();
+    if (specialsStale_)
+        const_cast<TRenderedBalls *>(this)->BuildSpecialImages();
+}
+
+const TRenderedBallsDetails &TRenderedBalls::Images() const
+{
+    EnsureImages();
+    return images_;
+}
+
+TRect TRenderedBalls::BallRect() const
+{
+    EnsureNumberImages();
+    return ballRect_;
 }
 
 namespace {
@@ -127,6 +154,15 @@ void TRenderedBalls::BuildBallImage(TBitmap &Target, const TBitmap &Source, TCol
 
 void TRenderedBalls::RebuildImages()
 {
+    BuildNumberImages();
+    BuildSpecialImages();
+}
+
+void TRenderedBalls::BuildNumberImages()
+{
+    numbersStale_ = false;
+    // The special images are drawn with the overlay made here.
+    specialsStale_ = true;
     // A size from a damaged settings file must not make huge images.
     const int s = std::clamp(ballSize_, 0, MaxBallSize);
     ballRect_ = TRect(0, 0, s, s);
@@ -150,7 +186,12 @@ void TRenderedBalls::RebuildImages()
             bandImage = &image;
         }
     }
+    BuildNumberSprites(sameAs);
+}
 
+void TRenderedBalls::BuildSpecialImages()
+{
+    specialsStale_ = false;
     const TRenderedBallsDetails &sources = BallSourceImages();
     auto build = [this](std::unique_ptr<TBitmap> &target, const TBitmap &source, TColor colour) {
         if (!target)
@@ -159,11 +200,18 @@ void TRenderedBalls::RebuildImages()
     };
     build(images_.FlashImage, *sources.FlashImage, clRed);
     build(images_.BlackImage, *sources.BlackImage, clBlack);
-    build(images_.BadImage, *sources.BadImage, colours.BadColour());
-    BuildSprites(sameAs);
+    build(images_.BadImage, *sources.BadImage, BallColours().BadColour());
+    specialSprites_.clear();
+    const auto spriteOf = [this](const TBitmap &image) {
+        specialSprites_.push_back(std::make_unique<TKeyedSprite>(image));
+        return specialSprites_.back().get();
+    };
+    flashSprite_ = spriteOf(*images_.FlashImage);
+    blackSprite_ = spriteOf(*images_.BlackImage);
+    badSprite_ = spriteOf(*images_.BadImage);
 }
 
-void TRenderedBalls::BuildSprites(const std::vector<std::pair<const TBitmap *, const TBitmap *>> &SameAs)
+void TRenderedBalls::BuildNumberSprites(const std::vector<std::pair<const TBitmap *, const TBitmap *>> &SameAs)
 {
     sprites_.clear();
     numberSprites_.clear();
@@ -181,13 +229,20 @@ void TRenderedBalls::BuildSprites(const std::vector<std::pair<const TBitmap *, c
         made[copy] = spriteOf(original);
     for (int n = images_.FirstIndex(); n <= images_.LastIndex(); ++n)
         numberSprites_.push_back(spriteOf(ChooseImage(n, 1)));
-    flashSprite_ = spriteOf(images_.FlashImage.get());
-    blackSprite_ = spriteOf(images_.BlackImage.get());
-    badSprite_ = spriteOf(images_.BadImage.get());
+}
+
+// The special images (flash, black, below the first band) are needed for
+// kinds 0 and 7 and numbers below the first band only.
+bool TRenderedBalls::IsSpecial(int Number, int Kind) const
+{
+    return Kind == 0 || Kind == 7 || Number < images_.FirstIndex();
 }
 
 const TKeyedSprite *TRenderedBalls::ChooseSprite(int Number, int Kind) const
 {
+    EnsureNumberImages();
+    if (IsSpecial(Number, Kind))
+        EnsureImages();
     // As ChooseImage chooses.
     if (Kind == 0)
         return flashSprite_;
@@ -203,6 +258,9 @@ const TKeyedSprite *TRenderedBalls::ChooseSprite(int Number, int Kind) const
 
 const TBitmap *TRenderedBalls::ChooseImage(int Number, int Kind) const
 {
+    EnsureNumberImages();
+    if (IsSpecial(Number, Kind))
+        EnsureImages();
     if (Kind == 0)
         return images_.FlashImage.get();
     if (Kind == 7)
@@ -285,13 +343,8 @@ std::unique_ptr<TBitmap> LoadGreyBall(const std::string &path)
 void CreateBallGlobals()
 {
     FreeBallGlobals();
-    const std::string folder = DataFolder();
-    GGreyBall = LoadGreyBall(folder + "gray.jpg");
+    GGreyBall = LoadGreyBall(DataFolder() + "gray.jpg");
     GBallColours = std::make_unique<TLotteryBallColours>(*GGreyBall);
-    GBallSourceImages = std::make_unique<TRenderedBallsDetails>();
-    GBallSourceImages->FlashImage = LoadSourcePicture(folder + "flash.bmp");
-    GBallSourceImages->BlackImage = LoadSourcePicture(folder + "black.bmp");
-    GBallSourceImages->BadImage = TMiscImageLib::CopyBitmap(*GBallColours->BadResult().Bitmap);
     if (!GPostRoutineSet && QCoreApplication::instance()) {
         // Freed with the application object, before Qt's own teardown.
         qAddPostRoutine(FreeBallGlobals);
@@ -322,7 +375,15 @@ TLotteryBallColours &BallColours()
 
 TRenderedBallsDetails &BallSourceImages()
 {
-    if (!GBallSourceImages)
-        CreateBallGlobals();
+    if (!GBallSourceImages) {
+        // Made at first use: no ball shows them before a pick.
+        const TLotteryBallColours &colours = BallColours();
+        const std::string folder = DataFolder();
+        auto sources = std::make_unique<TRenderedBallsDetails>();
+        sources->FlashImage = LoadSourcePicture(folder + "flash.bmp");
+        sources->BlackImage = LoadSourcePicture(folder + "black.bmp");
+        sources->BadImage = TMiscImageLib::CopyBitmap(*colours.BadResult().Bitmap);
+        GBallSourceImages = std::move(sources);
+    }
     return *GBallSourceImages;
 }

@@ -7,6 +7,11 @@
 // ("rendered"). Pixels outside the disc have MaskColour and are skipped when
 // the image is drawn, so drawing a ball is one transparent bitmap copy.
 //
+// The images are made when they are first needed (drawn, chosen or looked
+// at), not at every size and style a control passes through while it is set
+// up: a control that is sized several times before it shows a ball builds
+// them once, and one that shows no ball yet builds none.
+//
 // Besides the numbered images there are three special ones: the flash image
 // (kind 0, drawn as a ball leaves the machine), the black image (kind 7, a
 // marked number) and the image for numbers below the first colour band.
@@ -67,9 +72,11 @@ public:
     bool SizeSet() const { return sizeSet_; }
     int BallSize() const { return ballSize_; }
     bool Rendered() const { return rendered_; }
-    // Plain discs (false) or tinted pictures (true); rebuilds on a change.
+    // Plain discs (false) or tinted pictures (true); the images are made
+    // again (when next needed) on a change.
     void SetRendered(bool Value);
-    // Rebuilds the images at Size pixels unless that is the size already set.
+    // The images are made again at Size pixels (when next needed) unless that
+    // is the size already set.
     void SetBallSize(int Size);
 
     // Draws the image chosen by Kind and Number with its top-left corner at
@@ -86,21 +93,34 @@ public:
     // That image as the sprite DrawBall draws (made by RebuildImages), or null.
     const TKeyedSprite *ChooseSprite(int Number, int Kind) const;
 
-    // Remakes every image at the current size and style.
+    // Remakes every image at the current size and style, now.
     void RebuildImages();
 
-    const TRenderedBallsDetails &Images() const { return images_; }
-    TRect BallRect() const { return ballRect_; }
+    const TRenderedBallsDetails &Images() const;
+    TRect BallRect() const;
 
 private:
+    // Make the numbers' images, and all of them, if a size or style change
+    // left them to be made. The numbers' images are made first: the special
+    // ones are needed only for kinds 0 and 7 and numbers below the first
+    // band, which no control shows before a pick.
+    void EnsureNumberImages() const;
+    void EnsureImages() const;
+    void BuildNumberImages();
+    void BuildSpecialImages();
+    bool IsSpecial(int Number, int Kind) const;
+
     void BuildOverlay();
     void BuildBallImage(TBitmap &Target, const TBitmap &Source, TColor Colour);
-    // Makes the sprites of the images just built.
-    void BuildSprites(const std::vector<std::pair<const TBitmap *, const TBitmap *>> &SameAs);
+    // Makes the sprites of the numbers' images just built.
+    void BuildNumberSprites(const std::vector<std::pair<const TBitmap *, const TBitmap *>> &SameAs);
 
     bool sizeSet_ = false;
     int ballSize_ = 0;
     bool rendered_ = false;
+    // The images do not match the size and style yet (see EnsureImages).
+    bool numbersStale_ = false;
+    bool specialsStale_ = false;
     TRenderedBallsDetails images_;
     TBitmap overlay_;
     TRect ballRect_;
@@ -108,6 +128,7 @@ private:
     // copies of one) and one per special image; the sprite of each number
     // from images_.FirstIndex() on, and of the special images.
     std::vector<std::unique_ptr<TKeyedSprite>> sprites_;
+    std::vector<std::unique_ptr<TKeyedSprite>> specialSprites_;
     std::vector<const TKeyedSprite *> numberSprites_;
     const TKeyedSprite *flashSprite_ = nullptr;
     const TKeyedSprite *blackSprite_ = nullptr;
@@ -118,10 +139,10 @@ private:
 TBitmap &GreyBall();
 TLotteryBallColours &BallColours();
 TRenderedBallsDetails &BallSourceImages();
-// Creates them in order (grey template, colour table, flash/black/bad
-// sources) from the files in the program's folder, replacing any made
-// before. Called at program start; tests call it again after changing the
-// program folder.
+// Creates the grey template and the colour table from the files in the
+// program's folder, replacing any made before; the flash, black and bad
+// sources are made again at their first use after it. Called at program
+// start; tests call it again after changing the program folder.
 void CreateBallGlobals();
 // Frees them (at program end).
 void FreeBallGlobals();

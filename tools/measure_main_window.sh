@@ -61,6 +61,8 @@ trap cleanup EXIT
 # A private program folder: the executable and its data files.
 cp "$exe" "$work/"
 for f in "$(dirname "$exe")"/*.{ini,jpg,bmp,wav}; do [ -e "$f" ] && cp "$f" "$work/"; done
+# The sound module, loaded at the first sound (the pick plays sounds).
+[ -e "$(dirname "$exe")/lotora-sound.so" ] && cp "$(dirname "$exe")/lotora-sound.so" "$work/"
 [ -d "$(dirname "$exe")/help" ] && cp -r "$(dirname "$exe")/help" "$work/"
 rm -f "$work/lotoraprefs.ini"
 

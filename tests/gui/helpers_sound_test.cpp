@@ -10,6 +10,8 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
+#include <QLibraryInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -19,6 +21,8 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -28,9 +32,11 @@ QString Role()
     return qEnvironmentVariable("LOTORA_SOUND_ROLE");
 }
 
-// Runs this test program again for one test in the given role; true when the
-// child passed. The child is killed after 30 s so a hang cannot stall the run.
-bool RunChild(const char *test, const QString &role, QProcessEnvironment env, QString *output)
+// Runs this test program (or a copy of it) again for one test in the given
+// role; true when the child passed. The child is killed after 30 s so a hang
+// cannot stall the run.
+bool RunChild(const char *test, const QString &role, QProcessEnvironment env, QString *output,
+              const QString &program = QCoreApplication::applicationFilePath())
 {
     env.insert("LOTORA_SOUND_ROLE", role);
     QProcess child;
@@ -39,8 +45,7 @@ bool RunChild(const char *test, const QString &role, QProcessEnvironment env, QS
     child.setWorkingDirectory(env.value("XDG_RUNTIME_DIR"));
     child.setProcessEnvironment(env);
     child.setProcessChannelMode(QProcess::MergedChannels);
-    child.start(QCoreApplication::applicationFilePath(),
-                {QString("--gtest_filter=") + test, "--gtest_brief=1"});
+    child.start(program, {QString("--gtest_filter=") + test, "--gtest_brief=1"});
     if (!child.waitForFinished(30000)) {
         child.kill();
         child.waitForFinished();
@@ -249,4 +254,82 @@ TEST(HelpersSound, WithoutServerNothingHappens)
     QString out;
     EXPECT_TRUE(RunChild("HelpersSound.WithoutServerNothingHappens", "noserver", env, &out))
         << out.toStdString();
+}
+
+// The sound module is looked for beside the program, then in the installed
+// layout's lib/lotora/.
+TEST(HelpersSound, ModulePaths)
+{
+    struct Case {
+        std::string folder;
+        std::vector<std::string> paths;
+    };
+    const Case cases[] = {
+        {"/usr/bin/", {"/usr/bin/lotora-sound.so", "/usr/lib/lotora/lotora-sound.so"}},
+        {"/opt/x/bin/", {"/opt/x/bin/lotora-sound.so", "/opt/x/lib/lotora/lotora-sound.so"}},
+        {"/home/u/build/", {"/home/u/build/lotora-sound.so"}},
+        {"/home/u/cabin/", {"/home/u/cabin/lotora-sound.so"}},
+        {"/bin/", {"/bin/lotora-sound.so"}},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(TMisclib::SoundModulePaths(c.folder), c.paths) << c.folder;
+}
+
+// A copy of the program whose sound module is missing, empty, damaged or a
+// library that is no sound module runs silent: nothing is loaded, nothing
+// plays, nothing waits, while the audio server and the sound file are there.
+TEST(HelpersSound, WithoutModuleSilentButWorking)
+{
+    if (Role() == "nomodule") {
+        ASSERT_TRUE(TMisclib::FileExists(TMisclib::GetProgramFolder() + "select.wav"));
+        EXPECT_FALSE(TMisclib::SoundModuleLoaded());
+        EXPECT_FALSE(TMisclib::SoundOutputAvailable());
+        TMisclib::PlaySoundMode("select.wav", 0); // would wait for the end
+        TMisclib::PlaySoundFile("select.wav");
+        TMisclib::PlaySoundMode("select.wav", 2);
+        EXPECT_FALSE(TMisclib::SoundPlaying());
+        TMisclib::StopSound();
+        QTest::qWait(300);
+        EXPECT_FALSE(TMisclib::SoundPlaying() || TMisclib::SoundModuleLoaded());
+        return;
+    }
+
+    const QString program = QCoreApplication::applicationFilePath();
+    const QString real = QCoreApplication::applicationDirPath();
+    ASSERT_TRUE(QFile::exists(real + "/lotora-sound.so")) << "the build puts the module beside the tests";
+    QTemporaryDir tmp;
+    ASSERT_TRUE(tmp.isValid());
+    TPrivateAudioServer server(tmp.path());
+    ASSERT_TRUE(server.Ready()) << "the private PulseAudio server did not start";
+
+    enum class Module { Missing, Empty, Damaged, Foreign };
+    const std::pair<const char *, Module> cases[] = {
+        {"missing", Module::Missing},
+        {"empty", Module::Empty},
+        {"damaged", Module::Damaged},
+        {"foreign", Module::Foreign}, // a real shared library without the entry
+    };
+    for (const auto &[name, kind] : cases) {
+        SCOPED_TRACE(name);
+        const QString folder = tmp.filePath(name);
+        ASSERT_TRUE(QDir().mkpath(folder));
+        const QString copy = folder + "/" + QFileInfo(program).fileName();
+        ASSERT_TRUE(QFile::copy(program, copy));
+        ASSERT_TRUE(QFile::copy(real + "/select.wav", folder + "/select.wav"));
+        const QString module = folder + "/lotora-sound.so";
+        if (kind == Module::Foreign) {
+            ASSERT_TRUE(QFile::copy(QLibraryInfo::path(QLibraryInfo::LibrariesPath) + "/libQt6Core.so.6", module));
+        } else if (kind != Module::Missing) {
+            QFile f(module);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(kind == Module::Damaged ? QByteArray(4096, '\x7f') : QByteArray());
+        }
+        const QString recording = folder + "/out.raw";
+        ASSERT_TRUE(server.StartRecording(recording));
+        QString out;
+        EXPECT_TRUE(RunChild("HelpersSound.WithoutModuleSilentButWorking", "nomodule", server.Env(), &out, copy))
+            << out.toStdString();
+        server.StopRecording();
+        EXPECT_EQ(Peak(recording).first, 0);
+    }
 }

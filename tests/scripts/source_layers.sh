@@ -11,7 +11,7 @@ cd "$src"
 # Bottom first. core/ at the end of the core's part stands for files directly
 # in core/; any other folder under core/ may include the whole core.
 LAYERS=(core/platform core/geometry core/storage core/text core/lang core/machine core/pick core
-        platform images display controls lang desktop machine help options app)
+        platform images display controls lang desktop sound machine help options app)
 OUTSIDE='^(tests|bench|tools|fuzz|sim)/'
 
 rank() {
