@@ -120,8 +120,20 @@ int NewSocket(const QByteArray &path, sockaddr_un &address)
     return ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
 }
 
+// True when the process at the other end of a connected local socket runs as
+// this user. The sockets lie in the shared temporary folder, where another
+// user could listen at the same path: that is not a copy of this user's, and
+// answering it would keep this user's program from starting.
+bool PeerIsThisUser(int fd)
+{
+    ucred peer{};
+    socklen_t size = sizeof peer;
+    return ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 && size == sizeof peer &&
+           peer.uid == ::geteuid();
+}
+
 // Connects to the copy listening at path and asks it to show itself; false
-// when no copy answers there within about a second.
+// when no copy of this user's answers there within about a second.
 bool AskToShow(const QByteArray &path)
 {
     sockaddr_un address;
@@ -140,6 +152,7 @@ bool AskToShow(const QByteArray &path)
             break;
         QThread::msleep(10);
     }
+    connected = connected && PeerIsThisUser(fd);
     if (connected) {
         static const char message[] = "show\n";
         // The other copy may close the connection before reading it: no
@@ -229,8 +242,9 @@ void TSingleInstance::AcceptWaiting()
         const int fd = ::accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC);
         if (fd < 0)
             break;
+        const bool ours = PeerIsThisUser(fd);
         ::close(fd);
-        if (OnAnotherStart)
+        if (ours && OnAnotherStart)
             OnAnotherStart();
     }
 }

@@ -15,7 +15,10 @@
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include <cstring>
 
@@ -135,4 +138,63 @@ TEST(SingleInstance, FolderTooLongForASocketRunsUnguarded)
     EXPECT_TRUE(first.Claim());
     TSingleInstance second(settings);
     EXPECT_TRUE(second.Claim());
+}
+
+// Another user listening at the socket's path in the shared temporary folder
+// is not a copy of this user's: the copy runs instead of handing over to it.
+TEST(SingleInstance, ListenerOfAnotherUserIsNotACopy)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "acting as another user needs root";
+    QTemporaryDir tmp;
+    ASSERT_TRUE(tmp.isValid());
+    ASSERT_EQ(::chmod(QFile::encodeName(tmp.path()).constData(), 01777), 0);
+    TempFolderScope scope(tmp.path());
+    const QString settings = tmp.filePath("lotoraprefs.ini");
+    const QByteArray socket = QFile::encodeName(tmp.filePath(TSingleInstance::ServerName(settings)));
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    ASSERT_LT(std::size_t(socket.size()), sizeof address.sun_path);
+    std::memcpy(address.sun_path, socket.constData(), std::size_t(socket.size()));
+
+    // The other user's listener: a child process as "nobody", its socket open
+    // to everyone. It says when it listens and then waits to be killed.
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::close(ready[0]);
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        const bool ok = ::setresgid(65534, 65534, 65534) == 0 && ::setresuid(65534, 65534, 65534) == 0 &&
+                        fd >= 0 && ::bind(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) == 0 &&
+                        ::chmod(socket.constData(), 0777) == 0 && ::listen(fd, 8) == 0;
+        const char answer = ok ? 'y' : 'n';
+        (void)!::write(ready[1], &answer, 1);
+        for (;;)
+            ::pause();
+    }
+    ::close(ready[1]);
+    char answer = 0;
+    const bool read = ::read(ready[0], &answer, 1) == 1;
+    ::close(ready[0]);
+    struct Reap {
+        pid_t pid;
+        ~Reap()
+        {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, nullptr, 0);
+        }
+    } reap{child};
+    ASSERT_TRUE(read && answer == 'y') << "the other user's listener did not start";
+
+    int shown = 0;
+    TSingleInstance first(settings);
+    first.OnAnotherStart = [&] { ++shown; };
+    EXPECT_TRUE(first.Claim()) << "handed over to another user's socket";
+
+    // This user's later copy still hands over to the first.
+    TSingleInstance later(settings);
+    EXPECT_FALSE(later.Claim());
+    EXPECT_TRUE(WaitFor(shown, 1)) << shown;
 }
