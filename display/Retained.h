@@ -53,6 +53,10 @@ public:
     bool AnimationRunning() const { return animationRunning_; }
     std::uint16_t AnimationInterval() const { return animationInterval_; }
     void SetAnimationInterval(std::uint16_t ms);
+    // The ms between this control's frames as scheduled (the interval, or
+    // what the frame clock gave a control that follows its beat).
+    double FrameInterval() const;
+    bool FollowsBeat() const { return followsBeat_; }
     bool AnimatedComponent() const { return animatedComponent_; }
     // Largest height accepted; 0 = no limit. Lowering it below the current
     // height shrinks the control.
@@ -107,6 +111,10 @@ protected:
     bool Running() const { return animationRunning_; }
     void SetRunning(bool on);
     void SetAnimatedComponent(bool on);
+    // Frames at about AnimationInterval, placed on the beat of the frame
+    // clock (the machine's frames) so that they share its wakeups; the
+    // subclass then moves by its speed times FrameInterval.
+    void SetFollowsBeat(bool on);
     void StartAnimation();
     void StopAnimation();
     // The first step of destruction (stop, then disable the timer; no events
@@ -181,6 +189,7 @@ private:
     bool borderVisible_ = true;
     std::uint8_t borderWidth_ = 0;
     bool animationRunning_ = false;
+    bool followsBeat_ = false;
     std::uint16_t animationInterval_ = 83;
     std::uint16_t maxHeight_ = 0;
     int minimumWidth_ = 0;
