@@ -5,7 +5,8 @@
 // It keeps the control's static picture in OffscreenBitmap (drawn by the
 // subclass in DrawCanvas, whenever Redraw is called); painting the window
 // only copies that bitmap. An animated control (SetAnimatedComponent(true))
-// also has a frame buffer, AnimationBitmap, and a timer: each tick copies the
+// also has a frame buffer, AnimationBitmap, and a timer on the program's
+// frame clock (platform/FrameClock.h): each tick copies the
 // static picture into the frame buffer, lets the subclass draw the moving
 // parts (AnimateFrame on AnimationCanvas) and shows the frame. The tick lets
 // posted events run between its steps, so a stop or a resize can arrive in
