@@ -486,6 +486,15 @@ void TBallRack::AddingStep()
     } else {
         rackSlots_[addSlot_].Number = addingBall_.Number;
         Redraw();
+        // The frame being drawn was copied from the still picture before the
+        // ball landed: it takes the new picture, or the ball would vanish
+        // from the window for a frame.
+        if (TCanvas *c = AnimationCanvas()) {
+            const TCopyMode mode = c->CopyMode;
+            c->CopyMode = cmSrcCopy;
+            c->Draw(0, 0, OffscreenBitmap());
+            c->CopyMode = mode;
+        }
         SetMode(addSlot_ == nSlots_ ? rmNone : rmSelecting);
     }
 }

@@ -155,6 +155,27 @@ TEST_F(Rack, AddedBallDropsThenRollsLeftAndLandsOnce)
     EXPECT_EQ(sortedEvents, 0);
 }
 
+// The frame in which a ball lands shows it in its slot: the window never
+// loses the ball between its last rolling frame and the next spinner frame.
+TEST_F(Rack, TheFrameABallLandsInShowsItInItsSlot)
+{
+    parent.show();
+    rack->SetMode(rmSelecting);
+    rack->AddBall(17);
+    const RackBall &slot1 = rack->Slot(1);
+    const RackBall &slot2 = rack->Slot(2);
+    const int half = rack->BallSize() / 2;
+    for (int i = 0; i < 200 && rack->Mode() == rmAdding; ++i)
+        rack->AnimationTick();
+    ASSERT_EQ(rack->Mode(), rmSelecting);
+    const QImage shown = rack->grab().toImage();
+    const QRgb ball = shown.pixel(slot1.X + half, slot1.Y + half);
+    const QRgb empty = shown.pixel(slot2.X + half, slot2.Y + half);
+    EXPECT_NE(ball, empty) << "the landed ball shows in slot 1";
+    EXPECT_EQ(ball, rack->OffscreenBitmap().Image().pixel(slot1.X + half, slot1.Y + half));
+    rack->SetMode(rmNone);
+}
+
 TEST_F(Rack, BallLandingInTheLastSlotStopsTheRack)
 {
     rack->SetNSlots(2);
