@@ -18,12 +18,20 @@ int RoundEven(double v)
     return int(std::lrint(v));
 }
 
-// Frame intervals in milliseconds. A ball rolling in moves a few pixels a
-// frame and needs the fast rate to look smooth; the spinner is decoration
-// that turns for the whole of a pick, and at the fast rate its frames alone
-// kept the program busier than everything else put together.
-constexpr std::uint16_t AddingInterval = 11;
+// The spinner and a ball rolling in take their frames on the frame clock's
+// beat (the machine's frames, while it runs): about every 40 and 22 ms, so
+// that every other spinner frame and every fourth frame of a ball rolling in
+// share the machine's wakeup and its paint pass. They move by their speed
+// times the time between their frames, so they look as fast whatever
+// spacing the beat gives: the spinner turns 15 degrees per 40 ms, and a ball
+// rolls in by steps of 11 ms (2 units down, then 5 to the left), as many a
+// frame as the frame's time holds, so it takes the same path in the same
+// time. A sort runs on its own 25 ms frames.
+constexpr std::uint16_t AddingInterval = 22;
+constexpr double AddingStepMs = 11;
 constexpr std::uint16_t SpinnerInterval = 40;
+constexpr double SpinnerDegreesPerMs = 15.0 / 40;
+constexpr std::uint16_t SortingInterval = 25;
 } // namespace
 
 TBallRack::TBallRack(QWidget *Owner) : TRetainedCanvas(Owner)
@@ -346,15 +354,18 @@ void TBallRack::SetMode(RackMode Value)
         StopAnimation();
         break;
     case rmSelecting:
+        SetFollowsBeat(true);
         SetAnimationInterval(SpinnerInterval);
         StartAnimation();
         break;
     case rmAdding:
+        SetFollowsBeat(true);
         SetAnimationInterval(AddingInterval);
         StartAnimation();
         break;
     case rmSorting:
-        SetAnimationInterval(25);
+        SetFollowsBeat(false);
+        SetAnimationInterval(SortingInterval);
         sortPos_ = NoBall;
         StartAnimation();
         break;
@@ -389,6 +400,7 @@ void TBallRack::AddBall(int Number)
     // pending events run, and a frame may come before this call returns.
     addingBall_.X = layoutWidth_ - ballSize_;
     addingBall_.Y = 0;
+    addingSteps_ = 0;
     SetMode(rmAdding);
 }
 
@@ -426,7 +438,7 @@ void TBallRack::SpinnerFrame()
     const int slot = RoundEven(slotWidth_);
     const int sx = (layoutWidth_ - slot - 2) + (slot - ballSize_) / 2;
     const int sy = (layoutHeight_ - markerHeight_ - ballSize_) / 2 + markerHeight_;
-    spinner_->Draw(OffscreenCanvas(), ToPixels(sx), ToPixels(sy));
+    spinner_->Draw(OffscreenCanvas(), ToPixels(sx), ToPixels(sy), SpinnerDegreesPerMs * FrameInterval());
     // The still picture takes the spinner with it; it shows in the next
     // frame, the first one that differs from the last only there.
     if (spinnerDrawn_)
@@ -450,6 +462,23 @@ TRect TBallRack::FrameArea() const
 
 void TBallRack::AddingFrame()
 {
+    // The steps this frame's time holds; what is left over counts towards
+    // the next frame.
+    addingSteps_ += FrameInterval() / AddingStepMs;
+    while (addingSteps_ >= 1 - 1e-9 && mode_ == rmAdding) {
+        addingSteps_ -= 1;
+        AddingStep();
+    }
+    if (mode_ == rmAdding) {
+        if (TCanvas *c = AnimationCanvas())
+            DrawRackBall(*c, addingBall_.Number, addingBall_.X, addingBall_.Y);
+    } else if (OnAddingFinished) {
+        OnAddingFinished(this);
+    }
+}
+
+void TBallRack::AddingStep()
+{
     if (addingBall_.Y < ballTop_) {
         addingBall_.Y += 2;
     } else if (rackSlots_[addSlot_].X < addingBall_.X) {
@@ -457,13 +486,16 @@ void TBallRack::AddingFrame()
     } else {
         rackSlots_[addSlot_].Number = addingBall_.Number;
         Redraw();
+        // The frame being drawn was copied from the still picture before the
+        // ball landed: it takes the new picture, or the ball would vanish
+        // from the window for a frame.
+        if (TCanvas *c = AnimationCanvas()) {
+            const TCopyMode mode = c->CopyMode;
+            c->CopyMode = cmSrcCopy;
+            c->Draw(0, 0, OffscreenBitmap());
+            c->CopyMode = mode;
+        }
         SetMode(addSlot_ == nSlots_ ? rmNone : rmSelecting);
-    }
-    if (mode_ == rmAdding) {
-        if (TCanvas *c = AnimationCanvas())
-            DrawRackBall(*c, addingBall_.Number, addingBall_.X, addingBall_.Y);
-    } else if (OnAddingFinished) {
-        OnAddingFinished(this);
     }
 }
 

@@ -123,6 +123,8 @@ private:
     TRect ControlBounds(int X, int Y, int W, int H) const;
     void SpinnerFrame();
     void AddingFrame();
+    // One 11 ms step of a ball rolling in: down, left, or into its slot.
+    void AddingStep();
     void SortingFrame();
     void FindNextSwap();
     int MinIndexFrom(int B) const;
@@ -154,6 +156,9 @@ private:
     int ballPixels_ = 0;
     std::uint8_t addSlot_ = 0;
     RackBall addingBall_;
+    // Steps of the ball rolling in that the frames so far held and did not
+    // take yet (less than one).
+    double addingSteps_ = 0;
     double slotWidth_ = 0;
     int ballTop_ = 0;
     std::uint8_t sortPos_ = NoBall;

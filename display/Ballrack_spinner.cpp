@@ -3,6 +3,7 @@
 #include "display/ballgroups.h"
 #include "core/geometry/Sine.h"
 
+#include <algorithm>
 #include <cmath>
 
 TBallRackSpinner::TBallRackSpinner(bool Designing) : designing_(Designing)
@@ -41,7 +42,7 @@ void TBallRackSpinner::SetSize(int S)
     m.Ellipse(0, 0, s, s);
 }
 
-void TBallRackSpinner::Draw(TCanvas &Canvas, int X, int Y)
+void TBallRackSpinner::Draw(TCanvas &Canvas, int X, int Y, double Turn)
 {
     if (!designing_ && size_ > 0) {
         const int size = size_;
@@ -90,7 +91,7 @@ void TBallRackSpinner::Draw(TCanvas &Canvas, int X, int Y)
         Canvas.Draw(X, Y, *work_);
         Canvas.CopyMode = targetMode;
     }
-    angle_ += 15;
+    angle_ += std::clamp(Turn, 0.0, 360.0);
     if (angle_ >= 360)
-        angle_ = 0;
+        angle_ -= 360;
 }

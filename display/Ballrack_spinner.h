@@ -1,7 +1,9 @@
 #pragma once
 // TBallRackSpinner: the turning disc that the ball rack shows in its spare
 // slot while the machine is choosing a ball. A ball-sized disc holds a
-// five-coloured pinwheel whose hub wobbles; it turns 15 degrees per frame.
+// five-coloured pinwheel whose hub wobbles; it turns 15 degrees per frame
+// unless told how far (the rack turns it by its speed times the time between
+// its frames).
 // Only the disc shows the pinwheel: the rest of its square takes the rack's
 // background colour. Three bitmaps of the disc's size are kept and reused, so
 // a frame allocates nothing.
@@ -22,9 +24,10 @@ public:
     void SetBackground(TColor Colour) { background_ = Colour; }
     TColor Background() const { return background_; }
     // Draws the current frame with its top-left corner at (X, Y) and turns
-    // the wheel on by 15 degrees.
-    void Draw(TCanvas &Canvas, int X, int Y);
-    int Angle() const { return angle_; }
+    // the wheel on by Turn degrees (0 to 360).
+    void Draw(TCanvas &Canvas, int X, int Y, double Turn = 15);
+    // Degrees, 0 up to 360.
+    double Angle() const { return angle_; }
 
 private:
     std::unique_ptr<TBitmap> mask_;
@@ -34,5 +37,5 @@ private:
     TRect sizeRect_;
     int size_ = 0;
     TColor background_ = 0;
-    int angle_ = 0;
+    double angle_ = 0;
 };

@@ -1,6 +1,7 @@
 #include "display/Retained.h"
 
 #include "platform/Application.h"
+#include "platform/FrameClock.h"
 #include "platform/Guard.h"
 #include "core/platform/Clock.h"
 
@@ -122,6 +123,18 @@ void TRetainedCanvas::SetAnimationInterval(std::uint16_t ms)
         animationTimer_->SetInterval(ms);
         animationTimer_->SetEnabled(true);
     }
+}
+
+void TRetainedCanvas::SetFollowsBeat(bool on)
+{
+    followsBeat_ = on;
+    if (animationTimer_)
+        animationTimer_->SetFollowsBeat(on);
+}
+
+double TRetainedCanvas::FrameInterval() const
+{
+    return animationTimer_ ? animationTimer_->FrameInterval() : double(animationInterval_);
 }
 
 void TRetainedCanvas::SetMaxHeight(std::uint16_t h)
@@ -326,8 +339,11 @@ void TRetainedCanvas::SetAnimatedComponent(bool on)
     animatedComponent_ = on;
     if (!on || animationTimer_)
         return;
-    animationTimer_ = std::make_unique<TTimer>(parent());
+    // On the program's frame clock: frames of controls due together run in
+    // one wakeup and are painted in one pass.
+    animationTimer_ = std::make_unique<TTimer>(parent(), &TFrameClock::Shared());
     animationTimer_->SetEnabled(false);
+    animationTimer_->SetFollowsBeat(followsBeat_);
     animationTimer_->SetOnTimer([this] { AnimationTick(); });
     // The frame buffer is made now, its pixels when a frame is drawn (see
     // FrameBuffer).

@@ -5,7 +5,8 @@
 // It keeps the control's static picture in OffscreenBitmap (drawn by the
 // subclass in DrawCanvas, whenever Redraw is called); painting the window
 // only copies that bitmap. An animated control (SetAnimatedComponent(true))
-// also has a frame buffer, AnimationBitmap, and a timer: each tick copies the
+// also has a frame buffer, AnimationBitmap, and a timer on the program's
+// frame clock (platform/FrameClock.h): each tick copies the
 // static picture into the frame buffer, lets the subclass draw the moving
 // parts (AnimateFrame on AnimationCanvas) and shows the frame. The tick lets
 // posted events run between its steps, so a stop or a resize can arrive in
@@ -53,6 +54,10 @@ public:
     bool AnimationRunning() const { return animationRunning_; }
     std::uint16_t AnimationInterval() const { return animationInterval_; }
     void SetAnimationInterval(std::uint16_t ms);
+    // The ms between this control's frames as scheduled (the interval, or
+    // what the frame clock gave a control that follows its beat).
+    double FrameInterval() const;
+    bool FollowsBeat() const { return followsBeat_; }
     bool AnimatedComponent() const { return animatedComponent_; }
     // Largest height accepted; 0 = no limit. Lowering it below the current
     // height shrinks the control.
@@ -107,6 +112,10 @@ protected:
     bool Running() const { return animationRunning_; }
     void SetRunning(bool on);
     void SetAnimatedComponent(bool on);
+    // Frames at about AnimationInterval, placed on the beat of the frame
+    // clock (the machine's frames) so that they share its wakeups; the
+    // subclass then moves by its speed times FrameInterval.
+    void SetFollowsBeat(bool on);
     void StartAnimation();
     void StopAnimation();
     // The first step of destruction (stop, then disable the timer; no events
@@ -181,6 +190,7 @@ private:
     bool borderVisible_ = true;
     std::uint8_t borderWidth_ = 0;
     bool animationRunning_ = false;
+    bool followsBeat_ = false;
     std::uint16_t animationInterval_ = 83;
     std::uint16_t maxHeight_ = 0;
     int minimumWidth_ = 0;

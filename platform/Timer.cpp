@@ -1,13 +1,19 @@
 #include "platform/Timer.h"
 
+#include "platform/FrameClock.h"
 #include "platform/Guard.h"
 
 #include <QObject>
 #include <QTimer>
 
-TTimer::TTimer(QObject *owner) : timer_(std::make_unique<QTimer>())
+TTimer::TTimer(QObject *owner, TFrameClock *clock) : clock_(clock)
 {
     (void)owner; // the timer is freed with this object, whoever owns it
+    if (clock_) {
+        clockId_ = clock_->Add([this] { Tick(); });
+        return;
+    }
+    timer_ = std::make_unique<QTimer>();
     timer_->setTimerType(Qt::PreciseTimer);
     timer_->setSingleShot(false);
     QObject::connect(timer_.get(), &QTimer::timeout, [this] { Tick(); });
@@ -16,6 +22,10 @@ TTimer::TTimer(QObject *owner) : timer_(std::make_unique<QTimer>())
 
 TTimer::~TTimer()
 {
+    if (clock_) {
+        clock_->Remove(clockId_);
+        return;
+    }
     // The timer may be freed from inside its own tick; Qt's timer object is
     // then still emitting, so it is handed to Qt to delete later.
     timer_->stop();
@@ -45,13 +55,33 @@ void TTimer::SetOnTimer(std::function<void()> handler)
     Update();
 }
 
+void TTimer::SetFollowsBeat(bool on)
+{
+    if (on == followsBeat_)
+        return;
+    followsBeat_ = on;
+    Update();
+}
+
+double TTimer::FrameInterval() const
+{
+    return clock_ ? clock_->FrameInterval(clockId_) : double(interval_);
+}
+
 bool TTimer::Active() const
 {
-    return timer_->isActive();
+    return clock_ ? clock_->Armed(clockId_) : timer_->isActive();
 }
 
 void TTimer::Update()
 {
+    if (clock_) {
+        if (enabled_ && interval_ > 0 && onTimer_)
+            clock_->Arm(clockId_, interval_, followsBeat_);
+        else
+            clock_->Disarm(clockId_);
+        return;
+    }
     timer_->stop();
     if (enabled_ && interval_ > 0 && onTimer_)
         timer_->start(int(interval_));

@@ -123,7 +123,8 @@ int main(int argc, char **argv)
         rack->AnimationTick();
         QImage selecting = rack->AnimationBitmap()->Image().copy();
         rack->AddBall(26);
-        for (int i = 0; i < 20; ++i)
+        // 220 ms of rolling in: ten 22 ms frames of two steps each.
+        for (int i = 0; i < 10; ++i)
             rack->AnimationTick();
         QImage adding = rack->AnimationBitmap()->Image().copy();
         for (int i = 0; i < 200 && rack->Mode() == rmAdding; ++i)

@@ -130,17 +130,19 @@ TEST_F(Rack, AddedBallDropsThenRollsLeftAndLandsOnce)
     EXPECT_EQ(rack->AddingBall().X, 273 - 39);
     EXPECT_EQ(rack->AddingBall().Y, 0);
 
+    // A 22 ms frame holds two 11 ms steps.
+    EXPECT_EQ(rack->FrameInterval(), 22);
     rack->AnimationTick();
-    EXPECT_EQ(rack->AddingBall().Y, 2) << "drops by 2 first";
+    EXPECT_EQ(rack->AddingBall().Y, 4) << "drops by 2 a step first";
     EXPECT_EQ(rack->AddingBall().X, 234);
     int frames = 1;
     while (rack->AddingBall().Y < rack->BallTop()) {
         rack->AnimationTick();
         ++frames;
     }
-    EXPECT_EQ(frames, 4);
+    EXPECT_EQ(frames, 2);
     rack->AnimationTick();
-    EXPECT_EQ(rack->AddingBall().X, 229) << "then rolls left by 5";
+    EXPECT_EQ(rack->AddingBall().X, 224) << "then rolls left by 5 a step";
     for (int i = 0; i < 200 && rack->Mode() == rmAdding; ++i)
         rack->AnimationTick();
     EXPECT_EQ(rack->Mode(), rmSelecting) << "slots are left, so the spinner turns again";
@@ -151,6 +153,27 @@ TEST_F(Rack, AddedBallDropsThenRollsLeftAndLandsOnce)
     EXPECT_EQ(addedEvents, 1);
     rack->SetMode(rmNone);
     EXPECT_EQ(sortedEvents, 0);
+}
+
+// The frame in which a ball lands shows it in its slot: the window never
+// loses the ball between its last rolling frame and the next spinner frame.
+TEST_F(Rack, TheFrameABallLandsInShowsItInItsSlot)
+{
+    parent.show();
+    rack->SetMode(rmSelecting);
+    rack->AddBall(17);
+    const RackBall &slot1 = rack->Slot(1);
+    const RackBall &slot2 = rack->Slot(2);
+    const int half = rack->BallSize() / 2;
+    for (int i = 0; i < 200 && rack->Mode() == rmAdding; ++i)
+        rack->AnimationTick();
+    ASSERT_EQ(rack->Mode(), rmSelecting);
+    const QImage shown = rack->grab().toImage();
+    const QRgb ball = shown.pixel(slot1.X + half, slot1.Y + half);
+    const QRgb empty = shown.pixel(slot2.X + half, slot2.Y + half);
+    EXPECT_NE(ball, empty) << "the landed ball shows in slot 1";
+    EXPECT_EQ(ball, rack->OffscreenBitmap().Image().pixel(slot1.X + half, slot1.Y + half));
+    rack->SetMode(rmNone);
 }
 
 TEST_F(Rack, BallLandingInTheLastSlotStopsTheRack)
@@ -286,7 +309,7 @@ TEST_F(Rack, SlotCountChangesAreIgnoredWhileAnimating)
     EXPECT_TRUE(rack->AnimationRunning());
     EXPECT_EQ(rack->AnimationInterval(), 40); // the spinner
     rack->AddBall(5);
-    EXPECT_EQ(rack->AnimationInterval(), 11); // a ball rolling in
+    EXPECT_EQ(rack->AnimationInterval(), 22); // a ball rolling in
     rack->SetMode(rmSelecting);
     rack->SetNSlots(3);
     EXPECT_EQ(rack->NSlots(), 6);
@@ -389,7 +412,7 @@ TEST_F(Rack, RollingInAndSortingTakeTheSameFramesAtAnyScale)
         return counts;
     };
     const std::vector<int> one = frames(*rack, 1, 1);
-    EXPECT_GT(one[0], 30);
+    EXPECT_GT(one[0], 15);
     EXPECT_GT(one[2], 10);
     for (const double layout : {1.5, 2.0, 3.0})
         for (const double density : {1.0, 2.0}) {
