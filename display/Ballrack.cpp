@@ -19,18 +19,21 @@ int RoundEven(double v)
 }
 
 // The spinner and a ball rolling in take their frames on the frame clock's
-// beat (the machine's frames, while it runs): about every 40 and 22 ms, so
-// that every other spinner frame and every fourth frame of a ball rolling in
-// share the machine's wakeup and its paint pass. They move by their speed
-// times the time between their frames, so they look as fast whatever
-// spacing the beat gives: the spinner turns 15 degrees per 40 ms, and a ball
-// rolls in by steps of 11 ms (2 units down, then 5 to the left), as many a
-// frame as the frame's time holds, so it takes the same path in the same
-// time. A sort runs on its own 25 ms frames.
+// beat (the machine's frames, while it runs). The spinner asks for the
+// machine's default 89 ms, so it is drawn in the machine's own wakeups and
+// paint passes and costs no wakeup of its own: a pick is spent almost
+// entirely in the machine's frames. It turns 15 degrees a frame there, a step
+// that reads as turning (the pinwheel repeats every 72 degrees). A ball
+// rolling in asks for about 22 ms, so every fourth of its frames shares the
+// machine's. Both move by their speed times the time between their frames,
+// so they look as fast whatever spacing the beat gives: the spinner 15
+// degrees per 89 ms, a ball by steps of 11 ms (2 units down, then 5 to the
+// left), as many a frame as the frame's time holds, so it takes the same path
+// in the same time. A sort runs on its own 25 ms frames.
 constexpr std::uint16_t AddingInterval = 22;
 constexpr double AddingStepMs = 11;
-constexpr std::uint16_t SpinnerInterval = 40;
-constexpr double SpinnerDegreesPerMs = 15.0 / 40;
+constexpr std::uint16_t SpinnerInterval = 89;
+constexpr double SpinnerDegreesPerMs = 15.0 / 89;
 constexpr std::uint16_t SortingInterval = 25;
 } // namespace
 

@@ -307,7 +307,7 @@ TEST_F(Rack, SlotCountChangesAreIgnoredWhileAnimating)
 {
     rack->SetMode(rmSelecting);
     EXPECT_TRUE(rack->AnimationRunning());
-    EXPECT_EQ(rack->AnimationInterval(), 40); // the spinner
+    EXPECT_EQ(rack->AnimationInterval(), 89); // the spinner, on the machine's frames
     rack->AddBall(5);
     EXPECT_EQ(rack->AnimationInterval(), 22); // a ball rolling in
     rack->SetMode(rmSelecting);

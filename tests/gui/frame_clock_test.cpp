@@ -155,11 +155,11 @@ TEST(FrameClock, CoincidingFramesOfTwoControlsArePaintedInOnePass)
         EXPECT_EQ(log.passes[wakeup], 1) << "wakeup " << wakeup;
     }
     EXPECT_GE(together, 8) << log.paintsA.size() << " machine frames";
-    EXPECT_NEAR(rack->FrameInterval(), 40, 1e-9) << "the beat split in two";
+    EXPECT_NEAR(rack->FrameInterval(), 80, 1e-9) << "a spinner frame on every beat";
 }
 
-// On the machine's 89 ms beat the spinner turns by 16.6875 degrees a frame
-// at 44.5 ms; on its own by 15 degrees at 40 ms: 375 degrees a second both.
+// The spinner turns by 15 degrees a frame at 89 ms, on the machine's beat
+// (its frames are the machine's) as on its own.
 // A ball rolling in takes the path of 11 ms steps and reaches its slot in
 // the time those steps take, on its own 22 ms frames as on 22.25 ms frames.
 TEST(FrameClock, TheRackMovesAsFastOnTheBeatAsOnItsOwn)
@@ -176,11 +176,11 @@ TEST(FrameClock, TheRackMovesAsFastOnTheBeatAsOnItsOwn)
 
         rack.SetMode(rmSelecting);
         const double spacing = rack.FrameInterval();
-        EXPECT_NEAR(spacing, beatMs ? 44.5 : 40, 1e-9);
+        EXPECT_NEAR(spacing, 89, 1e-9);
         const double before = rack.Spinner()->Angle();
         rack.AnimationTick();
         rack.AnimationTick();
-        EXPECT_NEAR((rack.Spinner()->Angle() - before) / (2 * spacing), 15.0 / 40, 1e-9) << beatMs;
+        EXPECT_NEAR(rack.Spinner()->Angle() - before, 2 * 15.0, 1e-9) << beatMs;
 
         rack.AddBall(9);
         const double frameMs = rack.FrameInterval();
