@@ -22,9 +22,9 @@ int RoundEven(double v)
 // beat (the machine's frames, while it runs). The spinner asks for the
 // machine's default 89 ms, so it is drawn in the machine's own wakeups and
 // paint passes and costs no wakeup of its own: a pick is spent almost
-// entirely in the machine's frames. It turns 15 degrees a frame there, a step
-// that reads as turning (the pinwheel repeats every 72 degrees). A ball
-// rolling in asks for about 22 ms, so every fourth of its frames shares the
+// entirely in the machine's frames. It turns 15 degrees a frame there, the
+// step it always took per frame, so its frames look as they did, only
+// calmer. A ball rolling in asks for about 22 ms, so every fourth of its frames shares the
 // machine's. Both move by their speed times the time between their frames,
 // so they look as fast whatever spacing the beat gives: the spinner 15
 // degrees per 89 ms, a ball by steps of 11 ms (2 units down, then 5 to the
