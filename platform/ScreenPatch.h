@@ -1,0 +1,78 @@
+#pragma once
+// TScreenPatch: a place of a window that the display server paints by itself.
+//
+// A control that only switches between a few fixed looks in one place (the Go
+// button's caption flashing while the program is idle) can give the server
+// the finished pictures of that place once and then switch between them with
+// one small request each time. Painting the change through Qt instead costs a
+// wakeup of the event loop, a paint pass, a round trip to the server before
+// the backing store may be written and the upload of the picture: several
+// times what the program may spend while it waits for the user.
+//
+// The patch is a child window over the place, transparent to input (clicks,
+// the pointer's enter and leave go to the window beneath, as if the patch was
+// not there), whose background is one of the kept pictures. A picture is
+// taken by rendering the owner's window at the place off screen, the way Qt
+// paints it on screen, so a patch shows exactly what the window would.
+//
+// The owner keeps the pictures true: whatever may change what the window
+// shows at the place (a repaint of the owner that is not its own capture, a
+// move, a hide) must Drop the patch, after which the window shows what Qt
+// painted there again.
+//
+// X11 only, with a 24-bit true-colour window in the byte order of this
+// machine and whole-number pixel ratios; elsewhere Available() is false and
+// the owner paints as usual.
+#include <QRect>
+
+#include <cstdint>
+#include <memory>
+
+class QWidget;
+
+class TScreenPatch {
+public:
+    // A patch over part of owner (nothing is made until the first Show).
+    explicit TScreenPatch(QWidget *owner);
+    ~TScreenPatch();
+    TScreenPatch(const TScreenPatch &) = delete;
+    TScreenPatch &operator=(const TScreenPatch &) = delete;
+
+    // Whether the owner's window can have a patch now.
+    bool Available() const;
+    // The place of the patch, in the owner's coordinates. A different place
+    // drops the patch and its pictures.
+    void SetArea(const QRect &area);
+    QRect Area() const { return area_; }
+    // Takes what the owner's window shows at the place now as the look key
+    // (replacing one kept under that key). While it renders, Capturing() is
+    // true: the owner's paints then are this capture, not changes. False when
+    // no patch is available or the place is empty.
+    bool Keep(std::uint32_t key);
+    bool Has(std::uint32_t key) const;
+    // Puts the look key on the screen; false (and nothing shown) when it was
+    // not kept.
+    bool Show(std::uint32_t key);
+    // Takes the patch off the screen and forgets every picture.
+    void Drop();
+    bool Shown() const { return shown_; }
+    bool Capturing() const { return capturing_; }
+
+private:
+    struct TServer;
+    struct TLook {
+        std::uint32_t Key = 0;
+        std::uint32_t Pixmap = 0;
+    };
+    bool EnsureWindow();
+    void Forget();
+
+    QWidget *owner_;
+    QRect area_;
+    std::unique_ptr<TServer> server_;
+    // The pictures the server keeps, newest last; at most a handful.
+    TLook looks_[4];
+    int lookCount_ = 0;
+    bool shown_ = false;
+    bool capturing_ = false;
+};
