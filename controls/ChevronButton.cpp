@@ -1,8 +1,10 @@
 #include "controls/ChevronButton.h"
 
 #include "platform/Guard.h"
+#include "platform/ScreenPatch.h"
 
 #include <QKeyEvent>
+#include <QPaintEvent>
 #include <QShortcut>
 
 #include <algorithm>
@@ -20,6 +22,8 @@ TMTranBtn::TMTranBtn(QWidget *parent) : TGraphicControl(parent)
     setFocusPolicy(Qt::StrongFocus);
     shownFont_.Assign(Font());
 }
+
+TMTranBtn::~TMTranBtn() = default;
 
 void TMTranBtn::CMTextChanged()
 {
@@ -111,13 +115,68 @@ void TMTranBtn::CMFontChanged()
     const bool colourOnly = recoloured.SameAs(Font());
     shownFont_.Assign(Font());
     // A caption that only changes colour (the Go button flashing while idle)
-    // repaints the text alone, not the whole button and what lies behind it.
+    // is put on screen by the display server where it can be, else repaints
+    // the text alone, not the whole button and what lies behind it.
     if (colourOnly) {
-        update(CaptionArea());
+        if (!ShowColourOnPatch())
+            update(CaptionArea());
     } else {
         captionArea_ = QRect();
         Invalidate();
     }
+}
+
+bool TMTranBtn::ShowColourOnPatch()
+{
+    if (!isVisible())
+        return false;
+    if (!patch_)
+        patch_ = std::make_unique<TScreenPatch>(this);
+    if (!patch_->Available())
+        return false;
+    patch_->SetArea(CaptionArea());
+    const std::uint32_t key = ColorToRGB(Font().Color());
+    if (!patch_->Has(key) && !patch_->Keep(key))
+        return false;
+    return patch_->Show(key);
+}
+
+void TMTranBtn::DropPatch()
+{
+    if (!patch_ || patch_->Capturing())
+        return;
+    const bool shown = patch_->Shown();
+    patch_->Drop();
+    // Under the patch the window still holds the caption in the colour it was
+    // last painted in.
+    if (shown)
+        update(CaptionArea());
+}
+
+void TMTranBtn::paintEvent(QPaintEvent *event)
+{
+    // A repaint that is not the patch's own capture may change what the
+    // window shows under the patch.
+    DropPatch();
+    TGraphicControl::paintEvent(event);
+}
+
+void TMTranBtn::hideEvent(QHideEvent *event)
+{
+    DropPatch();
+    TGraphicControl::hideEvent(event);
+}
+
+void TMTranBtn::moveEvent(QMoveEvent *event)
+{
+    DropPatch();
+    TGraphicControl::moveEvent(event);
+}
+
+void TMTranBtn::resizeEvent(QResizeEvent *event)
+{
+    DropPatch();
+    TGraphicControl::resizeEvent(event);
 }
 
 QRect TMTranBtn::CaptionArea()

@@ -15,10 +15,12 @@
 #include "platform/Controls.h"
 
 class QShortcut;
+class TScreenPatch;
 
 #include <QImage>
 
 #include <array>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -29,6 +31,7 @@ public:
     // 30 by 30 pixels, BsNormal, transparent, black background, white
     // highlight.
     explicit TMTranBtn(QWidget *parent = nullptr);
+    ~TMTranBtn() override;
 
     BStyle BorderStyle() const { return borderStyle_; }
     void SetBorderStyle(BStyle value);
@@ -63,6 +66,10 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     // Draws the button in its present state on the canvas.
@@ -74,6 +81,11 @@ private:
     // where a change of the text colour alone shows.
     QRect CaptionArea();
     QRect MeasureCaptionArea();
+    // Shows the caption in its new colour through the screen patch, without
+    // repainting; false where no patch can be had (the caller repaints).
+    bool ShowColourOnPatch();
+    // Takes the patch off the screen: what lies under it may have changed.
+    void DropPatch();
 
     BStyle borderStyle_ = BsNormal;
     TColor bgColour_ = clBlack;
@@ -116,6 +128,11 @@ private:
     };
     TLook CurrentLook();
     std::vector<TLook> looks_;
+    // A caption that only changes colour while nothing else about the button
+    // or its background does (the Go button flashing while idle) is shown by
+    // the display server from a picture per colour, taken at the first change
+    // to that colour; any other repaint of the button drops the pictures.
+    std::unique_ptr<TScreenPatch> patch_;
 };
 
 // A chevron button as the windows use it: opaque in the colour given, white
