@@ -25,9 +25,12 @@ env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$tmp/lotora" >"$tmp/out" 2
 [ "$(wc -l <"$tmp/err")" = 1 ] || fail "no display: not one line: $(cat "$tmp/err")"
 grep -q "no display" "$tmp/err" || fail "no display: $(cat "$tmp/err")"
 
-# A display that is named but not there: still one line, no abort.
+# A display that is named but not there (a number no X server on this
+# machine holds): still one line, no abort.
+absent=93
+while [ -e "/tmp/.X11-unix/X$absent" ] || [ -e "/tmp/.X$absent-lock" ]; do absent=$((absent + 1)); done
 rc=0
-env -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM DISPLAY=:93 "$tmp/lotora" >"$tmp/out" 2>"$tmp/err" || rc=$?
+timeout 30 env -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM DISPLAY=":$absent" "$tmp/lotora" >"$tmp/out" 2>"$tmp/err" || rc=$?
 [ "$rc" = 1 ] || fail "unreachable display: status $rc"
 [ "$(wc -l <"$tmp/err")" = 1 ] || fail "unreachable display: not one line: $(cat "$tmp/err")"
 grep -q "cannot be reached" "$tmp/err" || fail "unreachable display: $(cat "$tmp/err")"
