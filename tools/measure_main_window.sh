@@ -4,8 +4,10 @@
 #     the median of 5 starts, beside that of a minimal Qt 6 main window
 #     (tools/ref_main_window.cpp, built here) started and timed the same way
 #     in the same run, and their ratio,
-#   - CPU time per second of wall time while idle and during one whole pick
-#     at the settings of the current profile (the defaults when none is saved),
+#   - CPU time per second of wall time while idle (beside the minimal window
+#     flashing a label, and woken every 400 ms to change nothing) and during
+#     one whole pick at the settings of the current profile (the defaults
+#     when none is saved),
 #   - peak resident memory (VmHWM).
 # Needs Xvfb, openbox (or none: --no-wm), xdotool and xwininfo.
 #
@@ -168,6 +170,17 @@ sleep "$idle_secs"
 c1=$(cpu_ns "$refapp"); w1=$(now)
 flashing=$(echo "100 * ($c1 - $c0) / 1000000000 / ($w1 - $w0)" | bc -l | xargs printf '%.3f')
 kill "$refapp"; wait "$refapp" 2>/dev/null || true
+# The same window woken every 400 ms to change nothing: the floor of any idle
+# program that shows a change every 400 ms.
+QT_QPA_PLATFORM=xcb "$ref" --wake >/dev/null 2>&1 &
+refapp=$!
+pids+=("$refapp")
+sleep 2
+c0=$(cpu_ns "$refapp"); w0=$(now)
+sleep "$idle_secs"
+c1=$(cpu_ns "$refapp"); w1=$(now)
+waking=$(echo "100 * ($c1 - $c0) / 1000000000 / ($w1 - $w0)" | bc -l | xargs printf '%.3f')
+kill "$refapp"; wait "$refapp" 2>/dev/null || true
 
 # The instance the rest is measured on.
 start_and_wait "$work/lotora" "Number Lotora"
@@ -180,6 +193,7 @@ c1=$(cpu_ns "$app"); w1=$(now)
 echo "idle CPU: $(echo "100 * ($c1 - $c0) / 1000000000 / ($w1 - $w0)" | bc -l | xargs printf '%.3f') % of one core" \
      "over $(echo "$w1 - $w0" | bc -l | xargs printf '%.1f') s"
 echo "idle CPU of the minimal Qt 6 window flashing its text every 400 ms: $flashing %"
+echo "idle CPU of the minimal Qt 6 window woken every 400 ms, changing nothing: $waking %"
 
 # 3. One whole pick: click Go, wait for the picked-numbers window.
 read -r gx gy < <(echo "665 236")

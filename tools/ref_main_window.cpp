@@ -6,6 +6,8 @@
 // With --flash a small "Go" label where the main window has its Go button
 // changes colour between red and black every 400 ms, as that button does
 // while idle: the yardstick for the idle CPU of a window flashing a caption.
+// With --wake a timer wakes the window every 400 ms and changes nothing: the
+// least any program pays that shows something new every 400 ms.
 #include <QApplication>
 #include <QLabel>
 #include <QMainWindow>
@@ -33,6 +35,9 @@ int main(int argc, char **argv)
             p.setColor(QPalette::WindowText, red ? Qt::red : Qt::black);
             go->setPalette(p);
         });
+        flasher.start(400);
+    } else if (argc > 1 && std::strcmp(argv[1], "--wake") == 0) {
+        QObject::connect(&flasher, &QTimer::timeout, [] {});
         flasher.start(400);
     }
     w.show();
