@@ -93,6 +93,19 @@ TMTranBtn *MakeButton(QWidget *parent, const char *name, int l, int t, const cha
 }
 } // namespace
 
+namespace {
+// The window's own text; also the controls' default font (TFont), which the
+// tickets' numbers and the buttons' captions are drawn in.
+const QString kWindowFontFamily = QStringLiteral("Arial");
+// The status line.
+const QString kStatusFontFamily = QStringLiteral("MS Sans Serif");
+} // namespace
+
+QStringList Tfrm_lotora::FontFamilies()
+{
+    return {kWindowFontFamily, kStatusFontFamily};
+}
+
 Tfrm_lotora::Tfrm_lotora(QWidget *parent) : QWidget(parent, Qt::Window)
 {
     setObjectName("frm_lotora");
@@ -106,7 +119,7 @@ Tfrm_lotora::Tfrm_lotora(QWidget *parent) : QWidget(parent, Qt::Window)
     QPalette pal = palette();
     pal.setColor(QPalette::Window, ColorToQColor(clBtnFace));
     setPalette(pal);
-    QFont f("Arial");
+    QFont f(kWindowFontFamily);
     f.setPixelSize(13);
     setFont(f);
     SetHelpContext(this, 1);
@@ -207,7 +220,7 @@ Tfrm_lotora::Tfrm_lotora(QWidget *parent) : QWidget(parent, Qt::Window)
     pnl_status->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     pnl_status->setIndent(4);
     {
-        QFont sf("MS Sans Serif");
+        QFont sf(kStatusFontFamily);
         sf.setPixelSize(11);
         pnl_status->setFont(sf);
     }

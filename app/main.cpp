@@ -19,6 +19,7 @@
 #include "core/lang/language.h"
 #include "options/options.h"
 #include "platform/Dialogs.h"
+#include "platform/FontWarmUp.h"
 #include "platform/Guard.h"
 #include "core/platform/Memory.h"
 #include "core/platform/ProgramFolder.h"
@@ -52,6 +53,9 @@ try {
                      settings.c_str());
         return 0;
     }
+    // The font database loads on a worker while the main thread reads the
+    // catalogue and the pictures and builds the window.
+    TFontWarmUp fonts(Tfrm_lotora::FontFamilies());
 
     // A settings file that cannot be written is reported once, never
     // silently lost.
@@ -69,6 +73,7 @@ try {
         // before the other windows are built, so it does not wait for them.
         mainWindow.show();
         QCoreApplication::processEvents();
+        fonts.Wait();
         Tfrm_options options(&mainWindow);
         TAboutBox about(&mainWindow);
         TfrmPicked picked;
