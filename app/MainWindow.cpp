@@ -124,13 +124,11 @@ Tfrm_lotora::Tfrm_lotora(QWidget *parent) : QWidget(parent, Qt::Window)
     setFont(f);
     SetHelpContext(this, 1);
 
-    ticket_serving = new TLotteryTicket(nullptr);
-    ticket_serving->setObjectName("ticket_serving");
-    ticket_serving->SetHint("balls waiting to be dropped");
-    ApplyTicketStartValues(ticket_serving, this, 8, 8);
-
     // The machine and the rack are drawn once, when they are set up, not
-    // after each of their start values.
+    // after each of their start values. They are made before the tickets,
+    // whose first text measuring needs the font database, so that it has
+    // that much longer to load on its worker (platform/FontWarmUp.h). No
+    // control overlaps another, so the order changes nothing drawn.
     LotteryMachine1 = new TLotteryMachine(this);
     LotteryMachine1->SetDrawEnabled(false);
     LotteryMachine1->setObjectName("LotteryMachine1");
@@ -176,6 +174,11 @@ Tfrm_lotora::Tfrm_lotora(QWidget *parent) : QWidget(parent, Qt::Window)
     BallRack1->OnClick = [this] { BallRack1Click(); };
     BallRack1->OnSortingFinished = [this](TBallRack *) { BallRack1SortingFinished(); };
     BallRack1->OnAddingFinished = [this](TBallRack *) { BallRack1AddingFinished(); };
+
+    ticket_serving = new TLotteryTicket(nullptr);
+    ticket_serving->setObjectName("ticket_serving");
+    ticket_serving->SetHint("balls waiting to be dropped");
+    ApplyTicketStartValues(ticket_serving, this, 8, 8);
 
     ticket_receiving = new TLotteryTicket(nullptr);
     ticket_receiving->setObjectName("ticket_receiving");
