@@ -46,6 +46,11 @@ try {
     QApplication &app = *application;
     QApplication::setApplicationName("Number Lotora");
 
+    // The font database loads on a worker while the main thread looks for
+    // another copy, reads the catalogue and the pictures and builds the
+    // window. (A second copy that hands over waits for it as it ends.)
+    TFontWarmUp fonts(Tfrm_lotora::FontFamilies());
+
     const std::string settings = ConfigFolder() + TLotteryPrefs::DefaultFileName;
     TSingleInstance instance(QString::fromStdString(settings));
     if (!instance.Claim()) {
@@ -53,9 +58,6 @@ try {
                      settings.c_str());
         return 0;
     }
-    // The font database loads on a worker while the main thread reads the
-    // catalogue and the pictures and builds the window.
-    TFontWarmUp fonts(Tfrm_lotora::FontFamilies());
 
     // A settings file that cannot be written is reported once, never
     // silently lost.

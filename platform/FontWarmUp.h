@@ -15,13 +15,13 @@
 // and hands nothing back. What it leaves warmer is shared by every thread:
 // fontconfig's configuration, Qt's list of families and, for each family
 // given, its list of fallback families. The fonts it opens stay in its own
-// thread's font cache and go with it. Wait() joins it; the destructor does
-// too, so the worker never outlives the application object.
+// thread's font cache and go with it when it ends. Wait() joins it; the
+// destructor does too, so the worker never outlives the application object.
+// It is a plain std::thread (Qt adopts it at its first Qt call) so that the
+// join is one a thread checker sees.
 #include <QStringList>
 
-#include <memory>
-
-class QThread;
+#include <thread>
 
 class TFontWarmUp
 {
@@ -37,5 +37,5 @@ public:
     void Wait();
 
 private:
-    std::unique_ptr<QThread> worker_;
+    std::thread worker_;
 };
