@@ -93,6 +93,19 @@ TMTranBtn *MakeButton(QWidget *parent, const char *name, int l, int t, const cha
 }
 } // namespace
 
+namespace {
+// The window's own text; also the controls' default font (TFont), which the
+// tickets' numbers and the buttons' captions are drawn in.
+const QString kWindowFontFamily = QStringLiteral("Arial");
+// The status line.
+const QString kStatusFontFamily = QStringLiteral("MS Sans Serif");
+} // namespace
+
+QStringList Tfrm_lotora::FontFamilies()
+{
+    return {kWindowFontFamily, kStatusFontFamily};
+}
+
 Tfrm_lotora::Tfrm_lotora(QWidget *parent) : QWidget(parent, Qt::Window)
 {
     setObjectName("frm_lotora");
@@ -106,18 +119,16 @@ Tfrm_lotora::Tfrm_lotora(QWidget *parent) : QWidget(parent, Qt::Window)
     QPalette pal = palette();
     pal.setColor(QPalette::Window, ColorToQColor(clBtnFace));
     setPalette(pal);
-    QFont f("Arial");
+    QFont f(kWindowFontFamily);
     f.setPixelSize(13);
     setFont(f);
     SetHelpContext(this, 1);
 
-    ticket_serving = new TLotteryTicket(nullptr);
-    ticket_serving->setObjectName("ticket_serving");
-    ticket_serving->SetHint("balls waiting to be dropped");
-    ApplyTicketStartValues(ticket_serving, this, 8, 8);
-
     // The machine and the rack are drawn once, when they are set up, not
-    // after each of their start values.
+    // after each of their start values. They are made before the tickets,
+    // whose first text measuring needs the font database, so that it has
+    // that much longer to load on its worker (platform/FontWarmUp.h). No
+    // control overlaps another, so the order changes nothing drawn.
     LotteryMachine1 = new TLotteryMachine(this);
     LotteryMachine1->SetDrawEnabled(false);
     LotteryMachine1->setObjectName("LotteryMachine1");
@@ -164,6 +175,11 @@ Tfrm_lotora::Tfrm_lotora(QWidget *parent) : QWidget(parent, Qt::Window)
     BallRack1->OnSortingFinished = [this](TBallRack *) { BallRack1SortingFinished(); };
     BallRack1->OnAddingFinished = [this](TBallRack *) { BallRack1AddingFinished(); };
 
+    ticket_serving = new TLotteryTicket(nullptr);
+    ticket_serving->setObjectName("ticket_serving");
+    ticket_serving->SetHint("balls waiting to be dropped");
+    ApplyTicketStartValues(ticket_serving, this, 8, 8);
+
     ticket_receiving = new TLotteryTicket(nullptr);
     ticket_receiving->setObjectName("ticket_receiving");
     ticket_receiving->SetHint("balls that have been dropped");
@@ -207,7 +223,7 @@ Tfrm_lotora::Tfrm_lotora(QWidget *parent) : QWidget(parent, Qt::Window)
     pnl_status->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     pnl_status->setIndent(4);
     {
-        QFont sf("MS Sans Serif");
+        QFont sf(kStatusFontFamily);
         sf.setPixelSize(11);
         pnl_status->setFont(sf);
     }

@@ -10,6 +10,7 @@
 
 #include <QPointer>
 #include <QRect>
+#include <QStringList>
 #include <QWidget>
 
 #include <cstdint>
@@ -36,6 +37,10 @@ class Tfrm_lotora : public QWidget, private TPickView {
 public:
     explicit Tfrm_lotora(QWidget *parent = nullptr);
     ~Tfrm_lotora() override;
+
+    // The font families the window's text is drawn in, so start-up can load
+    // them on a worker thread before the window is made.
+    static QStringList FontFamilies();
 
     // The windows the main window opens; created after it at start-up.
     void SetWindows(Tfrm_options *options, TAboutBox *about, TfrmPicked *picked);

@@ -19,6 +19,7 @@
 #include "core/lang/language.h"
 #include "options/options.h"
 #include "platform/Dialogs.h"
+#include "platform/FontWarmUp.h"
 #include "platform/Guard.h"
 #include "core/platform/Memory.h"
 #include "core/platform/ProgramFolder.h"
@@ -45,6 +46,11 @@ try {
     QApplication &app = *application;
     QApplication::setApplicationName("Number Lotora");
 
+    // The font database loads on a worker while the main thread looks for
+    // another copy, reads the catalogue and the pictures and builds the
+    // window. (A second copy that hands over waits for it as it ends.)
+    TFontWarmUp fonts(Tfrm_lotora::FontFamilies());
+
     const std::string settings = ConfigFolder() + TLotteryPrefs::DefaultFileName;
     TSingleInstance instance(QString::fromStdString(settings));
     if (!instance.Claim()) {
@@ -69,6 +75,7 @@ try {
         // before the other windows are built, so it does not wait for them.
         mainWindow.show();
         QCoreApplication::processEvents();
+        fonts.Wait();
         Tfrm_options options(&mainWindow);
         TAboutBox about(&mainWindow);
         TfrmPicked picked;

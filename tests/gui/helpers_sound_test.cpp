@@ -6,6 +6,7 @@
 // role through LOTORA_SOUND_ROLE) with the environment pointing at the
 // server under test.
 #include "desktop/Desktop.h"
+#include "tests/gui/child_process.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -33,27 +34,14 @@ QString Role()
 }
 
 // Runs this test program (or a copy of it) again for one test in the given
-// role; true when the child passed. The child is killed after 30 s so a hang
-// cannot stall the run.
+// role; true when the child passed.
 bool RunChild(const char *test, const QString &role, QProcessEnvironment env, QString *output,
               const QString &program = QCoreApplication::applicationFilePath())
 {
     env.insert("LOTORA_SOUND_ROLE", role);
-    QProcess child;
     // Somewhere else than the program's folder, so the sounds' bare names
     // must be found beside the program.
-    child.setWorkingDirectory(env.value("XDG_RUNTIME_DIR"));
-    child.setProcessEnvironment(env);
-    child.setProcessChannelMode(QProcess::MergedChannels);
-    child.start(program, {QString("--gtest_filter=") + test, "--gtest_brief=1"});
-    if (!child.waitForFinished(30000)) {
-        child.kill();
-        child.waitForFinished();
-        *output = "child hung: " + QString::fromLocal8Bit(child.readAll());
-        return false;
-    }
-    *output = QString::fromLocal8Bit(child.readAll());
-    return child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0;
+    return RunTestChild(test, env, output, program, env.value("XDG_RUNTIME_DIR"));
 }
 
 // A private PulseAudio server with one null sink, and a recorder of its
