@@ -158,29 +158,28 @@ echo "CPU used until viewable: $(printf '%.3f' "$lotc") s vs $(printf '%.3f' "$r
      "ratio $(echo "$lotc / $rfc" | bc -l | xargs printf '%.2f')" \
      "(timed by $([ -n "$watch" ] && echo "the X server's map events" || echo "polling"))"
 
-# The minimal window flashing its line of text every 400 ms: what a flashing
-# caption costs Qt at the least, measured alongside the idle program.
+# The minimal window's idle CPU (% of a core) over idle_secs, started with
+# the given option, into $ref_idle_cpu (not in a subshell, so that the clean-up
+# knows the window).
 idle_secs=20
-QT_QPA_PLATFORM=xcb "$ref" --flash >/dev/null 2>&1 &
-refapp=$!
-pids+=("$refapp")
-sleep 2
-c0=$(cpu_ns "$refapp"); w0=$(now)
-sleep "$idle_secs"
-c1=$(cpu_ns "$refapp"); w1=$(now)
-flashing=$(echo "100 * ($c1 - $c0) / 1000000000 / ($w1 - $w0)" | bc -l | xargs printf '%.3f')
-kill "$refapp"; wait "$refapp" 2>/dev/null || true
-# The same window woken every 400 ms to change nothing: the floor of any idle
-# program that shows a change every 400 ms.
-QT_QPA_PLATFORM=xcb "$ref" --wake >/dev/null 2>&1 &
-refapp=$!
-pids+=("$refapp")
-sleep 2
-c0=$(cpu_ns "$refapp"); w0=$(now)
-sleep "$idle_secs"
-c1=$(cpu_ns "$refapp"); w1=$(now)
-waking=$(echo "100 * ($c1 - $c0) / 1000000000 / ($w1 - $w0)" | bc -l | xargs printf '%.3f')
-kill "$refapp"; wait "$refapp" 2>/dev/null || true
+ref_idle() {
+  QT_QPA_PLATFORM=xcb "$ref" "$1" >/dev/null 2>&1 &
+  local refapp=$!
+  pids+=("$refapp")
+  sleep 2
+  local c0 w0 c1 w1
+  c0=$(cpu_ns "$refapp"); w0=$(now)
+  sleep "$idle_secs"
+  c1=$(cpu_ns "$refapp"); w1=$(now)
+  kill "$refapp"; wait "$refapp" 2>/dev/null || true
+  ref_idle_cpu=$(echo "100 * ($c1 - $c0) / 1000000000 / ($w1 - $w0)" | bc -l | xargs printf '%.3f')
+}
+# Flashing its line of text every 400 ms: what a flashing caption costs Qt
+# at the least, measured alongside the idle program.
+ref_idle --flash; flashing=$ref_idle_cpu
+# Woken every 400 ms to change nothing: the floor of any idle program that
+# shows a change every 400 ms.
+ref_idle --wake; waking=$ref_idle_cpu
 
 # The instance the rest is measured on.
 start_and_wait "$work/lotora" "Number Lotora"
