@@ -4,7 +4,6 @@
 #include "platform/ScreenPatch.h"
 
 #include <QKeyEvent>
-#include <QPaintEvent>
 #include <QShortcut>
 
 #include <algorithm>
@@ -153,30 +152,22 @@ void TMTranBtn::DropPatch()
         update(CaptionArea());
 }
 
-void TMTranBtn::paintEvent(QPaintEvent *event)
+bool TMTranBtn::event(QEvent *event)
 {
-    // A repaint that is not the patch's own capture may change what the
-    // window shows under the patch.
-    DropPatch();
-    TGraphicControl::paintEvent(event);
-}
-
-void TMTranBtn::hideEvent(QHideEvent *event)
-{
-    DropPatch();
-    TGraphicControl::hideEvent(event);
-}
-
-void TMTranBtn::moveEvent(QMoveEvent *event)
-{
-    DropPatch();
-    TGraphicControl::moveEvent(event);
-}
-
-void TMTranBtn::resizeEvent(QResizeEvent *event)
-{
-    DropPatch();
-    TGraphicControl::resizeEvent(event);
+    // A repaint that is not the patch's own capture, a move or a hide may
+    // change what the window shows under the patch (a resize changes the
+    // caption's place, which drops it too).
+    switch (event->type()) {
+    case QEvent::Paint:
+    case QEvent::Move:
+    case QEvent::Resize:
+    case QEvent::Hide:
+        DropPatch();
+        break;
+    default:
+        break;
+    }
+    return TGraphicControl::event(event);
 }
 
 QRect TMTranBtn::CaptionArea()

@@ -12,7 +12,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <iterator>
 
 namespace {
 
@@ -136,9 +135,13 @@ void TScreenPatch::SetArea(const QRect &area)
     area_ = area;
 }
 
+namespace {
+constexpr std::size_t kKeptLooks = 4;
+}
+
 bool TScreenPatch::Has(std::uint32_t key) const
 {
-    return std::any_of(looks_, looks_ + lookCount_, [key](const TLook &l) { return l.Key == key; });
+    return std::any_of(looks_.begin(), looks_.end(), [key](const TLook &l) { return l.Key == key; });
 }
 
 bool TScreenPatch::Keep(std::uint32_t key)
@@ -171,24 +174,21 @@ bool TScreenPatch::Keep(std::uint32_t key)
 
     // The same key is replaced; beyond the room the oldest goes. A pixmap
     // freed while it is the patch's background stays until that changes.
-    TLook *end = looks_ + lookCount_;
-    TLook *old = std::find_if(looks_, end, [key](const TLook &l) { return l.Key == key; });
-    if (old == end && lookCount_ == int(std::size(looks_)))
-        old = looks_;
-    if (old != end) {
+    auto old = std::find_if(looks_.begin(), looks_.end(), [key](const TLook &l) { return l.Key == key; });
+    if (old == looks_.end() && looks_.size() == kKeptLooks)
+        old = looks_.begin();
+    if (old != looks_.end()) {
         xcb_free_pixmap(c, old->Pixmap);
-        std::rotate(old, old + 1, end);
-        --lookCount_;
+        looks_.erase(old);
     }
-    looks_[lookCount_++] = TLook{key, pixmap};
+    looks_.push_back(TLook{key, pixmap});
     return true;
 }
 
 bool TScreenPatch::Show(std::uint32_t key)
 {
-    const TLook *end = looks_ + lookCount_;
-    const TLook *look = std::find_if(static_cast<const TLook *>(looks_), end, [key](const TLook &l) { return l.Key == key; });
-    if (look == end || !EnsureWindow())
+    const auto look = std::find_if(looks_.begin(), looks_.end(), [key](const TLook &l) { return l.Key == key; });
+    if (look == looks_.end() || !EnsureWindow())
         return false;
     xcb_connection_t *c = X11Connection();
     QWidget *top = owner_->window();
@@ -221,10 +221,10 @@ void TScreenPatch::Drop()
 void TScreenPatch::Forget()
 {
     xcb_connection_t *c = X11Connection();
-    if (c && lookCount_ > 0) {
-        for (int i = 0; i < lookCount_; ++i)
-            xcb_free_pixmap(c, looks_[i].Pixmap);
+    if (c && !looks_.empty()) {
+        for (const TLook &look : looks_)
+            xcb_free_pixmap(c, look.Pixmap);
         xcb_flush(c);
     }
-    lookCount_ = 0;
+    looks_.clear();
 }

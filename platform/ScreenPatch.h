@@ -27,6 +27,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 class QWidget;
 
@@ -71,8 +72,7 @@ private:
     QRect area_;
     std::unique_ptr<TServer> server_;
     // The pictures the server keeps, newest last; at most a handful.
-    TLook looks_[4];
-    int lookCount_ = 0;
+    std::vector<TLook> looks_;
     bool shown_ = false;
     bool capturing_ = false;
 };
