@@ -55,6 +55,7 @@ void TRetainedCanvas::ShutDownAnimation()
 {
     if (shutDown_)
         return;
+    DropDirectFrames();
     if (animationTimer_) {
         StopAnimation();
         // No event processing here: a control is often destroyed by its
@@ -374,6 +375,9 @@ void TRetainedCanvas::StartAnimation()
         return;
     animationRunning_ = true;
     stopRequested_ = false;
+    // The frames go to the screen at once where the window system lets
+    // them (see TControlBase::SetDirectFrames).
+    SetDirectFrames(true);
     animationTimer_->SetInterval(animationInterval_);
     animationTimer_->SetEnabled(true);
     ProcessPending();
@@ -383,6 +387,7 @@ void TRetainedCanvas::StopAnimation()
 {
     animationRunning_ = false;
     stopRequested_ = true;
+    SetDirectFrames(false);
     AnimationStopped();
 }
 

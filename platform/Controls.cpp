@@ -1,6 +1,7 @@
 #include "platform/Controls.h"
 
 #include "platform/Guard.h"
+#include "platform/ScreenPatch.h"
 
 #include <QEnterEvent>
 #include <QMouseEvent>
@@ -144,6 +145,9 @@ void TControlBase::ShowCanvas()
     if (painting_)
         return;
     surfaceFresh_ = true;
+    // A shown patch shows the new canvas at once; Qt's picture follows.
+    if (OnPatch() && !PutOnPatch(QRect()))
+        LeavePatch();
     update();
 }
 
@@ -161,10 +165,100 @@ void TControlBase::ShowImage(QImage &image, const QRect &area)
     if (painting_)
         return;
     surfaceFresh_ = true;
+    if (directFrames_ && PutOnPatch(area)) {
+        backingStale_ = true;
+        return;
+    }
+    if (OnPatch() || backingStale_) {
+        LeavePatch();
+        update();
+        return;
+    }
     if (area.isNull())
         update();
     else
         update(area);
+}
+
+bool TControlBase::OnPatch() const
+{
+    return patch_ && patch_->Shown();
+}
+
+void TControlBase::SetDirectFrames(bool on)
+{
+    directFrames_ = on;
+    if (on) {
+        dropAfterPaint_ = false;
+        return;
+    }
+    if (!OnPatch())
+        return;
+    if (!backingStale_ || !isVisible()) {
+        LeavePatch();
+        return;
+    }
+    // The last picture into Qt's backing store first (under the patch,
+    // unseen); the patch goes once that is on screen.
+    surfaceFresh_ = true;
+    dropAfterPaint_ = true;
+    update();
+}
+
+void TControlBase::DropDirectFrames()
+{
+    directFrames_ = false;
+    dropAfterPaint_ = false;
+    backingStale_ = false;
+    if (patch_)
+        patch_->Drop();
+}
+
+bool TControlBase::PutOnPatch(const QRect &area)
+{
+    if (!opaque_ || !isVisible())
+        return false;
+    if (!patch_)
+        patch_ = std::make_unique<TScreenPatch>(this);
+    // The canvas goes to the screen pixel for pixel: only at the window's
+    // own pixel ratio.
+    if (!patch_->Available() || surfaceScale_ != window()->devicePixelRatioF())
+        return false;
+    EnsureSurface();
+    canvas_.EndPaint();
+    patch_->SetArea(rect());
+    const int scale = int(std::lround(surfaceScale_));
+    const QRect changed = area.isEmpty() ? surface_.rect()
+                                         : QRect(area.topLeft() * scale, area.size() * scale);
+    return patch_->ShowPicture(surface_, changed);
+}
+
+void TControlBase::LeavePatch()
+{
+    dropAfterPaint_ = false;
+    if (OnPatch())
+        patch_->Drop();
+    if (!backingStale_)
+        return;
+    backingStale_ = false;
+    // The canvas is what showed, unless the control has a new size since.
+    if (surface_.size() == QSize(SurfacePixels(width()), SurfacePixels(height())))
+        surfaceFresh_ = true;
+    update();
+}
+
+bool TControlBase::event(QEvent *e)
+{
+    switch (e->type()) {
+    case QEvent::Move:
+    case QEvent::Resize:
+    case QEvent::Hide:
+        LeavePatch();
+        break;
+    default:
+        break;
+    }
+    return QWidget::event(e);
 }
 
 void TControlBase::MouseDown(TMouseButton button, TShiftState shift, int x, int y)
@@ -237,6 +331,7 @@ void TControlBase::SimulateMouseUp(TMouseButton button, TShiftState shift, int x
 
 void TControlBase::paintEvent(QPaintEvent *)
 {
+    bool patchFailed = false;
     Guarded([&] {
         EnsureSurface();
         if (!surfaceFresh_) {
@@ -246,10 +341,25 @@ void TControlBase::paintEvent(QPaintEvent *)
             }
             painting_ = true;
             Paint();
+            painting_ = false;
+            // The patch shows the canvas as Qt does.
+            if (OnPatch() && !PutOnPatch(QRect()))
+                dropAfterPaint_ = patchFailed = true;
         }
     });
     painting_ = false;
     surfaceFresh_ = false;
+    backingStale_ = false;
+    if (dropAfterPaint_) {
+        // After this paint pass has put the picture on screen beneath.
+        dropAfterPaint_ = false;
+        QMetaObject::invokeMethod(
+            this, [this, patchFailed] {
+                if ((!directFrames_ || patchFailed) && !backingStale_ && patch_)
+                    patch_->Drop();
+            },
+            Qt::QueuedConnection);
+    }
     canvas_.EndPaint();
     QPainter p(this);
     if (surfaceScale_ != 1.0) {

@@ -27,7 +27,10 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <string>
+
+class TScreenPatch;
 
 enum TMouseButton { mbLeft, mbRight, mbMiddle };
 
@@ -95,6 +98,20 @@ public:
     // pixels, no copy); any other is copied. With an area given, only that
     // part is repainted: the caller knows the rest is unchanged.
     void ShowImage(QImage &image, const QRect &area = QRect());
+    // Frames straight to the screen. While on, what ShowImage shows goes to
+    // the display server at once, through a screen patch over the control
+    // (platform/ScreenPatch.h), instead of through Qt's repaint: no paint
+    // pass and no round trip to the server per frame. Qt's picture of the
+    // control is repainted only when something else asks for it, and when
+    // the frames end: switched off, the control is repainted with its last
+    // picture and the patch goes once that is on screen. A move, resize or
+    // hide drops the patch at once (the next frame puts it up again). Only
+    // an opaque control drawn at its window's whole-number pixel ratio on
+    // X11 has a patch; any other shows its frames through Qt as before.
+    void SetDirectFrames(bool on);
+    bool DirectFrames() const { return directFrames_; }
+    // Whether the control shows through its patch now.
+    bool OnPatch() const;
     // Device pixels of the canvas per logical pixel of the control (1 unless
     // the control draws at the screen's pixel density; clamped to 0.25-8):
     // the canvas is then the control's size times the scale, shown 1:1 on a
@@ -134,7 +151,12 @@ protected:
     virtual void CMEnabledChanged() { Invalidate(); }
     virtual void CMTextChanged() { Invalidate(); }
 
+    // Takes the patch off at once, Qt's picture as it is (for a control on
+    // its way out).
+    void DropDirectFrames();
+
     // Qt's side.
+    bool event(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
@@ -146,6 +168,11 @@ protected:
 
 private:
     void EnsureSurface();
+    // Puts the area (control pixels; empty is all) of the canvas on the
+    // patch; false where there can be no patch.
+    bool PutOnPatch(const QRect &area);
+    // Drops a shown patch and has Qt paint what it showed.
+    void LeavePatch();
     void PressAt(TMouseButton button, TShiftState shift, int x, int y, bool dbl);
     void ReleaseAt(TMouseButton button, TShiftState shift, int x, int y);
 
@@ -162,6 +189,12 @@ private:
     std::string caption_;
     QImage surface_;
     TCanvas canvas_;
+    std::unique_ptr<TScreenPatch> patch_;
+    bool directFrames_ = false;
+    // Qt's picture of the control is older than the patch's.
+    bool backingStale_ = false;
+    // The patch goes once Qt has painted the control.
+    bool dropAfterPaint_ = false;
 };
 
 class TCustomControl : public TControlBase {

@@ -1,5 +1,6 @@
 #include "platform/ScreenPatch.h"
 
+#include <QAbstractEventDispatcher>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPointer>
@@ -7,11 +8,18 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <xcb/shm.h>
 #include <xcb/xcb.h>
+#include <xcb/xcbext.h>
+
+#include <sys/ipc.h>
+#include <sys/shm.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
+#include <deque>
 
 namespace {
 
@@ -52,6 +60,75 @@ bool TakesRgb32(xcb_connection_t *c, std::uint8_t depth, xcb_visualid_t visual)
     return false;
 }
 
+// What the server has done of the shared-memory puts. A put's segment may
+// be written again only once the server has read it; the X server runs
+// requests in order, so the answer to any request sent after the put says
+// so. One such fence (GetInputFocus, the cheapest request with an answer)
+// closes each round of puts, sent with them when the event loop is about to
+// sleep: the frames of all controls in one wakeup cost one write and one
+// answer, and nothing ever waits for it.
+class TServerFences {
+public:
+    static TServerFences &Shared()
+    {
+        static TServerFences fences;
+        return fences;
+    }
+
+    // A put went into the output buffer (not yet sent).
+    void Put()
+    {
+        open_ = true;
+        if (!hooked_) {
+            // The main thread's dispatcher, for as long as the application
+            // lives.
+            if (auto *dispatcher = QAbstractEventDispatcher::instance(qGuiApp->thread())) {
+                QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, qGuiApp, [] { Shared().Close(); });
+                hooked_ = true;
+            }
+        }
+    }
+
+    // Whether the server has finished the request sent as sequence.
+    bool Done(unsigned sequence)
+    {
+        xcb_connection_t *c = X11Connection();
+        while (c && !fences_.empty()) {
+            void *reply = nullptr;
+            xcb_generic_error_t *error = nullptr;
+            if (!xcb_poll_for_reply(c, fences_.front(), &reply, &error))
+                break;
+            std::free(reply);
+            std::free(error);
+            doneUpTo_ = fences_.front();
+            anyDone_ = true;
+            fences_.pop_front();
+        }
+        // Sequence numbers wrap: compared by their difference.
+        return anyDone_ && std::int32_t(doneUpTo_ - sequence) >= 0;
+    }
+
+    // Sends the round of puts with its fence.
+    void Close()
+    {
+        xcb_connection_t *c = X11Connection();
+        if (!open_ || !c)
+            return;
+        open_ = false;
+        // A fence per round; none piled on a server that stopped answering.
+        if (fences_.size() < 64)
+            fences_.push_back(xcb_get_input_focus(c).sequence);
+        xcb_flush(c);
+    }
+
+private:
+    std::deque<unsigned> fences_;
+    unsigned doneUpTo_ = 0;
+    bool anyDone_ = false;
+    bool open_ = false;
+    bool hooked_ = false;
+};
+
 // Sets a flag for as long as it lives.
 struct TFlagScope {
     explicit TFlagScope(bool &flag) : flag_(flag) { flag_ = true; }
@@ -78,6 +155,7 @@ TScreenPatch::TScreenPatch(QWidget *owner) : owner_(owner) {}
 TScreenPatch::~TScreenPatch()
 {
     Drop();
+    FreeShared();
     if (server_ && server_->Window)
         delete server_->Window.data();
 }
@@ -190,24 +268,183 @@ bool TScreenPatch::Show(std::uint32_t key)
     const auto look = std::find_if(looks_.begin(), looks_.end(), [key](const TLook &l) { return l.Key == key; });
     if (look == looks_.end() || !EnsureWindow())
         return false;
+    ShowBackground(look->Pixmap, QRect());
+    xcb_flush(X11Connection());
+    return true;
+}
+
+bool TScreenPatch::ShowPicture(const QImage &picture, QRect changed)
+{
+    if (area_.isEmpty() || picture.format() != QImage::Format_RGB32 || !Available() || !EnsureWindow())
+        return false;
+    const int ratio = int(std::lround(owner_->window()->devicePixelRatioF()));
+    if (picture.size() != area_.size() * ratio || picture.bytesPerLine() != picture.width() * 4)
+        return false;
+    xcb_connection_t *c = X11Connection();
+    if (!picture_ || pictureSize_ != picture.size()) {
+        if (picture_) {
+            xcb_free_gc(c, pictureGc_);
+            xcb_free_pixmap(c, picture_);
+        }
+        picture_ = xcb_generate_id(c);
+        xcb_create_pixmap(c, server_->Depth, picture_, server_->Id, std::uint16_t(picture.width()),
+                          std::uint16_t(picture.height()));
+        pictureGc_ = xcb_generate_id(c);
+        const std::uint32_t noExposures[] = {0};
+        xcb_create_gc(c, pictureGc_, picture_, XCB_GC_GRAPHICS_EXPOSURES, noExposures);
+        pictureSize_ = picture.size();
+        changed = picture.rect();
+    }
+    changed &= picture.rect();
+    if (!shown_)
+        changed = picture.rect();
+    if (changed.isEmpty())
+        return true;
+    const bool shared = PutShared(picture, changed);
+    if (!shared && !PutStreamed(picture, changed))
+        return false;
+    ShowBackground(picture_, changed);
+    // Sent with the round's fence, or at once when no segment was free.
+    if (!shared)
+        xcb_flush(c);
+    return true;
+}
+
+bool TScreenPatch::PutShared(const QImage &picture, const QRect &changed)
+{
+    xcb_connection_t *c = X11Connection();
+    if (sharedState_ == TShared::Refused)
+        return false;
+    if (sharedState_ == TShared::Untried) {
+        const xcb_query_extension_reply_t *shm = xcb_get_extension_data(c, &xcb_shm_id);
+        sharedState_ = shm && shm->present ? TShared::Usable : TShared::Refused;
+        if (sharedState_ == TShared::Refused)
+            return false;
+    }
+    TSharedBuffer &b = shared_[nextShared_];
+    if (b.Pending) {
+        if (!TServerFences::Shared().Done(b.Sequence))
+            return false; // the server may still be reading it
+        b.Pending = false;
+    }
+    const std::size_t bytes = std::size_t(picture.sizeInBytes());
+    if (b.Bytes < bytes) {
+        if (b.Data) {
+            xcb_shm_detach(c, b.Segment);
+            shmdt(b.Data);
+            b = TSharedBuffer{};
+        }
+        const int id = shmget(IPC_PRIVATE, bytes, IPC_CREAT | 0600);
+        if (id < 0) {
+            sharedState_ = TShared::Refused;
+            return false;
+        }
+        void *data = shmat(id, nullptr, 0);
+        const bool attached = data != reinterpret_cast<void *>(-1);
+        const xcb_shm_seg_t segment = xcb_generate_id(c);
+        // One round trip per segment: a server on another machine (or one
+        // that may not read our memory) refuses it.
+        xcb_generic_error_t *error =
+            attached ? xcb_request_check(c, xcb_shm_attach_checked(c, segment, std::uint32_t(id), 1)) : nullptr;
+        // Gone as soon as both sides have let go of it.
+        shmctl(id, IPC_RMID, nullptr);
+        if (!attached || error) {
+            std::free(error);
+            if (attached)
+                shmdt(data);
+            sharedState_ = TShared::Refused;
+            return false;
+        }
+        b.Segment = segment;
+        b.Data = data;
+        b.Bytes = bytes;
+    }
+    // The segment has the picture's layout; only the changed part is copied
+    // and read.
+    const std::size_t stride = std::size_t(picture.bytesPerLine());
+    const std::size_t left = std::size_t(changed.left()) * 4;
+    for (int y = changed.top(); y <= changed.bottom(); ++y)
+        std::memcpy(static_cast<std::uint8_t *>(b.Data) + std::size_t(y) * stride + left,
+                    picture.constScanLine(y) + left, std::size_t(changed.width()) * 4);
+    b.Sequence = xcb_shm_put_image(c, picture_, pictureGc_, std::uint16_t(picture.width()),
+                                   std::uint16_t(picture.height()), std::uint16_t(changed.x()),
+                                   std::uint16_t(changed.y()), std::uint16_t(changed.width()),
+                                   std::uint16_t(changed.height()), std::int16_t(changed.x()),
+                                   std::int16_t(changed.y()), server_->Depth, XCB_IMAGE_FORMAT_Z_PIXMAP, 0,
+                                   b.Segment, 0)
+                     .sequence;
+    TServerFences::Shared().Put();
+    b.Pending = true;
+    nextShared_ ^= 1;
+    return true;
+}
+
+bool TScreenPatch::PutStreamed(const QImage &picture, const QRect &changed)
+{
+    xcb_connection_t *c = X11Connection();
+    // The changed rows in as few requests as the server takes (one for a
+    // frame of the machine, with the big-requests extension every X server
+    // has); a part narrower than the picture is gathered first.
+    const int rowPixels = changed.width();
+    const std::uint64_t limit = std::uint64_t(xcb_get_maximum_request_length(c)) * 4;
+    const std::uint64_t rowBytes = std::uint64_t(rowPixels) * 4;
+    if (limit < rowBytes + 64)
+        return false;
+    const int rowsPerRequest = int(std::min<std::uint64_t>((limit - 64) / rowBytes, std::uint64_t(changed.height())));
+    for (int y = changed.top(); y <= changed.bottom(); y += rowsPerRequest) {
+        const int rows = std::min(rowsPerRequest, changed.bottom() + 1 - y);
+        const std::uint8_t *data = picture.constScanLine(y) + changed.left() * 4;
+        if (rowPixels != picture.width()) {
+            rows_.resize(std::size_t(rowPixels) * std::size_t(rows));
+            for (int r = 0; r < rows; ++r) {
+                const auto *line = reinterpret_cast<const std::uint32_t *>(picture.constScanLine(y + r));
+                std::copy_n(line + changed.left(), rowPixels, rows_.begin() + std::ptrdiff_t(r) * rowPixels);
+            }
+            data = reinterpret_cast<const std::uint8_t *>(rows_.data());
+        }
+        xcb_put_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, picture_, pictureGc_, std::uint16_t(rowPixels),
+                      std::uint16_t(rows), std::int16_t(changed.left()), std::int16_t(y), 0, server_->Depth,
+                      std::uint32_t(rowBytes * std::uint64_t(rows)), data);
+    }
+    return true;
+}
+
+void TScreenPatch::ShowBackground(std::uint32_t pixmap, const QRect &changed)
+{
     xcb_connection_t *c = X11Connection();
     QWidget *top = owner_->window();
     QWindow *window = server_->Window;
     const QRect inWindow(owner_->mapTo(top, area_.topLeft()), area_.size());
     if (window->geometry() != inWindow)
         window->setGeometry(inWindow);
-    const std::uint32_t background[] = {look->Pixmap};
+    // Set again even when it is the same pixmap: a server that copies the
+    // background when it is set then takes the pixmap's new pixels.
+    const std::uint32_t background[] = {pixmap};
     xcb_change_window_attributes(c, server_->Id, XCB_CW_BACK_PIXMAP, background);
     if (shown_) {
-        xcb_clear_area(c, 0, server_->Id, 0, 0, 0, 0);
+        xcb_clear_area(c, 0, server_->Id, std::int16_t(changed.x()), std::int16_t(changed.y()),
+                       std::uint16_t(changed.width()), std::uint16_t(changed.height()));
     } else {
         // Mapping paints the background just set.
         window->show();
         window->raise();
         shown_ = true;
     }
-    xcb_flush(c);
-    return true;
+}
+
+void TScreenPatch::FreeShared()
+{
+    xcb_connection_t *c = X11Connection();
+    for (TSharedBuffer &b : shared_) {
+        if (b.Data) {
+            if (c)
+                xcb_shm_detach(c, b.Segment);
+            shmdt(b.Data);
+        }
+        b = TSharedBuffer{};
+    }
+    if (c)
+        xcb_flush(c);
 }
 
 void TScreenPatch::Drop()
@@ -227,4 +464,11 @@ void TScreenPatch::Forget()
         xcb_flush(c);
     }
     looks_.clear();
+    if (c && picture_) {
+        xcb_free_gc(c, pictureGc_);
+        xcb_free_pixmap(c, picture_);
+        xcb_flush(c);
+    }
+    picture_ = pictureGc_ = 0;
+    pictureSize_ = QSize();
 }

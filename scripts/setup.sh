@@ -17,7 +17,7 @@ build="${LOTORA_BUILD_DIR:-$src/build}"
 
 packages=(
   cmake g++ ninja-build pkg-config
-  qt6-base-dev qt6-multimedia-dev qt6-qpa-plugins libqt6opengl6-dev libxcb1-dev
+  qt6-base-dev qt6-multimedia-dev qt6-qpa-plugins libqt6opengl6-dev libxcb1-dev libxcb-shm0-dev
   libjpeg62-turbo-dev libgtest-dev libbenchmark-dev
   fonts-liberation2
   pulseaudio pulseaudio-utils xvfb

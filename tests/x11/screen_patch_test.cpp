@@ -3,6 +3,7 @@
 // flashing caption of the chevron button shown through it.
 #include "controls/ChevronButton.h"
 #include "platform/ScreenPatch.h"
+#include "tests/x11/x11_screen.h"
 
 #include <QGuiApplication>
 #include <QPainter>
@@ -14,58 +15,6 @@
 #include <cstdlib>
 
 namespace {
-
-xcb_connection_t *Connection()
-{
-    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    return x11 ? x11->connection() : nullptr;
-}
-
-// What the X server shows of the top-level window at r (window
-// coordinates), child windows included.
-QImage OnScreen(QWidget &top, const QRect &r)
-{
-    xcb_connection_t *c = Connection();
-    xcb_get_image_reply_t *reply = xcb_get_image_reply(
-        c, xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, xcb_window_t(top.winId()), std::int16_t(r.x()),
-                         std::int16_t(r.y()), std::uint16_t(r.width()), std::uint16_t(r.height()), ~0u),
-        nullptr);
-    if (!reply)
-        return {};
-    const QImage shown(xcb_get_image_data(reply), r.width(), r.height(), r.width() * 4, QImage::Format_RGB32);
-    QImage copy = shown.copy();
-    std::free(reply);
-    return copy;
-}
-
-// Puts the pointer where no test window lies (a test may leave it over one).
-void PointerAway()
-{
-    xcb_connection_t *c = Connection();
-    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
-    xcb_warp_pointer(c, XCB_NONE, root, 0, 0, 0, 0, 1000, 700);
-    xcb_flush(c);
-}
-
-// What Qt paints for the top-level window at r.
-QImage Rendered(QWidget &top, const QRect &r) { return top.grab(r).toImage().convertToFormat(QImage::Format_RGB32); }
-
-bool SamePixels(const QImage &a, const QImage &b)
-{
-    if (a.size() != b.size() || a.isNull())
-        return false;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x)
-            if ((a.pixel(x, y) & 0xffffffu) != (b.pixel(x, y) & 0xffffffu))
-                return false;
-    return true;
-}
-
-// Waits (running events) until the screen shows expected at r.
-bool ScreenShows(QWidget &top, const QRect &r, const QImage &expected)
-{
-    return QTest::qWaitFor([&] { return SamePixels(OnScreen(top, r), expected); }, 3000);
-}
 
 // A widget filled with one colour and crossed by a line (so that a picture
 // is more than one colour), counting its paints.
