@@ -413,9 +413,9 @@ void TRetainedCanvas::AnimationTick()
     }
     // 5. The frame onto the window: the frame buffer becomes the control's
     // canvas (swapped, not copied; the next frame overwrites the old canvas
-    // pixels it gets back), painted with the next coalesced repaint, which
-    // the event loop runs after the tick together with those of the other
-    // controls.
+    // pixels it gets back), put straight on the screen where it can be, or
+    // painted with the next coalesced repaint, which the event loop runs
+    // after the tick together with those of the other controls.
     if (!stopRequested_) {
         const TRect area = FrameArea();
         ShowImage(FrameBuffer()->Image(), QRect(area.Left, area.Top, area.Width(), area.Height()));

@@ -12,8 +12,10 @@
 // posted events run between its steps, so a stop or a resize can arrive in
 // the middle of it: a stop ends the tick after the current step, a resize is
 // applied at the end of the tick. The frame buffer is swapped into the
-// control's canvas rather than copied, and the window repaints it with the
-// next coalesced paint.
+// control's canvas rather than copied, and shown straight on the screen
+// while the animation runs (TControlBase::SetDirectFrames; where the window
+// system has no screen patch, the window repaints it with the next
+// coalesced paint).
 //
 // Mouse input is reduced to Clicked (press and release within 250 ms) and a
 // drag (DragStart, DragMove, DragEnd).
