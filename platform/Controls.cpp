@@ -6,6 +6,7 @@
 #include <QEnterEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QRegion>
 
 #include <algorithm>
 #include <cmath>
@@ -214,9 +215,35 @@ void TControlBase::DropDirectFrames()
         patch_->Drop();
 }
 
+namespace {
+
+// Whether all of w shows: no ancestor clips it and no widget stacked above
+// it (a later sibling of it or of an ancestor) overlaps it, so a window
+// over its place hides nothing Qt paints there.
+bool Uncovered(const QWidget *w)
+{
+    // Clipping by the ancestors, and opaque siblings above.
+    if (w->visibleRegion() != QRegion(w->rect()))
+        return false;
+    for (const QWidget *level = w; !level->isWindow() && level->parentWidget(); level = level->parentWidget()) {
+        const QWidget *parent = level->parentWidget();
+        const QRect place(w->mapTo(parent, QPoint()), w->size());
+        const QObjectList &siblings = parent->children();
+        auto above = std::find(siblings.begin(), siblings.end(), level);
+        for (auto it = above == siblings.end() ? above : above + 1; it != siblings.end(); ++it) {
+            const auto *sibling = qobject_cast<const QWidget *>(*it);
+            if (sibling && !sibling->isWindow() && sibling->isVisible() && sibling->geometry().intersects(place))
+                return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
 bool TControlBase::PutOnPatch(const QRect &area)
 {
-    if (!opaque_ || !isVisible())
+    if (!opaque_ || !isVisible() || !Uncovered(this))
         return false;
     if (!patch_)
         patch_ = std::make_unique<TScreenPatch>(this);

@@ -212,6 +212,37 @@ TEST_F(DirectFramesTest, ControlsThatCannotHaveAPatchPaintThroughQt)
     EXPECT_TRUE(ScreenShows(top, glass->geometry(), blue));
 }
 
+TEST_F(DirectFramesTest, AWidgetOverTheControlKeepsItsFramesInQt)
+{
+    // A green label (painted, not marked opaque) stacked above a corner of
+    // the control.
+    struct TGreen : QWidget {
+        using QWidget::QWidget;
+        void paintEvent(QPaintEvent *) override { QPainter(this).fillRect(rect(), Qt::green); }
+    };
+    auto *label = new TGreen(&top);
+    label->setGeometry(Place().right() - 20, Place().top() - 5, 40, 20);
+    label->show();
+    const QRect overlap = label->geometry() & Place();
+    QImage green(overlap.size(), QImage::Format_RGB32);
+    green.fill(Qt::green);
+    control->SetDirectFrames(true);
+    const QImage frame = Frame(control->size(), Qt::red, QPoint(10, 40));
+    Show(frame);
+    EXPECT_FALSE(control->OnPatch()) << "the patch would hide the label";
+    EXPECT_TRUE(ScreenShows(top, overlap, green));
+
+    // Beneath the control instead: the frames go on the patch.
+    label->lower();
+    Show(Frame(control->size(), Qt::blue, QPoint(10, 40)));
+    EXPECT_TRUE(control->OnPatch());
+    // Raised over it while the patch shows: the next frame takes it off.
+    label->raise();
+    Show(frame);
+    EXPECT_FALSE(control->OnPatch());
+    EXPECT_TRUE(ScreenShows(top, overlap, green));
+}
+
 // The machine of the main window running a pick: its frames on the patch,
 // and once stopped, Qt's picture of it.
 TEST(DirectFramesMachine, APickShowsItsFramesAndEndsOnQtsPicture)
