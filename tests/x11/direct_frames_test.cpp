@@ -128,16 +128,11 @@ TEST_F(DirectFramesTest, PointerAndClicksGoToTheControl)
     Show(Frame(control->size(), Qt::red, QPoint(20, 20)));
     ASSERT_TRUE(control->OnPatch());
 
-    xcb_connection_t *c = Connection();
-    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
-    const QPoint inside = control->mapToGlobal(QPoint(60, 40));
-    xcb_warp_pointer(c, XCB_NONE, root, 0, 0, 0, 0, std::int16_t(inside.x()), std::int16_t(inside.y()));
-    xcb_flush(c);
-    xcb_query_pointer_reply_t *where =
-        xcb_query_pointer_reply(c, xcb_query_pointer(c, xcb_window_t(top.winId())), nullptr);
-    ASSERT_NE(where, nullptr);
-    EXPECT_EQ(where->child, xcb_window_t(XCB_NONE));
-    std::free(where);
+    xcb_window_t child = 0;
+    QPoint at;
+    ASSERT_TRUE(PointerIn(top, control->mapToGlobal(QPoint(60, 40)), child, at));
+    EXPECT_EQ(child, xcb_window_t(XCB_NONE));
+    EXPECT_EQ(at, control->mapTo(&top, QPoint(60, 40)));
     EXPECT_TRUE(QTest::qWaitFor([&] { return control->underMouse(); }, 3000));
 }
 

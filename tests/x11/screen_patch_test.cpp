@@ -109,19 +109,13 @@ TEST_F(ScreenPatchTest, PointerAndClicksGoToTheWindowBeneath)
     ASSERT_TRUE(patch.Show(1));
     ASSERT_TRUE(ScreenShows(top, AreaInTop(), Rendered(top, AreaInTop())));
 
-    xcb_connection_t *c = Connection();
-    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
-    const QPoint inside = owner->mapToGlobal(area.center());
-    xcb_warp_pointer(c, XCB_NONE, root, 0, 0, 0, 0, std::int16_t(inside.x()), std::int16_t(inside.y()));
-    xcb_flush(c);
     // The server finds no child window of the top-level under the pointer:
     // for input the patch is not there.
-    xcb_query_pointer_reply_t *where =
-        xcb_query_pointer_reply(c, xcb_query_pointer(c, xcb_window_t(top.winId())), nullptr);
-    ASSERT_NE(where, nullptr);
-    EXPECT_EQ(where->child, xcb_window_t(XCB_NONE));
-    EXPECT_EQ(QPoint(where->win_x, where->win_y), owner->mapTo(&top, area.center()));
-    std::free(where);
+    xcb_window_t child = 0;
+    QPoint at;
+    ASSERT_TRUE(PointerIn(top, owner->mapToGlobal(area.center()), child, at));
+    EXPECT_EQ(child, xcb_window_t(XCB_NONE));
+    EXPECT_EQ(at, owner->mapTo(&top, area.center()));
     // And Qt sees the pointer over the owner.
     EXPECT_TRUE(QTest::qWaitFor([&] { return owner->underMouse(); }, 3000));
 }

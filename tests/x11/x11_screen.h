@@ -41,6 +41,26 @@ inline void PointerAway()
     xcb_flush(c);
 }
 
+// Puts the pointer at global (screen coordinates) and says where the
+// server finds it in top: the child window of top under it (none: the
+// pointer is over top itself, as for an input-transparent patch) and the
+// point in top's coordinates.
+inline bool PointerIn(QWidget &top, const QPoint &global, xcb_window_t &child, QPoint &at)
+{
+    xcb_connection_t *c = Connection();
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    xcb_warp_pointer(c, XCB_NONE, root, 0, 0, 0, 0, std::int16_t(global.x()), std::int16_t(global.y()));
+    xcb_flush(c);
+    xcb_query_pointer_reply_t *where =
+        xcb_query_pointer_reply(c, xcb_query_pointer(c, xcb_window_t(top.winId())), nullptr);
+    if (!where)
+        return false;
+    child = where->child;
+    at = QPoint(where->win_x, where->win_y);
+    std::free(where);
+    return true;
+}
+
 // What Qt paints for the top-level window at r.
 inline QImage Rendered(QWidget &top, const QRect &r) { return top.grab(r).toImage().convertToFormat(QImage::Format_RGB32); }
 
