@@ -118,7 +118,7 @@ void TMTranBtn::CMFontChanged()
     // the text alone, not the whole button and what lies behind it.
     if (colourOnly) {
         if (!ShowColourOnPatch())
-            update(CaptionArea());
+            update(ColourArea());
     } else {
         captionArea_ = QRect();
         Invalidate();
@@ -133,7 +133,7 @@ bool TMTranBtn::ShowColourOnPatch()
         patch_ = std::make_unique<TScreenPatch>(this);
     if (!patch_->Available())
         return false;
-    patch_->SetArea(CaptionArea());
+    patch_->SetArea(ColourArea());
     const std::uint32_t key = ColorToRGB(Font().Color());
     if (!patch_->Has(key) && !patch_->Keep(key))
         return false;
@@ -149,7 +149,7 @@ void TMTranBtn::DropPatch()
     // Under the patch the window still holds the caption in the colour it was
     // last painted in.
     if (shown)
-        update(CaptionArea());
+        update(ColourArea());
 }
 
 bool TMTranBtn::event(QEvent *event)
@@ -181,6 +181,21 @@ QRect TMTranBtn::CaptionArea()
     captionAreaSize_ = size();
     captionArea_ = MeasureCaptionArea();
     return captionArea_;
+}
+
+QRect TMTranBtn::FocusFrame() const
+{
+    // Inside the outline (inside the flat band of a chevron).
+    const int inset = borderStyle_ == BsChevron ? (Height() - 2) / 2 : 3;
+    const int left = std::min(inset + 1, Width() / 2), right = std::max(Width() - inset - 2, left);
+    const int top = 3, bottom = std::max(Height() - 4, top);
+    return QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
+QRect TMTranBtn::ColourArea()
+{
+    const QRect caption = CaptionArea();
+    return hasFocus() && Enabled() ? caption.united(FocusFrame()) : caption;
 }
 
 QRect TMTranBtn::MeasureCaptionArea()
@@ -366,12 +381,10 @@ void TMTranBtn::DrawLook()
     }
     }
 
-    // The keyboard focus: a dotted frame inside the outline (inside the
-    // flat band of a chevron).
+    // The keyboard focus: a dotted frame inside the outline.
     if (hasFocus() && enabled) {
-        const int inset = borderStyle_ == BsChevron ? (Height() - 2) / 2 : 3;
-        const int left = std::min(inset + 1, Width() / 2), right = std::max(Width() - inset - 2, left);
-        const int top = 3, bottom = std::max(Height() - 4, top);
+        const QRect frame = FocusFrame();
+        const int left = frame.left(), right = frame.right(), top = frame.top(), bottom = frame.bottom();
         const TColor dot = Font().Color();
         for (int x = left; x <= right; x += 2) {
             c.SetPixel(x, top, dot);

@@ -74,10 +74,15 @@ private:
     void PaintNow();
     // Clicks the button from the keyboard, if it is enabled.
     void KeyClick();
-    // The part of the button the caption covers (a little wider and higher),
-    // where a change of the text colour alone shows.
+    // The part of the button the caption covers (a little wider and higher).
     QRect CaptionArea();
     QRect MeasureCaptionArea();
+    // The dotted frame of the keyboard focus, drawn in the caption's colour
+    // (its corners, inclusive).
+    QRect FocusFrame() const;
+    // Where a change of the text colour alone shows: the caption, and the
+    // focus frame while the button has the focus.
+    QRect ColourArea();
     // Shows the caption in its new colour through the screen patch, without
     // repainting; false where no patch can be had (the caller repaints).
     bool ShowColourOnPatch();

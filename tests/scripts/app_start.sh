@@ -20,7 +20,7 @@ export TMPDIR="$tmp/sockets" XDG_RUNTIME_DIR="$tmp"
 
 # No display at all.
 rc=0
-env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$tmp/lotora" >"$tmp/out" 2>"$tmp/err" || rc=$?
+timeout 30 env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$tmp/lotora" >"$tmp/out" 2>"$tmp/err" || rc=$?
 [ "$rc" = 1 ] || fail "no display: status $rc"
 [ "$(wc -l <"$tmp/err")" = 1 ] || fail "no display: not one line: $(cat "$tmp/err")"
 grep -q "no display" "$tmp/err" || fail "no display: $(cat "$tmp/err")"

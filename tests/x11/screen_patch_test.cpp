@@ -169,8 +169,7 @@ struct FlashingButtonTest : ::testing::Test {
         btn->SetBounds(bounds.x(), bounds.y(), bounds.width(), bounds.height());
         btn->SetBorderStyle(BsChevron);
         btn->SetCaption("Go");
-        // The dotted focus frame takes the caption's colour outside the
-        // caption's place: kept out of these pictures.
+        // Without the focus here; the focused button is a test of its own.
         btn->setFocusPolicy(Qt::NoFocus);
     }
 
@@ -228,6 +227,33 @@ TEST_F(FlashingButtonTest, CaptionColoursComeFromTheServerUntilTheButtonRepaints
     EXPECT_TRUE(ScreenShows(top, bounds, newBackground));
     Flash(clRed);
     EXPECT_TRUE(ScreenShows(top, bounds, Rendered(top, bounds)));
+}
+
+TEST_F(FlashingButtonTest, TheFocusFrameFlashesWithTheCaption)
+{
+    // The dotted frame of the keyboard focus is drawn in the caption's
+    // colour, around it: a flash shows on it too, whether it goes through
+    // the patch or is repainted.
+    btn->setFocusPolicy(Qt::StrongFocus);
+    top.show();
+    top.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&top));
+    btn->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return btn->hasFocus(); }, 3000));
+    // The focused button as Qt paints it in either colour.
+    Flash(clRed);
+    const QImage red = Rendered(top, bounds);
+    Flash(clBlack);
+    const QImage black = Rendered(top, bounds);
+    ASSERT_FALSE(SamePixels(red, black));
+    ASSERT_TRUE(ScreenShows(top, bounds, black));
+    top.installEventFilter(&counter);
+    for (int i = 0; i < 6; ++i) {
+        const bool isRed = i % 2 == 0;
+        Flash(isRed ? clRed : clBlack);
+        EXPECT_TRUE(ScreenShows(top, bounds, isRed ? red : black)) << "flash " << i;
+    }
+    EXPECT_EQ(updates, 0) << "a flash repainted through Qt";
 }
 
 } // namespace
