@@ -166,13 +166,10 @@ void TControlBase::ShowImage(QImage &image, const QRect &area)
     if (painting_)
         return;
     surfaceFresh_ = true;
-    if (directFrames_ && PutOnPatch(area)) {
-        backingStale_ = true;
+    if (directFrames_ && PutOnPatch(area))
         return;
-    }
-    if (OnPatch() || backingStale_) {
+    if (OnPatch()) {
         LeavePatch();
-        update();
         return;
     }
     if (area.isNull())
@@ -195,12 +192,12 @@ void TControlBase::SetDirectFrames(bool on)
     }
     if (!OnPatch())
         return;
-    if (!backingStale_ || !isVisible()) {
+    if (!isVisible()) {
         LeavePatch();
         return;
     }
-    // The last picture into Qt's backing store first (under the patch,
-    // unseen); the patch goes once that is on screen.
+    // The picture the patch shows into Qt's backing store first (under the
+    // patch, unseen); the patch goes once that is on screen.
     surfaceFresh_ = true;
     dropAfterPaint_ = true;
     update();
@@ -210,7 +207,6 @@ void TControlBase::DropDirectFrames()
 {
     directFrames_ = false;
     dropAfterPaint_ = false;
-    backingStale_ = false;
     if (patch_)
         patch_->Drop();
 }
@@ -263,12 +259,11 @@ bool TControlBase::PutOnPatch(const QRect &area)
 void TControlBase::LeavePatch()
 {
     dropAfterPaint_ = false;
-    if (OnPatch())
-        patch_->Drop();
-    if (!backingStale_)
+    if (!OnPatch())
         return;
-    backingStale_ = false;
-    // The canvas is what showed, unless the control has a new size since.
+    patch_->Drop();
+    // Qt's picture may be older than the patch's: painted again, with the
+    // canvas the patch showed unless the control has a new size since.
     if (surface_.size() == QSize(SurfacePixels(width()), SurfacePixels(height())))
         surfaceFresh_ = true;
     update();
@@ -356,7 +351,7 @@ void TControlBase::SimulateMouseUp(TMouseButton button, TShiftState shift, int x
     ReleaseAt(button, shift, x, y);
 }
 
-void TControlBase::paintEvent(QPaintEvent *)
+void TControlBase::paintEvent(QPaintEvent *event)
 {
     bool patchFailed = false;
     Guarded([&] {
@@ -370,19 +365,23 @@ void TControlBase::paintEvent(QPaintEvent *)
             Paint();
             painting_ = false;
             // The patch shows the canvas as Qt does.
-            if (OnPatch() && !PutOnPatch(QRect()))
-                dropAfterPaint_ = patchFailed = true;
+            patchFailed = OnPatch() && !PutOnPatch(QRect());
         }
     });
     painting_ = false;
     surfaceFresh_ = false;
-    backingStale_ = false;
-    if (dropAfterPaint_) {
-        // After this paint pass has put the picture on screen beneath.
+    if (patchFailed) {
+        // Not from inside the paint.
+        QMetaObject::invokeMethod(this, [this] { LeavePatch(); }, Qt::QueuedConnection);
+    } else if (dropAfterPaint_ && (QRegion(rect()) - event->region()).isEmpty()) {
+        // The frames have ended and this paint of the whole control (not
+        // of a part, Qt's answer to part of the window uncovered) puts
+        // their last picture on screen beneath the patch: the patch goes
+        // after this paint pass.
         dropAfterPaint_ = false;
         QMetaObject::invokeMethod(
-            this, [this, patchFailed] {
-                if ((!directFrames_ || patchFailed) && !backingStale_ && patch_)
+            this, [this] {
+                if (!directFrames_ && patch_)
                     patch_->Drop();
             },
             Qt::QueuedConnection);

@@ -191,9 +191,7 @@ private:
     TCanvas canvas_;
     std::unique_ptr<TScreenPatch> patch_;
     bool directFrames_ = false;
-    // Qt's picture of the control is older than the patch's.
-    bool backingStale_ = false;
-    // The patch goes once Qt has painted the control.
+    // The patch goes once Qt has painted the whole control.
     bool dropAfterPaint_ = false;
 };
 
