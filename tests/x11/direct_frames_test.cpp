@@ -8,6 +8,7 @@
 #include "core/storage/LotteryPrefs.h"
 #include "machine/Machine.h"
 #include "platform/Controls.h"
+#include "tests/gui/child_process.h"
 #include "tests/x11/x11_screen.h"
 
 #include <QPainter>
@@ -236,6 +237,48 @@ TEST_F(DirectFramesTest, AWidgetOverTheControlKeepsItsFramesInQt)
     Show(frame);
     EXPECT_FALSE(control->OnPatch());
     EXPECT_TRUE(ScreenShows(top, overlap, green));
+}
+
+// A screen of twice the pixel density: a canvas drawn at the window's
+// pixel ratio goes on the patch one to one. Qt takes its scale factor once
+// per process, so the test runs itself again at scale 2.
+TEST(DirectFramesScaled, FramesAtTwiceThePixelsShowOneToOne)
+{
+    if (qGuiApp->devicePixelRatio() != 2) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QT_SCALE_FACTOR", "2");
+        env.insert("X11_TESTS_CHILD", "1");
+        QString output;
+        EXPECT_TRUE(RunTestChild("DirectFramesScaled.*", env, &output)) << output.toStdString();
+        return;
+    }
+    PointerAway();
+    QWidget top;
+    top.setGeometry(0, 0, 260, 180);
+    auto *control = new TFramed(&top);
+    control->SetBounds(40, 30, 120, 80);
+    control->SetSurfaceScale(2);
+    top.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&top));
+    // The server's pixels of the control.
+    const QRect place(control->mapTo(&top, QPoint()) * 2, control->size() * 2);
+
+    control->SetDirectFrames(true);
+    QImage frame = Frame(control->size() * 2, Qt::red, QPoint(30, 30));
+    QImage image = frame;
+    control->ShowImage(image);
+    ASSERT_TRUE(control->OnPatch());
+    EXPECT_TRUE(ScreenShows(top, place, frame));
+    // A part given in control pixels is twice as many canvas pixels: a
+    // second square in the right half.
+    QPainter(&frame).fillRect(QRect(200, 30, 6, 6), Qt::black);
+    image = frame;
+    control->ShowImage(image, QRect(60, 0, 60, 40));
+    EXPECT_TRUE(ScreenShows(top, place, frame));
+
+    control->SetDirectFrames(false);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !control->OnPatch(); }, 3000));
+    EXPECT_TRUE(SamePixels(OnScreen(top, place), frame));
 }
 
 // The machine of the main window running a pick: its frames on the patch,
