@@ -78,14 +78,19 @@ public:
     // A put went into the output buffer (not yet sent).
     void Put()
     {
+        // Fences of an earlier connection (an application object made
+        // again) mean nothing on this one.
+        if (xcb_connection_t *c = X11Connection(); c != connection_) {
+            *this = TServerFences();
+            connection_ = c;
+        }
         open_ = true;
-        if (!hooked_) {
-            // The main thread's dispatcher, for as long as the application
-            // lives.
-            if (auto *dispatcher = QAbstractEventDispatcher::instance(qGuiApp->thread())) {
-                QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, qGuiApp, [] { Shared().Close(); });
-                hooked_ = true;
-            }
+        // The main thread's dispatcher (another one for another application
+        // object).
+        auto *dispatcher = QAbstractEventDispatcher::instance(qGuiApp->thread());
+        if (dispatcher && dispatcher != hookedTo_) {
+            QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, qGuiApp, [] { Shared().Close(); });
+            hookedTo_ = dispatcher;
         }
     }
 
@@ -122,11 +127,12 @@ public:
     }
 
 private:
+    xcb_connection_t *connection_ = nullptr;
     std::deque<unsigned> fences_;
     unsigned doneUpTo_ = 0;
     bool anyDone_ = false;
     bool open_ = false;
-    bool hooked_ = false;
+    QPointer<QAbstractEventDispatcher> hookedTo_;
 };
 
 // Sets a flag for as long as it lives.
