@@ -110,7 +110,8 @@ private:
         std::uint32_t Segment = 0;
         void *Data = nullptr;
         std::size_t Bytes = 0;
-        // The answer that says the server has read the segment.
+        // The put that reads it: done once a fence sent after it is
+        // answered.
         unsigned Sequence = 0;
         bool Pending = false;
     };

@@ -179,6 +179,19 @@ struct FlashingButtonTest : ::testing::Test {
         f.SetColor(colour);
         btn->SetFont(f);
     }
+
+    // Six flashes, red first: the screen shows the button as Qt painted it
+    // in each colour, and Qt repaints nothing.
+    void FlashesShowWithoutRepainting(const QImage &red, const QImage &black)
+    {
+        top.installEventFilter(&counter);
+        for (int i = 0; i < 6; ++i) {
+            const bool isRed = i % 2 == 0;
+            Flash(isRed ? clRed : clBlack);
+            EXPECT_TRUE(ScreenShows(top, bounds, isRed ? red : black)) << "flash " << i;
+        }
+        EXPECT_EQ(updates, 0) << "a flash repainted through Qt";
+    }
 };
 
 TEST_F(FlashingButtonTest, CaptionColoursComeFromTheServerUntilTheButtonRepaints)
@@ -194,13 +207,7 @@ TEST_F(FlashingButtonTest, CaptionColoursComeFromTheServerUntilTheButtonRepaints
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&top));
     ASSERT_TRUE(ScreenShows(top, bounds, black));
     QTest::qWait(50);
-    top.installEventFilter(&counter);
-    for (int i = 0; i < 6; ++i) {
-        const bool isRed = i % 2 == 0;
-        Flash(isRed ? clRed : clBlack);
-        EXPECT_TRUE(ScreenShows(top, bounds, isRed ? red : black)) << "flash " << i;
-    }
-    EXPECT_EQ(updates, 0) << "a flash repainted through Qt";
+    FlashesShowWithoutRepainting(red, black);
 
     // The pointer over the button: its hover look, in the colour of the
     // moment, painted by Qt.
@@ -247,13 +254,7 @@ TEST_F(FlashingButtonTest, TheFocusFrameFlashesWithTheCaption)
     const QImage black = Rendered(top, bounds);
     ASSERT_FALSE(SamePixels(red, black));
     ASSERT_TRUE(ScreenShows(top, bounds, black));
-    top.installEventFilter(&counter);
-    for (int i = 0; i < 6; ++i) {
-        const bool isRed = i % 2 == 0;
-        Flash(isRed ? clRed : clBlack);
-        EXPECT_TRUE(ScreenShows(top, bounds, isRed ? red : black)) << "flash " << i;
-    }
-    EXPECT_EQ(updates, 0) << "a flash repainted through Qt";
+    FlashesShowWithoutRepainting(red, black);
 }
 
 } // namespace
