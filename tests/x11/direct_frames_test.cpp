@@ -10,10 +10,12 @@
 #include "platform/Controls.h"
 #include "tests/gui/child_process.h"
 #include "tests/x11/x11_screen.h"
+#include "tests/x11/xvfb.h"
 
 #include <QPainter>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <xcb/shm.h>
 
 #include <memory>
 
@@ -279,6 +281,30 @@ TEST(DirectFramesScaled, FramesAtTwiceThePixelsShowOneToOne)
     control->SetDirectFrames(false);
     EXPECT_TRUE(QTest::qWaitFor([&] { return !control->OnPatch(); }, 3000));
     EXPECT_TRUE(SamePixels(OnScreen(top, place), frame));
+}
+
+// A server without shared memory (one on another machine, say): every
+// frame goes through the connection, and the tests above hold all the same.
+// They run again in a child on an Xvfb without MIT-SHM.
+TEST(DirectFramesWithoutSharedMemory, FramesGoThroughTheConnection)
+{
+    if (qEnvironmentVariableIsSet("X11_TESTS_NO_SHM")) {
+        // In the child: the server really has no shared memory.
+        const xcb_query_extension_reply_t *shm = xcb_get_extension_data(Connection(), &xcb_shm_id);
+        EXPECT_TRUE(!shm || !shm->present);
+        return;
+    }
+    pid_t server = -1;
+    const int display = StartXvfb(server, {"-extension", "MIT-SHM"});
+    ASSERT_GE(display, 0) << "no second Xvfb";
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("DISPLAY", ":" + QString::number(display));
+    env.insert("X11_TESTS_CHILD", "1");
+    env.insert("X11_TESTS_NO_SHM", "1");
+    QString output;
+    const bool passed = RunTestChild("DirectFrames*", env, &output);
+    StopXvfb(server);
+    EXPECT_TRUE(passed) << output.toStdString();
 }
 
 // The machine of the main window running a pick: its frames on the patch,
