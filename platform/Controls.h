@@ -109,7 +109,6 @@ public:
     // an opaque control drawn at its window's whole-number pixel ratio on
     // X11 has a patch; any other shows its frames through Qt as before.
     void SetDirectFrames(bool on);
-    bool DirectFrames() const { return directFrames_; }
     // Whether the control shows through its patch now.
     bool OnPatch() const;
     // Device pixels of the canvas per logical pixel of the control (1 unless
