@@ -268,8 +268,9 @@ void Tfrm_lotora::FormCreate()
 
 void Tfrm_lotora::FormActivate()
 {
-    // Set first: a box shown from here activates the window again when it
-    // closes, and a failed step must not be tried again on every activation.
+    // Start-up calls this once, before the window is shown, so the profile
+    // is loaded whether or not a window manager ever activates the window.
+    // Set first: a failed step must not be tried again by a later call.
     if (Activated)
         return;
     Activated = true;
@@ -312,13 +313,6 @@ void Tfrm_lotora::FormDestroy()
     LotteryMachine1->SetRunning(false);
     TMisclib::ProcessPendingMessages();
     TMisclib::StopSound();
-}
-
-bool Tfrm_lotora::event(QEvent *e)
-{
-    if (e->type() == QEvent::WindowActivate)
-        Guarded([this] { FormActivate(); });
-    return QWidget::event(e);
 }
 
 void Tfrm_lotora::closeEvent(QCloseEvent *e)
@@ -522,8 +516,16 @@ void Tfrm_lotora::MTranBtn1Click()
 {
     // Quit always ends the program: a save that fails (a full disk, a name
     // the file cannot hold) is reported once, then the program ends.
-    if (!Terminating())
+    if (!Terminating() && Prefs && !Prefs->Loaded()) {
+        // Settings never loaded are no one's: saving them would put zeros
+        // over the user's profile. A fault of the program, noted once.
+        if (!toldUnloadedSave_)
+            qWarning("lotora: the settings were never loaded, so they are not saved over %s",
+                     Prefs->FileName().c_str());
+        toldUnloadedSave_ = true;
+    } else if (!Terminating() && Prefs) {
         Guarded([this] { Prefs->Save(Prefs->ProfileName); });
+    }
     Terminate();
     TMisclib::ProcessPendingMessages();
 }

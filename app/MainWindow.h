@@ -123,7 +123,6 @@ public:
     std::vector<std::string> StatusHistory;
 
 protected:
-    bool event(QEvent *e) override;
     void resizeEvent(QResizeEvent *e) override;
     void closeEvent(QCloseEvent *e) override;
     // The flasher runs only while the window can be seen.
@@ -158,6 +157,8 @@ private:
     TAboutBox *about_ = nullptr;
     TfrmPicked *picked_ = nullptr;
     bool destroyed_ = false;
+    // Quit met settings that were never loaded (said once).
+    bool toldUnloadedSave_ = false;
     // A quick pick is set up and waits to be run.
     bool quickDue_ = false;
     std::string reportedDamage_;

@@ -71,6 +71,11 @@ try {
     int rc = 0;
     {
         Tfrm_lotora mainWindow;
+        // The profile is loaded and applied before the window is shown, not
+        // when a window manager first activates it: without one (a bare X
+        // server, a kiosk) that never happens, and Quit must not save
+        // settings that were never read.
+        Guarded([&] { mainWindow.FormActivate(); });
         // The main window goes on screen first: its map request is sent
         // before the other windows are built, so it does not wait for them.
         mainWindow.show();

@@ -113,6 +113,7 @@ void TLotteryPrefs::Load(const std::string &profile)
         NoteDamage(Damage, ini, profile + "Sequences: " + e.what(), 0);
     }
     ProfileName = profile;
+    loaded_ = true;
 }
 
 bool TLotteryPrefs::Save(const std::string &profile)
@@ -188,6 +189,7 @@ void TLotteryPrefs::Assign(const TLotteryPrefs &other)
     Available = other.Available->Clone();
     Sequences = other.Sequences->Clone();
     ProfileName = other.ProfileName;
+    loaded_ = other.loaded_;
     MaxNumbers = other.MaxNumbers;
     PickCount = other.PickCount;
     TicketColumns = other.TicketColumns;

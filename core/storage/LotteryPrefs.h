@@ -64,6 +64,10 @@ public:
     bool Save(const std::string &profile);
     // Takes every field of other (lists copied), not its file name.
     void Assign(const TLotteryPrefs &other);
+    // True once the fields hold a profile (Load, or Assign from one that
+    // did): until then they are the constructor's zeros, which are no one's
+    // settings and must never be saved over the file's.
+    bool Loaded() const { return loaded_; }
     // "config"/"profile", "uk" when absent.
     std::string GetCurrentProfileName() const;
     // The saved profile names, sorted without regard to case; {"uk"} when
@@ -118,4 +122,5 @@ private:
     void WriteTo(Tinifile &ini, const std::string &profile) const;
 
     std::string fileName_;
+    bool loaded_ = false;
 };

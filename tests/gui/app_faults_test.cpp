@@ -65,11 +65,13 @@ protected:
 
     std::string Settings() const { return folder_ + "lotoraprefs.ini"; }
 
-    // The windows as the program makes them, shown and activated several
-    // times over (every box closing activates the main window again).
+    // The windows as the program makes them (the profile loaded before the
+    // window is shown), shown and activated several times over (every box
+    // closing activates the main window again).
     void Open()
     {
         window_ = std::make_unique<Tfrm_lotora>();
+        Guarded([this] { window_->FormActivate(); });
         options_ = std::make_unique<Tfrm_options>(window_.get());
         picked_ = std::make_unique<TfrmPicked>();
         window_->SetWindows(options_.get(), nullptr, picked_.get());
@@ -198,6 +200,80 @@ INSTANTIATE_TEST_SUITE_P(
         DamagedCase{"GiantLine", "[ukPreferences]\n" + std::string(2 << 20, 'x') + "\n", true, 2},
         DamagedCase{"Empty", "", false, 0}),
     [](const ::testing::TestParamInfo<DamagedCase> &i) { return std::string(i.param.name); });
+
+// Quit on a window that no window manager ever activated (a bare X server,
+// a kiosk session): the profile on disk is never replaced by settings that
+// were not read from it. Only a load at start-up makes a save possible.
+struct UnloadedQuitCase {
+    const char *name;
+    bool fileExists;  // a saved profile is there before the start
+    bool loadAtStart; // the start-up's load ran
+    bool shown;
+    int warnings;     // faults noted (once, whatever the number of Quits)
+};
+
+class UnloadedQuit : public AppFaultsTest, public ::testing::WithParamInterface<UnloadedQuitCase> {};
+
+std::vector<std::string> g_warnings;
+
+TEST_P(UnloadedQuit, TheProfileFileIsUnchanged)
+{
+    const UnloadedQuitCase &c = GetParam();
+    if (c.fileExists)
+        WriteProfile([](TLotteryPrefs &p) {
+            p.MaxNumbers = 50;
+            p.PickCount = 5;
+            p.Pace = 8;
+            p.KeepPicking = true;
+        });
+    const bool existed = QFile::exists(QString::fromStdString(Settings()));
+    ASSERT_EQ(existed, c.fileExists);
+    const std::string before = c.fileExists ? ReadFileBytes(Settings()) : std::string();
+
+    g_warnings.clear();
+    const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &,
+                                                                 const QString &m) {
+        if (type == QtWarningMsg && m.contains("never loaded"))
+            g_warnings.push_back(m.toStdString());
+    });
+    window_ = std::make_unique<Tfrm_lotora>();
+    if (c.loadAtStart)
+        window_->FormActivate();
+    if (c.shown)
+        window_->show();
+    QTest::qWait(5); // no activation is ever sent
+    for (int quit = 0; quit < 2; ++quit) {
+        ClearTerminating();
+        window_->MTranBtn1Click();
+        EXPECT_TRUE(Terminating()) << "Quit still ends the program";
+    }
+    qInstallMessageHandler(previous);
+
+    EXPECT_EQ(int(g_warnings.size()), c.warnings);
+    if (c.warnings > 0)
+        EXPECT_NE(g_warnings[0].find(Settings().substr(Settings().rfind('/') + 1)), std::string::npos)
+            << g_warnings[0];
+    EXPECT_EQ(QFile::exists(QString::fromStdString(Settings())), c.fileExists || c.loadAtStart);
+    if (c.fileExists)
+        EXPECT_EQ(ReadFileBytes(Settings()), before);
+    TLotteryPrefs after;
+    after.Load("uk");
+    EXPECT_EQ(after.MaxNumbers, c.fileExists ? 50 : 49);
+    EXPECT_EQ(after.PickCount, c.fileExists ? 5 : 6);
+    EXPECT_EQ(after.Pace, c.fileExists ? 8 : 1);
+    EXPECT_EQ(after.KeepPicking, c.fileExists);
+    if (c.fileExists)
+        EXPECT_EQ(after.InPlay->GetValue(50), 1) << "the selection kept";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Starts, UnloadedQuit,
+    ::testing::Values(UnloadedQuitCase{"ShownNeverLoaded", true, false, true, 1},
+                      UnloadedQuitCase{"HiddenNeverLoaded", true, false, false, 1},
+                      UnloadedQuitCase{"NoFileNeverLoaded", false, false, true, 1},
+                      UnloadedQuitCase{"LoadedAtStartNeverActivated", true, true, true, 0},
+                      UnloadedQuitCase{"LoadedAtStartNoFile", false, true, true, 0}),
+    [](const ::testing::TestParamInfo<UnloadedQuitCase> &i) { return std::string(i.param.name); });
 
 TEST_F(AppFaultsTest, ReadOnlySettingsAreReportedOnceAndTheSessionKeepsTheValues)
 {
