@@ -82,6 +82,16 @@ void TfrmPicked::SetHistory(std::unique_ptr<TPickHistory> History)
     const THistoryProblem &problem = history_->Problem;
     if (problem.Empty())
         return;
+    if (problem.CutLine) {
+        std::string text = Translate("The last line of the history of picks #" + history_->Path() +
+                                     "# was cut short; every whole row before it is kept.");
+        if (problem.KeptAs.empty())
+            text += " " + Translate(std::string("No copy of the file could be made, so no pick will be added to it."));
+        else
+            text += " " + Translate("A copy of the file was kept as #" + problem.KeptAs + "#.");
+        ShowErrorBox(text);
+        return;
+    }
     std::string detail = Translate(problem.Detail);
     if (problem.Line > 0)
         detail = Translate("line #" + std::to_string(problem.Line) + "#") + ": " + detail;

@@ -31,12 +31,16 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <memory>
 
 int main(int argc, char **argv)
 try {
     KeepFreedMemory();
+    // A file-size limit makes a write fail (and be undone) rather than end
+    // the program in the middle of writing a file.
+    std::signal(SIGXFSZ, SIG_IGN);
     if (const std::string why = NoDisplayReason(argc, argv); !why.empty()) {
         std::fprintf(stderr, "%s\n", why.c_str());
         return 1;

@@ -1,7 +1,8 @@
 // Fuzz target: the kept history of picks ("lotorahistory.csv"). Any bytes
 // read without raising, in bounded memory; a file that cannot be read as a
-// history is set aside whole, never changed; a file read cleanly is left as
-// it was; after a pick is appended the file always reads back cleanly.
+// history is set aside whole, never changed; a file read cleanly, or whose
+// last line alone is cut short (then copied whole), is left as it was;
+// after a pick is appended the file always reads back cleanly.
 #include "fuzz/fuzz_tempfile.h"
 #include "core/storage/PickHistory.h"
 
@@ -34,9 +35,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, size_t size)
             if (n < 0 || n > 200)
                 std::abort();
     }
-    if (history.Problem.Empty()) {
+    if (history.Problem.Empty() || history.Problem.CutLine) {
         if (Bytes(path) != input)
             std::abort(); // reading changes nothing
+        if (!history.Problem.KeptAs.empty() && Bytes(history.Problem.KeptAs) != input)
+            std::abort(); // a cut last line: the file copied whole
     } else if (!history.Problem.KeptAs.empty()) {
         if (Bytes(history.Problem.KeptAs) != input || std::filesystem::exists(path))
             std::abort(); // set aside whole

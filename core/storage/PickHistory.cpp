@@ -3,6 +3,7 @@
 #include "core/storage/Inifile.h"
 #include "core/storage/PickGroups.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <ctime>
@@ -204,7 +205,8 @@ bool TPickHistory::ParseRow(const std::vector<std::string> &fields, THistoryRow 
     parsed.Profile = fields[2];
     std::vector<int> sorted, sortedSizes;
     if (!ParsePickText(fields[3], parsed.Numbers, parsed.GroupSizes) || parsed.Numbers.empty() ||
-        parsed.Numbers.size() > MaxNumbersInRow || !ParsePickText(fields[4], sorted, sortedSizes))
+        parsed.Numbers.size() > MaxNumbersInRow || !ParsePickText(fields[4], sorted, sortedSizes) ||
+        sorted.size() != parsed.Numbers.size()) // (a row cut short in its last field)
         return false;
     row = std::move(parsed);
     return true;
@@ -256,6 +258,54 @@ std::string MoveAside(const std::string &path)
     }
     return "";
 }
+
+// Copies path to a free name beside it (never over another file); "" when
+// no copy could be made.
+std::string KeepCopy(const std::string &path)
+{
+    const int in = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0)
+        return "";
+    const std::string base = DamagedCopyBaseName(path);
+    std::string made;
+    for (int n = 1; n < 1000 && made.empty(); ++n) {
+        const std::string name = n == 1 ? base : base + "-" + std::to_string(n);
+        const int out = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (out < 0) {
+            if (errno == EEXIST)
+                continue;
+            break;
+        }
+        bool ok = true;
+        char buf[1 << 16];
+        ssize_t got;
+        while (ok && (got = ::read(in, buf, sizeof buf)) != 0) {
+            if (got < 0 && errno == EINTR)
+                continue;
+            ok = got > 0 && WriteAll(out, std::string(buf, std::size_t(got)));
+        }
+        ok = ::fsync(out) == 0 && ok;
+        ok = ::close(out) == 0 && ok;
+        if (ok)
+            made = name;
+        else
+            ::unlink(name.c_str());
+        break;
+    }
+    ::close(in);
+    return made;
+}
+
+// Whether text (a last line without its line end) is a whole row.
+bool IsWholeRow(const std::string &text)
+{
+    TCsvReader reader(TPickHistory::MaxRowBytes);
+    reader.Feed(text.data(), text.size());
+    reader.Finish();
+    std::vector<std::string> fields;
+    THistoryRow row;
+    return !reader.Failed() && reader.Next(fields) && TPickHistory::ParseRow(fields, row);
+}
 } // namespace
 
 void TPickHistory::Keep(THistoryRow row)
@@ -277,6 +327,7 @@ void TPickHistory::Load()
 {
     rows_.clear();
     Problem = {};
+    cutCopiedAtSize_ = -1;
     struct stat st;
     if (::stat(path_.c_str(), &st) != 0)
         return; // no history yet
@@ -294,10 +345,14 @@ void TPickHistory::Load()
     int detailLine = 0;
     bool first = true;
     bool headed = false;
+    // The reader has been given the whole file: a record it completes now
+    // is the last line, which has no line end.
+    bool atEnd = false;
+    bool cut = false;
     char buf[1 << 15];
     std::vector<std::string> fields;
     const auto drain = [&] {
-        while (detail.empty()) {
+        while (detail.empty() && !cut) {
             const int line = reader.RecordLine();
             if (!reader.Next(fields))
                 break;
@@ -314,7 +369,10 @@ void TPickHistory::Load()
                 continue; // a blank line
             THistoryRow row;
             if (!ParseRow(fields, row)) {
-                detail = "not a row of picked numbers";
+                if (atEnd)
+                    cut = true;
+                else
+                    detail = "not a row of picked numbers";
                 detailLine = line;
                 continue;
             }
@@ -338,10 +396,17 @@ void TPickHistory::Load()
         return;
     }
     if (detail.empty()) {
+        atEnd = true;
+        const int lastLine = reader.CurrentLine();
         reader.Finish();
         drain();
-        if (reader.Failed() && detail.empty()) {
-            detail = reader.Error();
+        if (reader.Failed() && detail.empty() && !cut) {
+            // A quote opened on the last line and never closed: that line
+            // was cut short. One opened earlier swallowed whole lines.
+            if (headed && reader.RecordLine() == lastLine)
+                cut = true;
+            else
+                detail = reader.Error();
             detailLine = reader.RecordLine();
         }
     }
@@ -350,6 +415,17 @@ void TPickHistory::Load()
     if (!detail.empty()) {
         SetAside(detail);
         Problem.Line = detailLine;
+        return;
+    }
+    if (cut) {
+        // The rows before it stand; the file stays, and a copy of it is kept
+        // before the next append takes the cut line away.
+        Problem.Detail = "the last line is cut short";
+        Problem.Line = detailLine;
+        Problem.CutLine = true;
+        Problem.KeptAs = KeepCopy(path_);
+        if (!Problem.KeptAs.empty())
+            cutCopiedAtSize_ = st.st_size;
     }
 }
 
@@ -382,31 +458,63 @@ bool TPickHistory::SetAsideIfForeign()
     return !Problem.KeptAs.empty();
 }
 
+bool TPickHistory::MendCutLastLine(int fd, off_t &size, std::string &prefix)
+{
+    // The end of the file, back to the last line end (a whole row fits).
+    const off_t window = std::min<off_t>(size, off_t(MaxRowBytes) + 2);
+    std::string tail(std::size_t(window), '\0');
+    if (::pread(fd, tail.data(), tail.size(), size - window) != ssize_t(window))
+        return false;
+    if (tail.back() == '\n')
+        return true;
+    const std::size_t end = tail.rfind('\n');
+    const std::string last = end == std::string::npos ? std::string() : tail.substr(end + 1);
+    // A whole row without its line end (edited by hand), or a line too long
+    // to be a row at all: kept, and the new row starts on a line of its own.
+    if (end == std::string::npos || last.find_first_not_of('\r') == std::string::npos || IsWholeRow(last)) {
+        prefix = "\r\n";
+        return true;
+    }
+    // A row cut short: the file as it is now is kept first (unless that was
+    // done when the cut was found), then the cut part goes.
+    if (size != cutCopiedAtSize_ && KeepCopy(path_).empty())
+        return false;
+    const off_t lineStart = size - window + off_t(end) + 1;
+    if (::ftruncate(fd, lineStart) != 0)
+        return false;
+    cutCopiedAtSize_ = -1;
+    size = lineStart;
+    return true;
+}
+
 bool TPickHistory::Append(const THistoryRow &row)
 {
     // A file that is not ours is never written to, not even at its end.
     if (!SetAsideIfForeign())
         return false;
-    // Read and write: the last byte is looked at before appending.
+    struct stat before;
+    const bool existed = ::stat(path_.c_str(), &before) == 0;
+    // Read and write: the last line is looked at before appending.
     const int fd = ::open(path_.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
     if (fd < 0)
         return false;
     struct stat st;
     bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    off_t size = ok ? st.st_size : 0;
     std::string text;
-    if (ok && st.st_size == 0)
+    if (ok && size == 0)
         text = CsvLine(Heading());
-    else if (ok) {
-        // A last line cut short (the program stopped while writing) must not
-        // run into this row.
-        char last = '\n';
-        ok = ::pread(fd, &last, 1, st.st_size - 1) == 1;
-        if (last != '\n')
-            text = "\r\n";
-    }
+    else if (ok)
+        ok = MendCutLastLine(fd, size, text);
     text += RowLine(row);
-    ok = ok && WriteAll(fd, text);
+    if (ok && !WriteAll(fd, text)) {
+        // A whole row or none: the part that was written goes again.
+        (void)::ftruncate(fd, size);
+        ok = false;
+    }
     ok = ::close(fd) == 0 && ok;
+    if (!ok && !existed && size == 0)
+        ::unlink(path_.c_str()); // made here, and still empty
     if (ok)
         Keep(row);
     return ok;

@@ -12,10 +12,18 @@
 // The file may be edited by hand or damaged. Reading it never fails: a file
 // that is not a history of this program (another header) or holds a row it
 // cannot read is reported and set aside under a new name
-// ("<file>.damaged-<date>[-n]"); it is never written over or cut short. At
-// most MaxKeptRows rows (the latest) are kept in memory, and a row longer
-// than MaxRowBytes counts as damage, so any file reads in bounded memory.
+// ("<file>.damaged-<date>[-n]"); it is never written over or cut short. A
+// last line cut short (the disk filled up, the program was killed while
+// writing) is the exception: every whole row before it is kept, and a copy
+// of the file is kept under that name before the cut line is taken away by
+// the next append. At most MaxKeptRows rows (the latest) are kept in memory,
+// and a row longer than MaxRowBytes counts as damage, so any file reads in
+// bounded memory.
+//
+// An append adds a whole row or nothing: what was written of a row that
+// could not be finished is cut off again.
 #include <deque>
+#include <sys/types.h>
 #include <string>
 #include <vector>
 
@@ -45,6 +53,8 @@ public:
     const std::string &Error() const { return error_; }
     // The line (from 1) where the oldest queued record, or the error, starts.
     int RecordLine() const;
+    // The line (from 1) the reader has reached.
+    int CurrentLine() const { return line_; }
 
 private:
     void EndField();
@@ -86,6 +96,9 @@ struct THistoryProblem {
     std::string Detail; // what was wrong, e.g. "not a row of picked numbers"
     int Line = 0;       // where (from 1), 0 for the file as a whole
     std::string KeptAs; // where the file now lies; "" when it could not be moved
+    // Only the last line was cut short: the file stays where it is, its
+    // whole rows are read, and KeptAs is a copy of it.
+    bool CutLine = false;
     bool Empty() const { return Detail.empty(); }
 };
 
@@ -108,7 +121,9 @@ public:
     const std::deque<THistoryRow> &Rows() const { return rows_; }
     // Appends a row to the file (with the heading when the file is new). A
     // file that no longer starts with this program's heading is set aside
-    // first. False when the file could not be written.
+    // first; a last line cut short is taken away (a copy of the file kept
+    // first). False when the file could not be written: it is then left as
+    // it was.
     bool Append(const THistoryRow &row);
     // Empties the history: the file keeps only its heading.
     bool Clear();
@@ -129,7 +144,12 @@ private:
     // True when the file is ours (or absent) or was moved out of the way.
     bool SetAsideIfForeign();
     void Keep(THistoryRow row);
+    // Whether the file ends in a whole line; if not, a copy is kept and the
+    // cut line taken off. False when that could not be done.
+    bool MendCutLastLine(int fd, off_t &size, std::string &prefix);
 
     std::string path_;
+    // The size of the file when its cut last line was found and copied.
+    off_t cutCopiedAtSize_ = -1;
     std::deque<THistoryRow> rows_;
 };

@@ -7,8 +7,12 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
 #include <regex>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -338,15 +342,141 @@ TEST_F(StorageGames, HistoryReplacedWhileRunningIsSetAsideBeforeWriting)
     EXPECT_EQ(ReadFileBytes(KeptCopies()[0]), foreign);
     EXPECT_EQ(history.Problem.Detail, "not a history of picked numbers");
 
-    // A last row cut short by a crash does not run into the next one; the
-    // cut row itself is damage at the next start, and that file is kept.
-    std::string cut = ReadFileBytes(history_) + "2026-01-01,10:00";
+    // A last row cut short by a crash while running does not run into the
+    // next one: the file is kept as it was, then the cut part goes.
+    const std::string whole = ReadFileBytes(history_);
+    const std::string cut = whole + "2026-01-01,10:00";
     WriteFileBytes(history_, cut);
     ASSERT_TRUE(history.Append(Row("uk", {3}, {1})));
+    ASSERT_EQ(KeptCopies().size(), 2u);
+    const std::vector<std::string> kept = KeptCopies();
+    EXPECT_TRUE(ReadFileBytes(kept[0]) == cut || ReadFileBytes(kept[1]) == cut);
+    EXPECT_EQ(ReadFileBytes(history_), whole + TPickHistory::RowLine(history.Rows().back()));
     TPickHistory next(history_);
     next.Load();
-    EXPECT_EQ(next.Problem.Detail, "not a row of picked numbers");
-    EXPECT_EQ(next.Problem.Line, 3);
+    EXPECT_TRUE(next.Problem.Empty()) << next.Problem.Detail;
+    ASSERT_EQ(next.Rows().size(), 2u);
+    EXPECT_EQ(next.Rows().back().Numbers, std::vector<int>{3});
+}
+
+// A disk that fills up during an append (a file-size limit in a child
+// process: the write stops part way, as on a full disk): the row is either
+// whole or not there, the file is as it was, and every row reads back.
+TEST_F(StorageGames, AppendThatCannotBeFinishedLeavesTheFileAsItWas)
+{
+    std::string three = CsvLine(TPickHistory::Heading());
+    for (int i = 1; i <= 3; ++i)
+        three += TPickHistory::RowLine(Row("uk", {i, 20 + i}, {2}));
+    struct Case {
+        const char *what;
+        bool exists;
+        long room; // bytes the file may grow by
+    } cases[] = {
+        {"no room at all", true, 0},
+        {"room for part of the row", true, 17},
+        {"room for all but the line end", true, long(TPickHistory::RowLine(Row("uk", {5, 6}, {2})).size()) - 1},
+        {"new file, no room", false, 0},
+        {"new file, part of the heading", false, 12},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(history_);
+        if (c.exists)
+            WriteFileBytes(history_, three);
+        const long size = c.exists ? long(three.size()) : 0;
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            // The limit makes write() fail with EFBIG instead of ending the
+            // process with SIGXFSZ.
+            std::signal(SIGXFSZ, SIG_IGN);
+            const rlimit limit{rlim_t(size + c.room), rlim_t(size + c.room)};
+            if (::setrlimit(RLIMIT_FSIZE, &limit) != 0)
+                ::_exit(2);
+            TPickHistory history(history_);
+            history.Load();
+            const bool appended = history.Append(Row("uk", {5, 6}, {2}));
+            ::_exit(appended ? 0 : 3);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status)) << status;
+        ASSERT_EQ(WEXITSTATUS(status), 3) << "the append reports its failure";
+        if (c.exists)
+            EXPECT_EQ(ReadFileBytes(history_), three) << "not one byte added";
+        else
+            EXPECT_FALSE(std::filesystem::exists(history_)) << "no empty or partial file left";
+        TPickHistory next(history_);
+        next.Load();
+        EXPECT_TRUE(next.Problem.Empty()) << next.Problem.Detail;
+        EXPECT_EQ(next.Rows().size(), c.exists ? 3u : 0u);
+        EXPECT_TRUE(KeptCopies().empty());
+        // With room again, the next append is whole.
+        ASSERT_TRUE(next.Append(Row("uk", {5, 6}, {2})));
+        TPickHistory after(history_);
+        after.Load();
+        EXPECT_TRUE(after.Problem.Empty()) << after.Problem.Detail;
+        EXPECT_EQ(after.Rows().size(), c.exists ? 4u : 1u);
+    }
+}
+
+// The end of a history whose writer stopped in the middle of a row (a full
+// disk before appends were made whole, a kill): every whole row is read, the
+// cut is reported once, the file is copied before anything is written, and
+// the next append leaves a file that reads cleanly.
+TEST_F(StorageGames, CutLastLineKeepsEveryWholeRow)
+{
+    std::string whole = CsvLine(TPickHistory::Heading());
+    for (int i = 1; i <= 3; ++i)
+        whole += TPickHistory::RowLine(Row("uk", {i, 40 + i, 7}, {2, 1}));
+    const std::string last = TPickHistory::RowLine(Row("club", {12, 5, 33}, {3}));
+    // Cut inside the date, after a comma, inside the quoted numbers, after
+    // them, inside the sorted numbers, just before the line end, and a
+    // whole row whose line end alone is missing (kept, not a cut).
+    struct Case {
+        const char *where;
+        std::size_t keep; // bytes of the last row kept
+        bool isCut;
+    } cases[] = {
+        {"date", 4, true},
+        {"after the date", 11, true},
+        {"numbers", last.find("\"12, 5") + 4, true},
+        {"after the numbers", last.find("\",\"") + 2, true},
+        {"sorted", last.size() - 5, true},
+        {"closing quote", last.size() - 3, true},
+        {"line end", last.size() - 2, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.where);
+        for (const std::string &k : KeptCopies())
+            std::filesystem::remove(k);
+        const std::string bytes = whole + last.substr(0, c.keep);
+        WriteFileBytes(history_, bytes);
+
+        TPickHistory history(history_);
+        history.Load();
+        ASSERT_EQ(history.Rows().size(), c.isCut ? 3u : 4u) << history.Problem.Detail;
+        EXPECT_EQ(history.Rows()[2].Numbers, (std::vector<int>{3, 43, 7}));
+        EXPECT_EQ(ReadFileBytes(history_), bytes) << "reading changes nothing";
+        if (c.isCut) {
+            EXPECT_TRUE(history.Problem.CutLine);
+            EXPECT_EQ(history.Problem.Detail, "the last line is cut short");
+            EXPECT_EQ(history.Problem.Line, 5);
+            ASSERT_FALSE(history.Problem.KeptAs.empty());
+            EXPECT_EQ(ReadFileBytes(history.Problem.KeptAs), bytes) << "a copy before any write";
+        } else {
+            EXPECT_TRUE(history.Problem.Empty()) << history.Problem.Detail;
+        }
+
+        ASSERT_TRUE(history.Append(Row("uk", {9, 8}, {2})));
+        EXPECT_EQ(KeptCopies().size(), c.isCut ? 1u : 0u) << "one copy in all";
+        TPickHistory next(history_);
+        next.Load();
+        EXPECT_TRUE(next.Problem.Empty()) << next.Problem.Detail;
+        ASSERT_EQ(next.Rows().size(), c.isCut ? 4u : 5u);
+        EXPECT_EQ(next.Rows().back().Numbers, (std::vector<int>{9, 8}));
+        EXPECT_EQ(ReadFileBytes(history_).rfind(whole, 0), 0u) << "the whole rows as they were";
+    }
 }
 
 TEST_F(StorageGames, HistoryKeepsTheLatestRowsInBoundedMemory)
