@@ -6,7 +6,7 @@
 #include <QFileInfo>
 #include <QLockFile>
 #include <QSocketNotifier>
-#include <QTemporaryDir>
+#include <QElapsedTimer>
 #include <QThread>
 #include <QtGlobal>
 
@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -120,50 +121,83 @@ int NewSocket(const QByteArray &path, sockaddr_un &address)
     return ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
 }
 
-// True when the process at the other end of a connected local socket runs as
-// this user. The sockets lie in the shared temporary folder, where another
-// user could listen at the same path: that is not a copy of this user's, and
-// answering it would keep this user's program from starting.
-bool PeerIsThisUser(int fd)
+// The process at the other end of a connected local socket; pid 0 when not
+// known.
+ucred Peer(int fd)
 {
     ucred peer{};
     socklen_t size = sizeof peer;
-    return ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 && size == sizeof peer &&
-           peer.uid == ::geteuid();
+    if (::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &size) != 0 || size != sizeof peer)
+        return ucred{0, uid_t(-1), gid_t(-1)};
+    return peer;
 }
 
-// Connects to the copy listening at path and asks it to show itself; false
-// when no copy of this user's answers there within about a second.
-bool AskToShow(const QByteArray &path)
+// True when the process at the other end runs as this user: only this
+// user's copies are answered or handed over to.
+bool PeerIsThisUser(int fd)
 {
-    sockaddr_un address;
-    const int fd = NewSocket(path, address);
-    if (fd < 0)
-        return false;
-    bool connected = false;
-    // A full queue of waiting connections answers EAGAIN: try again for a
-    // while, as a copy that is busy starting may not have taken them yet.
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        if (::connect(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) == 0) {
-            connected = true;
-            break;
-        }
-        if (errno != EAGAIN)
-            break;
-        QThread::msleep(10);
-    }
-    connected = connected && PeerIsThisUser(fd);
-    if (connected) {
-        static const char message[] = "show\n";
-        // The other copy may close the connection before reading it: no
-        // SIGPIPE for that.
-        (void)::send(fd, message, sizeof message - 1, MSG_NOSIGNAL);
-    }
-    ::close(fd);
-    return connected;
+    return Peer(fd).uid == ::geteuid();
 }
+
+// A folder of this user's alone: a real directory (not a link to one),
+// owned by this user, that no one else may enter.
+bool IsPrivateFolder(const std::string &path)
+{
+    struct stat st;
+    return !path.empty() && path[0] == '/' && ::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode) &&
+           st.st_uid == ::geteuid() && (st.st_mode & 077) == 0;
+}
+
+// Makes folder (its parent must exist) readable by this user only, or takes
+// it as it is when it already is so; false when it is not private.
+bool MakePrivateFolder(const std::string &folder)
+{
+    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
+        return false;
+    return IsPrivateFolder(folder);
+}
+
+std::string Trimmed(std::string path)
+{
+    while (path.size() > 1 && path.back() == '/')
+        path.pop_back();
+    return path;
+}
+
+// The answer the first copy gives a later one that asked it to show itself.
+constexpr char kShownReply = '+';
 
 } // namespace
+
+QString TSingleInstance::RuntimeFolder(std::size_t nameLength)
+{
+    // Only folders where the socket's whole path fits in a socket address.
+    const auto fits = [nameLength](const std::string &folder) {
+        return folder.size() + 1 + nameLength < sizeof(sockaddr_un{}.sun_path);
+    };
+    // The session's runtime folder, when it is what it should be.
+    const std::string runtime = Trimmed(Env("XDG_RUNTIME_DIR"));
+    if (IsPrivateFolder(runtime) && fits(runtime))
+        return QString::fromStdString(runtime);
+    // Otherwise a folder of this user's own, made readable by this user
+    // only. One taken by another user is passed over, never used.
+    const std::string uid = std::to_string(::geteuid());
+    std::string temp = Trimmed(Env("TMPDIR"));
+    if (temp.empty() || temp[0] != '/')
+        temp = "/tmp";
+    const std::string inTemp = temp + "/lotora-" + uid;
+    if (fits(inTemp) && MakePrivateFolder(inTemp))
+        return QString::fromStdString(inTemp);
+    const std::string home = Trimmed(Env("HOME"));
+    if (!home.empty() && home[0] == '/') {
+        const std::string cache = home + "/.cache";
+        (void)::mkdir(cache.c_str(), 0700);
+        const std::string inHome = cache + "/lotora-" + uid;
+        if (fits(inHome) && MakePrivateFolder(inHome))
+            return QString::fromStdString(inHome);
+    }
+    return QString();
+}
 
 TSingleInstance::TSingleInstance(const QString &settingsPath) : name_(ServerName(settingsPath)) {}
 
@@ -189,45 +223,92 @@ QString TSingleInstance::ServerName(const QString &settingsPath)
     return QString("lotora-%1-%2").arg(::getuid()).arg(QString::fromLatin1(hash));
 }
 
-bool TSingleInstance::Claim()
+TSingleInstance::TAnswer TSingleInstance::AskToShow(int waitMs)
 {
-    socketPath_ = QFile::encodeName(QDir::temp().filePath(name_));
-    // Two copies started together: one at a time looks for the other.
-    QLockFile lock(QDir::temp().filePath(name_ + ".lock"));
-    lock.setStaleLockTime(10000);
-    lock.tryLock(5000);
+    sockaddr_un address;
+    const int fd = NewSocket(socketPath_, address);
+    if (fd < 0)
+        return TAnswer::NoCopy;
+    bool connected = false;
+    // A full queue of waiting connections answers EAGAIN: try again for a
+    // while, as a copy that is busy starting may not have taken them yet.
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        if (::connect(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) == 0) {
+            connected = true;
+            break;
+        }
+        if (errno != EAGAIN)
+            break;
+        QThread::msleep(10);
+    }
+    const ucred peer = connected ? Peer(fd) : ucred{0, uid_t(-1), gid_t(-1)};
+    if (!connected || peer.uid != ::geteuid()) {
+        ::close(fd);
+        return TAnswer::NoCopy;
+    }
+    OtherPid = peer.pid;
+    static const char message[] = "show\n";
+    // The other copy may close the connection before reading it: no
+    // SIGPIPE for that.
+    (void)::send(fd, message, sizeof message - 1, MSG_NOSIGNAL);
+    // The kernel takes a connection even for a copy that is stopped or hung:
+    // only its answer says that it is there to show itself.
+    QElapsedTimer waited;
+    waited.start();
+    char reply = 0;
+    ssize_t got = -1;
+    for (;;) {
+        const qint64 left = waitMs - waited.elapsed();
+        if (left <= 0)
+            break;
+        pollfd p{fd, POLLIN, 0};
+        const int ready = ::poll(&p, 1, int(left));
+        if (ready < 0 && errno == EINTR)
+            continue;
+        if (ready <= 0)
+            break;
+        got = ::recv(fd, &reply, 1, 0);
+        if (got < 0 && (errno == EINTR || errno == EAGAIN))
+            continue;
+        break;
+    }
+    ::close(fd);
+    return got == 1 && reply == kShownReply ? TAnswer::Shown : TAnswer::NotResponding;
+}
 
-    if (AskToShow(socketPath_))
-        return false;
+TSingleInstance::TAnswer TSingleInstance::Claim(int waitMs)
+{
+    const QString folder = RuntimeFolder(std::size_t(name_.toUtf8().size()));
+    if (folder.isEmpty())
+        return TAnswer::NoCopy; // no private folder: run, unguarded
+    socketPath_ = QFile::encodeName(folder + "/" + name_);
+    // Two copies started together: one at a time looks for the other. The
+    // lock lies in the private folder, so only this user's copies hold it.
+    QLockFile lock(folder + "/" + name_ + ".lock");
+    lock.setStaleLockTime(10000);
+    lock.tryLock(waitMs);
+
+    const TAnswer answer = AskToShow(waitMs);
+    if (answer != TAnswer::NoCopy)
+        return answer;
     if (!Listen())
-        return true; // cannot listen: run anyway, unguarded
+        return TAnswer::NoCopy; // cannot listen: run anyway, unguarded
     notifier_ = new QSocketNotifier(listenFd_, QSocketNotifier::Read, this);
     connect(notifier_, &QSocketNotifier::activated, this, [this] { AcceptWaiting(); });
-    return true;
+    return TAnswer::NoCopy;
 }
 
 bool TSingleInstance::Listen()
 {
-    // The socket is made in a private folder in the same temporary folder
-    // (with a shorter path than its place), made readable and writable by
-    // this user only and then moved into place, so no one else can connect
-    // to it even for a moment.
-    QTemporaryDir folder(QDir::temp().filePath("lotora-XXXXXX"));
-    if (!folder.isValid())
+    sockaddr_un address;
+    const int fd = NewSocket(socketPath_, address);
+    if (fd < 0)
         return false;
-    const QByteArray made = QFile::encodeName(folder.filePath("s"));
-    sockaddr_un madeAddress;
-    const int fd = NewSocket(made, madeAddress);
-    if (fd < 0 || socketPath_.size() >= int(sizeof madeAddress.sun_path)) {
-        if (fd >= 0)
-            ::close(fd);
-        return false;
-    }
-    // No copy answers: a socket left by one that crashed is removed.
+    // No copy answers: a socket left by one that crashed is removed. The
+    // folder is this user's alone, so nothing else can be in its place.
     ::unlink(socketPath_.constData());
-    if (::bind(fd, reinterpret_cast<const sockaddr *>(&madeAddress), sizeof madeAddress) != 0 ||
-        ::chmod(made.constData(), S_IRUSR | S_IWUSR) != 0 || ::listen(fd, SOMAXCONN) != 0 ||
-        ::rename(made.constData(), socketPath_.constData()) != 0) {
+    if (::bind(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) != 0 ||
+        ::chmod(socketPath_.constData(), S_IRUSR | S_IWUSR) != 0 || ::listen(fd, SOMAXCONN) != 0) {
         ::close(fd);
         return false;
     }
@@ -237,12 +318,15 @@ bool TSingleInstance::Listen()
 
 void TSingleInstance::AcceptWaiting()
 {
-    // Each later copy is one connection; what it sends needs no reading.
+    // Each later copy is one connection; what it sends needs no reading. It
+    // is answered before the window is brought forward, so it can end.
     for (;;) {
-        const int fd = ::accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC);
+        const int fd = ::accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
         if (fd < 0)
             break;
         const bool ours = PeerIsThisUser(fd);
+        if (ours)
+            (void)::send(fd, &kShownReply, 1, MSG_NOSIGNAL);
         ::close(fd);
         if (ours && OnAnotherStart)
             OnAnotherStart();

@@ -24,24 +24,40 @@ std::string NoDisplayReason(int argc, char **argv);
 void GuardPlatformStart(const std::function<void()> &createApplication);
 
 // One copy of the program per settings file. The first copy listens on a
-// local socket (in the temporary folder) whose name is made from the
-// settings file's absolute path; a later copy finds it, asks it to bring its
-// window to the front and ends. Plain POSIX sockets watched by the event
-// loop: the start does not load a network library for this.
+// local socket whose name is made from the settings file's absolute path, in
+// a folder of this user's alone (RuntimeFolder); a later copy finds it, asks
+// it to bring its window to the front and waits for its answer. Plain POSIX
+// sockets watched by the event loop: the start does not load a network
+// library for this.
 class TSingleInstance : public QObject {
 public:
     explicit TSingleInstance(const QString &settingsPath);
     ~TSingleInstance() override;
 
-    // True when this is the only copy (it now listens); false when another
-    // copy runs on the same settings file and was asked to show itself.
-    bool Claim();
+    enum class TAnswer {
+        NoCopy,        // this is the only copy (it now listens, if it can)
+        Shown,         // another copy runs on the same file and showed itself
+        NotResponding, // another copy holds the socket but did not answer
+    };
+    // Looks for another copy on the same settings file, waiting at most
+    // waitMs for it to answer; listens when there is none.
+    TAnswer Claim(int waitMs = 4000);
+    // The process id of the copy that was found (Shown, NotResponding).
+    qint64 OtherPid = 0;
     // Called in the first copy each time a later one starts.
     std::function<void()> OnAnotherStart;
     // The socket name used for a settings file.
     static QString ServerName(const QString &settingsPath);
+    // Where the socket and its lock lie: $XDG_RUNTIME_DIR when it is a folder
+    // of this user's that no one else may enter; otherwise "lotora-<uid>" in
+    // the temporary folder, then in ~/.cache, made so (mode 0700) and checked
+    // for owner and mode, a folder another user made being passed over; ""
+    // when none will do, or none is short enough for a socket name of
+    // nameLength bytes.
+    static QString RuntimeFolder(std::size_t nameLength);
 
 private:
+    TAnswer AskToShow(int waitMs);
     // Listens at socketPath_ (replacing a socket left there), reachable by
     // this user only; false when that cannot be done.
     bool Listen();

@@ -8,7 +8,8 @@
 //
 // Before all that: without a display the program says so in one line and
 // ends with status 1; a second copy on the same settings file brings the
-// first one's window to the front and ends.
+// first one's window to the front and ends, or, when the first does not
+// answer, says so by its process id and ends with status 1.
 #include "app/MainWindow.h"
 #include "app/Startup.h"
 #include "display/RenderedBalls.h"
@@ -57,10 +58,21 @@ try {
 
     const std::string settings = ConfigFolder() + TLotteryPrefs::DefaultFileName;
     TSingleInstance instance(QString::fromStdString(settings));
-    if (!instance.Claim()) {
+    switch (instance.Claim()) {
+    case TSingleInstance::TAnswer::NoCopy:
+        break;
+    case TSingleInstance::TAnswer::Shown:
         std::fprintf(stderr, "lotora: already running with %s; its window was brought to the front\n",
                      settings.c_str());
         return 0;
+    case TSingleInstance::TAnswer::NotResponding:
+        // Stopped or hung: this start must neither wait for it nor run a
+        // second copy on the same settings file.
+        std::fprintf(stderr,
+                     "lotora: Number Lotora (process %lld) is already running with %s but is not responding; "
+                     "end it or let it go on, then start again\n",
+                     static_cast<long long>(instance.OtherPid), settings.c_str());
+        return 1;
     }
 
     // A settings file that cannot be written is reported once, never

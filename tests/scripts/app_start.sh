@@ -15,8 +15,8 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 
 # A private copy of the program: its settings file lies beside it.
 ln "$build/lotora" "$tmp/lotora" 2>/dev/null || cp "$build/lotora" "$tmp/lotora"
-mkdir "$tmp/sockets"
-export TMPDIR="$tmp/sockets" XDG_RUNTIME_DIR="$tmp"
+mkdir -m 700 "$tmp/sockets"
+export TMPDIR="$tmp/sockets" XDG_RUNTIME_DIR="$tmp/sockets"
 
 # No display at all.
 rc=0
