@@ -66,6 +66,20 @@ bool WaitFor(const int &calls, int expected)
     return calls == expected;
 }
 
+// A local socket bound at path; -1 when it cannot be made.
+int BoundSocket(const QByteArray &path)
+{
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, path.constData(), std::size_t(path.size()));
+    if (fd >= 0 && ::bind(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) == 0)
+        return fd;
+    if (fd >= 0)
+        ::close(fd);
+    return -1;
+}
+
 // A later copy's Claim waits for the first copy's answer, which the event
 // loop of this (the first copy's) thread gives: the later one asks from a
 // thread of its own meanwhile.
@@ -128,12 +142,8 @@ TEST(SingleInstance, LeftOverSocketOrFileIsReplaced)
         SCOPED_TRACE(realSocket);
         if (realSocket) {
             // A socket whose copy crashed: bound, never listened, closed.
-            const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+            const int fd = BoundSocket(socket);
             ASSERT_GE(fd, 0);
-            sockaddr_un address{};
-            address.sun_family = AF_UNIX;
-            std::memcpy(address.sun_path, socket.constData(), std::size_t(socket.size()));
-            ASSERT_EQ(::bind(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address), 0);
             ::close(fd);
         } else {
             QFile junk(QFile::decodeName(socket));
@@ -178,12 +188,8 @@ TEST(SingleInstance, CopyThatDoesNotAnswerIsNamed)
     TempFolderScope scope(tmp.path());
     const QString settings = tmp.filePath("lotoraprefs.ini");
     const QByteArray socket = QFile::encodeName(tmp.filePath(TSingleInstance::ServerName(settings)));
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    const int fd = BoundSocket(socket);
     ASSERT_GE(fd, 0);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    std::memcpy(address.sun_path, socket.constData(), std::size_t(socket.size()));
-    ASSERT_EQ(::bind(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address), 0);
     ASSERT_EQ(::listen(fd, 8), 0); // never accepts, never answers
 
     TSingleInstance later(settings);
