@@ -77,8 +77,7 @@ void TfrmPicked::SetHistory(std::unique_ptr<TPickHistory> History)
     if (!history_)
         return;
     history_->Load();
-    for (const THistoryRow &row : history_->Rows())
-        ShowRow(row.Numbers, row.GroupSizes);
+    ShowRows(history_->Rows());
     const THistoryProblem &problem = history_->Problem;
     if (problem.Empty())
         return;
@@ -102,7 +101,8 @@ void TfrmPicked::SetHistory(std::unique_ptr<TPickHistory> History)
     ShowErrorBox(text);
 }
 
-void TfrmPicked::ShowRow(const std::vector<int> &Numbers, const std::vector<int> &GroupSizes, int Slots)
+QStringList TfrmPicked::RowCells(const std::vector<int> &Numbers, const std::vector<int> &GroupSizes, int Slots,
+                                 int &Columns)
 {
     QStringList cells;
     for (const std::vector<int> &group : SplitIntoGroups(Numbers, GroupSizes)) {
@@ -113,7 +113,42 @@ void TfrmPicked::ShowRow(const std::vector<int> &Numbers, const std::vector<int>
     }
     // A pick cut short keeps a column for every slot of the rack.
     const int marks = int(cells.size()) - int(Numbers.size());
-    const int columns = std::max(int(cells.size()), Slots + marks);
+    Columns = std::max(int(cells.size()), Slots + marks);
+    return cells;
+}
+
+void TfrmPicked::ShowRows(const std::deque<THistoryRow> &Rows)
+{
+    // All at once: the grid grows once and selects its last row once, so a
+    // long kept history fills it quickly.
+    if (Rows.empty())
+        return;
+    std::vector<QStringList> cells;
+    cells.reserve(Rows.size());
+    int columns = ballGrid1->ColCount();
+    for (const THistoryRow &row : Rows) {
+        int rowColumns = 0;
+        cells.push_back(RowCells(row.Numbers, row.GroupSizes, 0, rowColumns));
+        columns = std::max(columns, rowColumns);
+    }
+    shownRows_ = int(cells.size());
+    ballGrid1->SetColCount(columns);
+    ballGrid1->SetRowCount(shownRows_);
+    for (int r = 0; r < shownRows_; ++r)
+        for (int c = 0; c < int(cells[std::size_t(r)].size()); ++c)
+            ballGrid1->SetCells(c, r, cells[std::size_t(r)][c]);
+    ballGrid1->SetRow(shownRows_ - 1);
+}
+
+void TfrmPicked::ShowRow(const std::vector<int> &Numbers, const std::vector<int> &GroupSizes, int Slots)
+{
+    int columns = 0;
+    const QStringList cells = RowCells(Numbers, GroupSizes, Slots, columns);
+    // The grid holds what the history keeps: the oldest row makes way.
+    if (shownRows_ >= int(TPickHistory::MaxKeptRows)) {
+        ballGrid1->removeRow(0);
+        --shownRows_;
+    }
     ++shownRows_;
     ballGrid1->SetRowCount(shownRows_);
     if (columns > ballGrid1->ColCount())

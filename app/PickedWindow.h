@@ -8,7 +8,9 @@
 #include <QWidget>
 
 #include <QString>
+#include <QStringList>
 
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -71,6 +73,11 @@ public:
 
 private:
     void ShowRow(const std::vector<int> &Numbers, const std::vector<int> &GroupSizes, int Slots = 0);
+    // The rows of the kept history, shown before any pick of this run.
+    void ShowRows(const std::deque<THistoryRow> &Rows);
+    // The cells of a pick's row, and the columns it takes (Columns).
+    static QStringList RowCells(const std::vector<int> &Numbers, const std::vector<int> &GroupSizes, int Slots,
+                                int &Columns);
 
     std::unique_ptr<TPickHistory> history_;
     int shownRows_ = 0;

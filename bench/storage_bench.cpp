@@ -1,16 +1,21 @@
-// Settings storage: INI load and save, sparse list access, preferences.
+// Settings storage: INI load and save, sparse list access, preferences, the
+// kept history of picks.
 #include "core/storage/Inifile.h"
 #include "core/storage/hashtable.h"
 #include "core/storage/Intlist.h"
 #include "core/storage/LotteryPrefs.h"
+#include "core/storage/PickHistory.h"
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <vector>
 
 namespace {
 
@@ -197,5 +202,69 @@ void BM_PrefsStartUpReads(benchmark::State &state)
     state.counters["parses/start"] = double(Tinifile::ParseCount() - parsesBefore) / double(state.iterations());
 }
 BENCHMARK(BM_PrefsStartUpReads)->ArgName("profiles")->Arg(1)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+
+// The kept history of picks read back at start: an empty file (the floor), a
+// small one, one of exactly the rows that are kept, and one of 1,000,000 rows
+// (about 70 MB). Only the kept tail is read, so the last two should take
+// about the same time: "vs_kept" is each one's time over that of the file of
+// kept rows, "vs_empty" over that of the empty file, both in this run.
+const std::string &HistoryFile(std::int64_t rows)
+{
+    static std::map<std::int64_t, std::string> made;
+    std::string &path = made[rows];
+    if (path.empty()) {
+        path = Folder() + "history-" + std::to_string(rows) + ".csv";
+        std::ofstream out(path, std::ios::binary);
+        if (rows > 0)
+            out << CsvLine(TPickHistory::Heading());
+        std::vector<int> numbers(6);
+        for (std::int64_t i = 0; i < rows; ++i) {
+            for (int k = 0; k < 6; ++k)
+                numbers[std::size_t(k)] = int((i * 7 + k * 13) % 49) + 1;
+            out << TPickHistory::RowLine(
+                THistoryRow{"2026-12-16", "22:40:05", "uk", numbers, {6}});
+        }
+    }
+    return path;
+}
+
+double g_emptyHistorySeconds = 0;
+double g_keptHistorySeconds = 0;
+
+void BM_HistoryLoad(benchmark::State &state)
+{
+    const std::int64_t rows = state.range(0);
+    const std::string &path = HistoryFile(rows);
+    std::size_t kept = 0;
+    const auto start = std::chrono::steady_clock::now();
+    for (auto _ : state) {
+        TPickHistory history(path);
+        history.Load();
+        kept = history.Rows().size();
+        if (!history.Problem.Empty())
+            state.SkipWithError(history.Problem.Detail.c_str());
+        benchmark::DoNotOptimize(kept);
+    }
+    const double each =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / double(state.iterations());
+    if (rows == 0)
+        g_emptyHistorySeconds = each;
+    if (rows == std::int64_t(TPickHistory::MaxKeptRows))
+        g_keptHistorySeconds = each;
+    state.counters["kept_rows"] = double(kept);
+    if (g_emptyHistorySeconds > 0)
+        state.counters["vs_empty"] = each / g_emptyHistorySeconds;
+    if (g_keptHistorySeconds > 0)
+        state.counters["vs_kept"] = each / g_keptHistorySeconds;
+}
+// The floors run first: the empty file, then the file of kept rows.
+BENCHMARK(BM_HistoryLoad)
+    ->ArgName("rows")
+    ->Arg(0)
+    ->Arg(100)
+    ->Arg(TPickHistory::MaxKeptRows)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -306,6 +306,28 @@ bool IsWholeRow(const std::string &text)
     THistoryRow row;
     return !reader.Failed() && reader.Next(fields) && TPickHistory::ParseRow(fields, row);
 }
+// Where the last `lines` lines of an open file of `size` bytes begin: read
+// backwards from the end in blocks, so the time does not grow with the file.
+// 0 when the file has no more lines than that; -1 when it cannot be read.
+off_t TailStart(FILE *f, off_t size, std::size_t lines)
+{
+    char buf[1 << 16];
+    std::size_t found = 0;
+    off_t end = size;
+    while (end > 0) {
+        const off_t begin = std::max<off_t>(0, end - off_t(sizeof buf));
+        const std::size_t n = std::size_t(end - begin);
+        if (::fseeko(f, begin, SEEK_SET) != 0 || std::fread(buf, 1, n, f) != n)
+            return -1;
+        for (std::size_t i = n; i-- > 0;) {
+            // The file's own last line end does not start a line.
+            if (buf[i] == '\n' && begin + off_t(i) != size - 1 && ++found == lines)
+                return begin + off_t(i) + 1;
+        }
+        end = begin;
+    }
+    return 0;
+}
 } // namespace
 
 void TPickHistory::Keep(THistoryRow row)
@@ -340,11 +362,25 @@ void TPickHistory::Load()
         Problem.Detail = "cannot be read";
         return;
     }
+    // Only the rows that are kept are read, from the end: a file of a
+    // million rows starts as fast as one of a few. The heading is then
+    // looked at on its own, and lines are counted from the tail's start.
+    const off_t start = TailStart(f, st.st_size, MaxKeptRows + 1);
+    if (start < 0 || ::fseeko(f, start, SEEK_SET) != 0) {
+        std::fclose(f);
+        Problem.Detail = "cannot be read";
+        return;
+    }
+    if (start > 0 && !StartsWithHeading()) {
+        std::fclose(f);
+        SetAside("not a history of picked numbers");
+        return;
+    }
     TCsvReader reader(MaxRowBytes);
     std::string detail;
     int detailLine = 0;
-    bool first = true;
-    bool headed = false;
+    bool first = start == 0;
+    bool headed = start > 0;
     // The reader has been given the whole file: a record it completes now
     // is the last line, which has no line end.
     bool atEnd = false;
@@ -412,6 +448,9 @@ void TPickHistory::Load()
     }
     if (detail.empty() && !headed && st.st_size > 0)
         detail = "not a history of picked numbers";
+    // Lines are numbered from the top only when the whole file was read.
+    if (start > 0)
+        detailLine = 0;
     if (!detail.empty()) {
         SetAside(detail);
         Problem.Line = detailLine;
@@ -487,11 +526,56 @@ bool TPickHistory::MendCutLastLine(int fd, off_t &size, std::string &prefix)
     return true;
 }
 
+std::string TPickHistory::RotateIfDue()
+{
+    struct stat st;
+    if (::stat(path_.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size <= RotateAtBytes)
+        return "";
+    // The new file first, beside it: heading and the kept rows.
+    const std::string temp = path_ + ".rotating";
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return "";
+    std::string text = CsvLine(Heading());
+    for (const THistoryRow &kept : rows_)
+        text += RowLine(kept);
+    bool ok = WriteAll(fd, text) && ::fsync(fd) == 0;
+    ok = ::close(fd) == 0 && ok;
+    // The full file keeps its rows under a dated name that was free.
+    std::string archive;
+    if (ok) {
+        char date[16] = "";
+        const std::time_t now = std::time(nullptr);
+        std::tm local{};
+        if (localtime_r(&now, &local) != nullptr)
+            std::strftime(date, sizeof date, "%Y%m%d", &local);
+        std::string stem = path_;
+        if (stem.size() > 4 && stem.compare(stem.size() - 4, 4, ".csv") == 0)
+            stem.resize(stem.size() - 4);
+        for (int n = 1; n < 1000 && archive.empty(); ++n) {
+            const std::string name = stem + "-" + date + (n == 1 ? "" : "-" + std::to_string(n)) + ".csv";
+            if (::link(path_.c_str(), name.c_str()) == 0)
+                archive = name;
+            else if (errno != EEXIST)
+                break;
+        }
+    }
+    // Then the new file takes the name; until then the old one holds it.
+    if (archive.empty() || ::rename(temp.c_str(), path_.c_str()) != 0) {
+        if (!archive.empty())
+            ::unlink(archive.c_str());
+        ::unlink(temp.c_str());
+        return "";
+    }
+    return archive;
+}
+
 bool TPickHistory::Append(const THistoryRow &row)
 {
     // A file that is not ours is never written to, not even at its end.
     if (!SetAsideIfForeign())
         return false;
+    RotatedTo = RotateIfDue();
     struct stat before;
     const bool existed = ::stat(path_.c_str(), &before) == 0;
     // Read and write: the last line is looked at before appending.

@@ -22,6 +22,13 @@
 //
 // An append adds a whole row or nothing: what was written of a row that
 // could not be finished is cut off again.
+//
+// Reading takes only the last MaxKeptRows rows, found from the end of the
+// file, so the start does not slow down as the history grows. The file is
+// rotated: an append to a file past RotateAtBytes first moves it aside whole
+// as "<name>-<date>.csv" (never over another file; the program never deletes
+// it) and starts the file again with the kept rows, so what the window shows
+// stays, and no single file grows without end.
 #include <deque>
 #include <sys/types.h>
 #include <string>
@@ -105,10 +112,15 @@ struct THistoryProblem {
 class TPickHistory {
 public:
     static constexpr const char *DefaultFileName = "lotorahistory.csv";
-    static constexpr std::size_t MaxKeptRows = 10000;
+    // The latest picks read at start and shown in the picked-numbers
+    // window (whose grid holds no more); the file keeps every row.
+    static constexpr std::size_t MaxKeptRows = 1000;
     static constexpr std::size_t MaxRowBytes = 16384;
     static constexpr std::size_t MaxProfileBytes = 1024;
     static constexpr std::size_t MaxNumbersInRow = 200;
+    // About 220,000 rows of six numbers.
+    static constexpr off_t DefaultRotateAtBytes = off_t(16) << 20;
+    off_t RotateAtBytes = DefaultRotateAtBytes;
 
     explicit TPickHistory(std::string path) : path_(std::move(path)) {}
 
@@ -132,6 +144,8 @@ public:
     bool SaveAs(const std::string &path) const;
 
     THistoryProblem Problem;
+    // Where the last append moved the full file (rotation); "" when it did not.
+    std::string RotatedTo;
 
     static const std::vector<std::string> &Heading();
     static std::string RowLine(const THistoryRow &row);
@@ -147,6 +161,9 @@ private:
     // Whether the file ends in a whole line; if not, a copy is kept and the
     // cut line taken off. False when that could not be done.
     bool MendCutLastLine(int fd, off_t &size, std::string &prefix);
+    // Moves a file grown past RotateAtBytes aside and starts it again with
+    // the kept rows; the archive's path, "" when the file was left as it is.
+    std::string RotateIfDue();
 
     std::string path_;
     // The size of the file when its cut last line was found and copied.

@@ -494,6 +494,96 @@ TEST_F(StorageGames, HistoryKeepsTheLatestRowsInBoundedMemory)
     EXPECT_EQ(ReadFileBytes(history_), text) << "reading changes nothing";
 }
 
+// A history longer than what is kept is read from its end: the kept rows
+// are the latest, lines before them are not read (a damaged one there does
+// not matter), and the heading is still looked at. A cut last line is still
+// only that.
+TEST_F(StorageGames, LongHistoryIsReadFromItsEnd)
+{
+    const std::size_t rows = TPickHistory::MaxKeptRows * 3;
+    std::string body;
+    for (std::size_t i = 0; i < rows; ++i)
+        body += TPickHistory::RowLine(Row("uk", {int(i % 200), 200 - int(i % 200)}, {2}));
+    const std::string heading = CsvLine(TPickHistory::Heading());
+    const std::string early = "not a row at all\r\n";
+    struct Case {
+        const char *what;
+        std::string bytes;
+        std::size_t kept;
+        const char *detail;
+    } cases[] = {
+        {"clean", heading + body, TPickHistory::MaxKeptRows, ""},
+        {"damage before the kept rows", heading + early + body, TPickHistory::MaxKeptRows, ""},
+        {"cut last line", heading + body + "2026-01-01,10:0", TPickHistory::MaxKeptRows,
+         "the last line is cut short"},
+        {"another heading", "name,score\r\n" + body, 0, "not a history of picked numbers"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const std::string &k : KeptCopies())
+            std::filesystem::remove(k);
+        WriteFileBytes(history_, c.bytes);
+        TPickHistory history(history_);
+        history.Load();
+        EXPECT_EQ(history.Problem.Detail, c.detail);
+        EXPECT_EQ(history.Problem.Line, 0) << "lines are not counted in a tail";
+        ASSERT_EQ(history.Rows().size(), c.kept);
+        if (c.kept > 0) {
+            const int last = int((rows - 1) % 200);
+            EXPECT_EQ(history.Rows().back().Numbers, (std::vector<int>{last, 200 - last}));
+        }
+        if (c.kept == 0)
+            EXPECT_EQ(ReadFileBytes(history.Problem.KeptAs), c.bytes) << "set aside whole";
+        else
+            EXPECT_EQ(ReadFileBytes(history_), c.bytes) << "reading changes nothing";
+    }
+}
+
+// A file grown past its size for rotation moves aside whole, under a dated
+// name, on the next append; the file starts again with the kept rows and the
+// new one, and reads back as the window showed it.
+TEST_F(StorageGames, FullHistoryIsRotatedNeverCut)
+{
+    std::string before = CsvLine(TPickHistory::Heading());
+    const std::size_t rows = TPickHistory::MaxKeptRows + 500;
+    for (std::size_t i = 0; i < rows; ++i)
+        before += TPickHistory::RowLine(Row("uk", {int(i % 200), 7}, {2}));
+    WriteFileBytes(history_, before);
+    TPickHistory history(history_);
+    history.Load();
+    const std::deque<THistoryRow> shown = history.Rows();
+    ASSERT_EQ(shown.size(), TPickHistory::MaxKeptRows);
+
+    // Not past the size yet: appended in place.
+    history.RotateAtBytes = off_t(before.size());
+    ASSERT_TRUE(history.Append(Row("uk", {1, 2}, {2})));
+    EXPECT_TRUE(history.RotatedTo.empty());
+    before = ReadFileBytes(history_);
+    ASSERT_TRUE(history.Append(Row("uk", {1, 2, 3}, {3})));
+    ASSERT_FALSE(history.RotatedTo.empty());
+    EXPECT_TRUE(std::regex_match(history.RotatedTo, std::regex(R"(.*/lotorahistory-\d{8}\.csv)")))
+        << history.RotatedTo;
+    EXPECT_EQ(ReadFileBytes(history.RotatedTo), before) << "moved aside whole";
+    EXPECT_LT(std::filesystem::file_size(history_), before.size());
+
+    TPickHistory again(history_);
+    again.Load();
+    EXPECT_TRUE(again.Problem.Empty()) << again.Problem.Detail;
+    ASSERT_EQ(again.Rows().size(), TPickHistory::MaxKeptRows);
+    EXPECT_EQ(again.Rows().back().Numbers, (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(again.Rows()[again.Rows().size() - 2].Numbers, (std::vector<int>{1, 2}));
+    for (std::size_t i = 0; i + 2 < again.Rows().size(); ++i)
+        ASSERT_EQ(again.Rows()[i].Numbers, shown[i + 2].Numbers) << i;
+
+    // The next rotation the same day takes a name of its own.
+    const std::string first = history.RotatedTo;
+    again.RotateAtBytes = 100;
+    ASSERT_TRUE(again.Append(Row("uk", {4}, {1})));
+    ASSERT_FALSE(again.RotatedTo.empty());
+    EXPECT_NE(again.RotatedTo, first);
+    EXPECT_EQ(ReadFileBytes(first), before) << "an earlier archive is never replaced";
+}
+
 TEST_F(StorageGames, SoundsOnForANewSettingsFileStoredProfilesKeepTheirs)
 {
     TLotteryPrefs fresh(Prefs);

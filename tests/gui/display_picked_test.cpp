@@ -1,14 +1,18 @@
-// The picked-numbers window: the clipboard text, row heights, and number
-// cells drawn as balls.
+// The picked-numbers window: the clipboard text, row heights, number cells
+// drawn as balls, a grid that holds no more than the history keeps, and a
+// history whose last line was cut short.
 #include "display/ballGrid.h"
 #include "display/ballgroups.h"
 #include "app/PickedWindow.h"
+#include "core/storage/PickHistory.h"
+#include "tests/core/storage_testutil.h"
 #include "platform/Dialogs.h"
 #include "platform/Graphics.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QHeaderView>
+#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -114,6 +118,71 @@ TEST(PickedWindow, NumberCellsShowBallsOtherTextStaysText)
     const QImage rendered = form.ballGrid1->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
     EXPECT_NE(rendered.copy(ballCell), img.copy(ballCell));
     EXPECT_EQ(rendered.copy(textCell), img.copy(textCell));
+}
+
+// However long the run, the grid holds what the history keeps: the latest
+// picks, the oldest making way, with or without a history file.
+TEST(PickedWindow, GridHoldsNoMoreThanTheHistoryKeeps)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const std::string path = dir.filePath("lotorahistory.csv").toStdString();
+    const int kept = int(TPickHistory::MaxKeptRows);
+    std::string file = CsvLine(TPickHistory::Heading());
+    for (int i = 0; i < kept + 20; ++i)
+        file += TPickHistory::RowLine(MakeHistoryRow("uk", {i % 200, 1}, {2}));
+    WriteFileBytes(path, file);
+
+    for (const bool withFile : {true, false}) {
+        SCOPED_TRACE(withFile);
+        TfrmPicked picked;
+        if (withFile) {
+            picked.SetHistory(std::make_unique<TPickHistory>(path));
+            ASSERT_EQ(picked.ShownRows(), kept);
+            EXPECT_EQ(picked.ballGrid1->Cells(0, 0), QString::number(20)) << "the latest rows";
+        }
+        for (int i = 0; i < (withFile ? 3 : kept + 3); ++i)
+            picked.AddPick({150 + i % 50, 2}, {2}, "uk", 2);
+        EXPECT_EQ(picked.ShownRows(), kept);
+        EXPECT_EQ(picked.ballGrid1->RowCount(), kept);
+        EXPECT_EQ(picked.ballGrid1->Cells(0, kept - 1), QString::number(152)) << "the last pick last";
+        EXPECT_EQ(picked.ballGrid1->Cells(0, 0), QString::number(withFile ? 23 : 153)) << "the oldest went";
+        EXPECT_EQ(picked.ballGrid1->currentRow(), kept - 1);
+    }
+}
+
+// A history whose last line was cut short: its whole rows are shown, that is
+// said once with where the copy of the file lies, and the next pick goes on
+// a line of its own.
+TEST(PickedWindow, CutLastHistoryLineIsSaidOnceAndTheRowsStay)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const std::string path = dir.filePath("lotorahistory.csv").toStdString();
+    const std::string cut = CsvLine(TPickHistory::Heading()) +
+                            TPickHistory::RowLine(MakeHistoryRow("uk", {4, 9}, {2})) +
+                            TPickHistory::RowLine(MakeHistoryRow("uk", {5, 8}, {2})) + "2026-01-01,10:00:00,uk,\"1, ";
+    WriteFileBytes(path, cut);
+    TDialogCapture boxes;
+    TfrmPicked picked;
+    picked.SetHistory(std::make_unique<TPickHistory>(path));
+    ASSERT_EQ(boxes.Requests.size(), 1u);
+    EXPECT_EQ(boxes.Requests[0].Kind, TDialogKind::Error);
+    const std::string kept = picked.History()->Problem.KeptAs;
+    ASSERT_FALSE(kept.empty());
+    EXPECT_NE(boxes.Requests[0].Text.find("was cut short"), std::string::npos) << boxes.Requests[0].Text;
+    EXPECT_NE(boxes.Requests[0].Text.find(kept), std::string::npos) << boxes.Requests[0].Text;
+    EXPECT_EQ(ReadFileBytes(kept), cut);
+    EXPECT_EQ(picked.ShownRows(), 2);
+    EXPECT_EQ(picked.ballGrid1->Cells(0, 1), "5");
+
+    picked.AddPick({7, 3}, {2}, "uk", 2);
+    EXPECT_EQ(boxes.Requests.size(), 1u) << "said once";
+    TPickHistory again(path);
+    again.Load();
+    EXPECT_TRUE(again.Problem.Empty()) << again.Problem.Detail;
+    ASSERT_EQ(again.Rows().size(), 3u);
+    EXPECT_EQ(again.Rows().back().Numbers, (std::vector<int>{7, 3}));
 }
 
 } // namespace
