@@ -52,6 +52,18 @@ void NoteDamage(TPrefsDamage &damage, Tinifile &ini, const std::string &detail, 
 }
 } // namespace
 
+int TLotteryPrefs::UsableMaxNumbers(int from, const std::string &inPlay)
+{
+    if (from > HighestBall)
+        return HighestBall;
+    if (from >= 1)
+        return from;
+    // Below 1 (a hand-edited file): the highest number the stored selection
+    // has in play, so that reading and saving back keeps all of it.
+    const std::size_t last = inPlay.substr(0, std::size_t(HighestBall) + 1).find_last_not_of('0');
+    return last == std::string::npos || last == 0 ? 49 : int(last);
+}
+
 void TLotteryPrefs::Load(const std::string &profile)
 {
     const std::shared_ptr<Tinifile> snapshot = Tinifile::Snapshot(fileName_);
@@ -99,6 +111,7 @@ void TLotteryPrefs::Load(const std::string &profile)
     // One character per ball 0..200. A text cut short (hand-edited) leaves
     // the balls past its end out of play.
     const std::string inPlay = ini.ReadString(p, InPlayKey, "");
+    MaxNumbers = UsableMaxNumbers(MaxNumbers, inPlay);
     InPlay->Clear();
     for (int n = 0; n <= HighestBall; ++n) {
         if (inPlay.empty())

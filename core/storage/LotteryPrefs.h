@@ -4,8 +4,10 @@
 //
 // Each operation opens the file afresh (one Tinifile per operation), so a
 // load always sees the last save. Values are not range-tested on load: each
-// consumer limits what it uses. The 16-bit fields take the low 16 bits of
-// the number in the file.
+// consumer limits what it uses. The exception is "from", which bounds the
+// selection read with it: one the program cannot use is made usable where it
+// is read (UsableMaxNumbers). The 16-bit fields take the low 16 bits of the
+// number in the file.
 //
 // File layout: "config"/"profile" = current profile; "Profiles"/<name> = "1"
 // per saved profile; "Version"/"lottpref" = "2"; <name>"Preferences" with the
@@ -49,6 +51,11 @@ public:
     static constexpr int MaxPace = 8;
     // A pace the program offers: 1, 2, 4 or 8 (others to the next lower one).
     static int ClampPace(int pace);
+    // The highest ball for a "from" read from the file: one above HighestBall
+    // is HighestBall; one below 1 is the highest number the stored "in_play_v2"
+    // text has in play (49 when it has none), so the selection is never cut
+    // down by a "from" the program cannot use.
+    static int UsableMaxNumbers(int from, const std::string &inPlay);
 
     // fileName: the settings file; a name without "/" lies in the program's
     // folder. Reads the current profile name (from what stands before a

@@ -400,6 +400,63 @@ TEST_F(StoragePrefs, InPlayTextAgainstMaxNumbers)
     EXPECT_EQ(prefs.InPlay->LastIndex(), 200);
 }
 
+// A "from" the program cannot use (hand-edited: 0, negative, past the
+// highest ball, past what a number can hold) is made usable where it is read,
+// and never cuts the stored selection down: read, saved back and read again
+// with "from" put right, the user's choice of numbers is all there.
+TEST_F(StoragePrefs, UnusableFromKeepsTheSelection)
+{
+    // The selection: the even numbers 2 to 40, and 49.
+    const auto chosen = [](int n) { return (n % 2 == 0 && n >= 2 && n <= 40) || n == 49; };
+    {
+        TLotteryPrefs prefs(path_);
+        prefs.Load("uk");
+        TIntList list;
+        for (int n = 0; n <= 200; ++n)
+            list.SetValue(n, chosen(n) ? 1 : 0);
+        prefs.SetInPlay(list);
+        ASSERT_TRUE(prefs.Save("uk"));
+    }
+    const std::string saved = ReadFileBytes(path_);
+    const std::string inPlayLine = saved.substr(saved.find("in_play_v2="), 11 + 201);
+
+    struct Case {
+        const char *from;
+        int want; // MaxNumbers as read
+    } cases[] = {
+        {"0", 49}, {"-1", 49}, {"-2147483648", 49}, {"201", 200}, {"5000", 200}, {"99999999999", 49},
+        {"49", 49}, {"60", 60},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.from);
+        std::string text = saved;
+        text.replace(text.find("from=49"), 7, std::string("from=") + c.from);
+        WriteFileBytes(path_, text);
+        {
+            TLotteryPrefs prefs(path_);
+            prefs.Load("uk");
+            EXPECT_EQ(prefs.MaxNumbers, c.want);
+            for (int n = 0; n <= 200; ++n)
+                ASSERT_EQ(prefs.InPlay->GetValue(n), chosen(n) ? 1 : 0) << n;
+            ASSERT_TRUE(prefs.Save("uk"));
+        }
+        const std::string after = ReadFileBytes(path_);
+        EXPECT_EQ(after.substr(after.find("in_play_v2="), 11 + 201), inPlayLine) << "the stored selection";
+        // "from" put right by hand: the selection is as the user left it.
+        text = after;
+        text.replace(text.find("from="), 5 + std::to_string(c.want).size(), "from=49");
+        WriteFileBytes(path_, text);
+        TLotteryPrefs prefs(path_);
+        prefs.Load("uk");
+        for (int n = 0; n <= 200; ++n)
+            ASSERT_EQ(prefs.InPlay->GetValue(n), chosen(n) ? 1 : 0) << n;
+    }
+    // Nothing stored in play: the default top.
+    EXPECT_EQ(TLotteryPrefs::UsableMaxNumbers(0, ""), 49);
+    EXPECT_EQ(TLotteryPrefs::UsableMaxNumbers(-1, std::string(201, '0')), 49);
+    EXPECT_EQ(TLotteryPrefs::UsableMaxNumbers(0, "0001"), 3);
+}
+
 TEST_F(StoragePrefs, DamagedFiles)
 {
     // A malformed line: Load takes what stands before it and the defaults
@@ -425,13 +482,14 @@ TEST_F(StoragePrefs, DamagedFiles)
     EXPECT_EQ(prefs.MaxNumbers, 12);
     EXPECT_TRUE(prefs.Randomness);
 
-    // Out-of-range numbers are kept as read (16-bit fields take the low bits).
+    // Out-of-range numbers are kept as read (16-bit fields take the low bits),
+    // but for "from", which is made usable (UnusableFromKeepsTheSelection).
     WriteFileBytes(path_, "[ukPreferences]\nrelease angle=65537\nhairy_ball_size=-1\nfrom=-5\n"
                          "Select these many=99999\nBy_Jupiter=1,5\n");
     prefs.Load("uk");
     EXPECT_EQ(prefs.ReleaseAngle, 1);
     EXPECT_EQ(prefs.BallRadius, 65535);
-    EXPECT_EQ(prefs.MaxNumbers, -5);
+    EXPECT_EQ(prefs.MaxNumbers, 49);
     EXPECT_EQ(prefs.PickCount, 99999);
     EXPECT_EQ(prefs.Gravity, 1.5);
     EXPECT_EQ(prefs.AvailableCount(), 201); // no in_play_v2: all in play whatever "from" says

@@ -250,20 +250,23 @@ TEST_P(UnloadedQuit, TheProfileFileIsUnchanged)
     qInstallMessageHandler(previous);
 
     EXPECT_EQ(int(g_warnings.size()), c.warnings);
-    if (c.warnings > 0)
+    if (c.warnings > 0) {
         EXPECT_NE(g_warnings[0].find(Settings().substr(Settings().rfind('/') + 1)), std::string::npos)
             << g_warnings[0];
+    }
     EXPECT_EQ(QFile::exists(QString::fromStdString(Settings())), c.fileExists || c.loadAtStart);
-    if (c.fileExists)
+    if (c.fileExists) {
         EXPECT_EQ(ReadFileBytes(Settings()), before);
+    }
     TLotteryPrefs after;
     after.Load("uk");
     EXPECT_EQ(after.MaxNumbers, c.fileExists ? 50 : 49);
     EXPECT_EQ(after.PickCount, c.fileExists ? 5 : 6);
     EXPECT_EQ(after.Pace, c.fileExists ? 8 : 1);
     EXPECT_EQ(after.KeepPicking, c.fileExists);
-    if (c.fileExists)
+    if (c.fileExists) {
         EXPECT_EQ(after.InPlay->GetValue(50), 1) << "the selection kept";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
