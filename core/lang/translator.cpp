@@ -149,15 +149,16 @@ void DropWhatTheShippedFileSays(const std::string &userPath, Tinifile &shipped)
                     continue;
                 }
                 const bool numbered = ParseTextNumber(key, n);
-                if (value.empty() || (numbered && !needed.count(key) && !TextIdIn(shipped, value).empty())) {
+                const bool known = numbered && !TextIdIn(shipped, value).empty();
+                if (value.empty() || (known && !needed.count(key))) {
                     dropped = true;
                     continue;
                 }
-                keptTexts = keptTexts || numbered;
+                keptTexts = keptTexts || (numbered && !known);
                 kept.push_back({DefaultSection, key, value});
             }
         }
-        // The counter goes with the last text of the user's own.
+        // The counter stays while the user has texts of their own.
         if (keptTexts && !count.empty())
             kept.push_back({DefaultSection, CountKey, count});
         else if (!count.empty())
