@@ -252,13 +252,20 @@ TLanguageFiles LanguageFiles(const std::string &name)
 bool TakeOverFileBesideProgram(const std::string &name)
 {
     const TLayout l = CurrentLayout();
-    if (l.Installed || l.Writable || l.Program.empty())
+    return TakeOverFileFor(l.Program, l.Installed, l.Writable, ConfigFolder(), name);
+}
+
+bool TakeOverFileFor(const std::string &programFolder, bool installed, bool writable,
+                     const std::string &configFolder, const std::string &name)
+{
+    if (installed || writable || programFolder.empty() || configFolder.empty())
         return false;
-    const std::string beside = l.Program + name;
-    const std::string user = ConfigFolder() + name;
+    const std::string beside = programFolder + name;
+    const std::string user = configFolder + name;
     struct stat st;
     if (user == beside || ::lstat(user.c_str(), &st) == 0 || !IsFile(beside))
         return false;
-    WritableFilePath(name); // makes the folder
+    if (!IsFolder(configFolder) && !MakeFolders(configFolder))
+        return false;
     return CopyFile(beside, user);
 }

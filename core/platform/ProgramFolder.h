@@ -67,6 +67,11 @@ TLanguageFiles LanguageFiles(const std::string &name = "Lang.ini");
 // copied there, so that it is read and every change goes to the user's
 // copy. True when it was copied.
 bool TakeOverFileBesideProgram(const std::string &name);
+// The same for a given layout: copies programFolder + name to configFolder
+// + name when the program is not installed, its folder is not writable and
+// the user has no file of that name yet.
+bool TakeOverFileFor(const std::string &programFolder, bool installed, bool writable,
+                     const std::string &configFolder, const std::string &name);
 
 // The decisions themselves, free of the file system, for tests.
 // The data folder of a program folder: "<prefix>/share/lotora/" when the

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <unistd.h>
 #include <set>
 #include <vector>
 
@@ -190,28 +189,36 @@ TEST(ProgramFolder, EarlierFilesMoveOnceAndAreNeverLost)
 }
 
 // A copy in a read-only folder with its own settings beside it: they are
-// read (copied to the user's folder once) and every change goes there.
+// read (copied to the user's folder once) and every change goes there. Only
+// that layout takes a file over.
 TEST(ProgramFolder, ReadOnlyCopyTakesOverTheSettingsBesideIt)
 {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "root writes to read-only folders: run as a user";
     StorageTempDir tmp;
     namespace fs = std::filesystem;
-    fs::create_directories(tmp.Path + "copy");
-    WriteFileBytes(tmp.Path + "copy/lotoraprefs.ini", "[config]\r\ncurrent=mine\r\n");
-    fs::permissions(tmp.Path + "copy", fs::perms::owner_read | fs::perms::owner_exec);
-    ScopedEnv config("XDG_CONFIG_HOME", tmp.Path + "cfg");
-    SetProgramFolderOverride(tmp.Path + "copy");
-    EXPECT_EQ(ConfigFolder(), tmp.Path + "cfg/lotora/");
-    EXPECT_TRUE(TakeOverFileBesideProgram("lotoraprefs.ini"));
-    EXPECT_EQ(ReadFileBytes(tmp.Path + "cfg/lotora/lotoraprefs.ini"), "[config]\r\ncurrent=mine\r\n");
+    const std::string copy = tmp.Path + "copy/", cfg = tmp.Path + "cfg/lotora/";
+    fs::create_directories(copy);
+    WriteFileBytes(copy + "lotoraprefs.ini", "[config]\r\nprofile=mine\r\n");
+    struct Case {
+        const char *what;
+        bool installed, writable;
+        bool copied;
+    } cases[] = {
+        {"writable copy: its settings stay beside it", false, true, false},
+        {"installed: nothing beside the program is the user's", true, false, false},
+        {"read-only copy", false, false, true},
+    };
+    for (const Case &c : cases) {
+        fs::remove_all(tmp.Path + "cfg");
+        EXPECT_EQ(TakeOverFileFor(copy, c.installed, c.writable, cfg, "lotoraprefs.ini"), c.copied) << c.what;
+        EXPECT_EQ(fs::exists(cfg + "lotoraprefs.ini"), c.copied) << c.what;
+    }
+    EXPECT_EQ(ReadFileBytes(cfg + "lotoraprefs.ini"), "[config]\r\nprofile=mine\r\n");
     // Once the user has their own, it is theirs.
-    WriteFileBytes(tmp.Path + "cfg/lotora/lotoraprefs.ini", "[config]\r\ncurrent=changed\r\n");
-    EXPECT_FALSE(TakeOverFileBesideProgram("lotoraprefs.ini"));
-    EXPECT_EQ(ReadFileBytes(tmp.Path + "cfg/lotora/lotoraprefs.ini"), "[config]\r\ncurrent=changed\r\n");
-    EXPECT_FALSE(TakeOverFileBesideProgram("lotorahistory.csv")) << "nothing beside the program";
-    SetProgramFolderOverride("");
-    fs::permissions(tmp.Path + "copy", fs::perms::owner_all);
+    WriteFileBytes(cfg + "lotoraprefs.ini", "[config]\r\nprofile=changed\r\n");
+    EXPECT_FALSE(TakeOverFileFor(copy, false, false, cfg, "lotoraprefs.ini"));
+    EXPECT_EQ(ReadFileBytes(cfg + "lotoraprefs.ini"), "[config]\r\nprofile=changed\r\n");
+    EXPECT_FALSE(TakeOverFileFor(copy, false, false, cfg, "lotorahistory.csv")) << "nothing beside the program";
+    EXPECT_FALSE(fs::exists(cfg + "lotorahistory.csv"));
 }
 
 TEST(ProgramFolder, InstalledLayoutReadsShareAndWritesToTheUsersFolder)
