@@ -56,6 +56,9 @@ try {
     // window. (A second copy that hands over waits for it as it ends.)
     TFontWarmUp fonts(Tfrm_lotora::FontFamilies());
 
+    // A copy in a read-only folder reads the settings file beside it until
+    // the user has one of their own.
+    TakeOverFileBesideProgram(TLotteryPrefs::DefaultFileName);
     const std::string settings = ConfigFolder() + TLotteryPrefs::DefaultFileName;
     TSingleInstance instance(QString::fromStdString(settings));
     switch (instance.Claim()) {
@@ -100,8 +103,8 @@ try {
         Tfrm_options options(&mainWindow);
         TAboutBox about(&mainWindow);
         TfrmPicked picked;
-        // The kept history of picks lies beside the settings file.
-        Guarded([&] { picked.SetHistory(std::make_unique<TPickHistory>(WritableFilePath(TPickHistory::DefaultFileName))); });
+        // The kept history of picks: the user's data folder (UserDataFilePath).
+        Guarded([&] { picked.SetHistory(std::make_unique<TPickHistory>(UserDataFilePath(TPickHistory::DefaultFileName))); });
         mainWindow.SetWindows(&options, &about, &picked);
         instance.OnAnotherStart = [&mainWindow] {
             Guarded([&] {

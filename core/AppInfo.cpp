@@ -1,7 +1,7 @@
 #include "core/AppInfo.h"
 
 const char *const kAppCopyright = "Copyright (c) 2026 #Lotora Workshop#";
-const char *const kAppWebAddress = "https://lotora.example.org/";
+const char *const kAppWebAddress = "";
 
 namespace {
 TAppInfo g_info;

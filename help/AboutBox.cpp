@@ -190,6 +190,8 @@ void TAboutBox::FormActivate()
     const TAppInfo &info = GetAppInfo();
     lbl_copyright->setText(QString::fromStdString(Translate(info.AppCopyright)));
     btn_url->SetCaption(info.AppWebAddress);
+    // No address, no link: an empty button would lead nowhere.
+    btn_url->setVisible(!info.AppWebAddress.empty());
     Version->setText(QString::fromStdString(
         Translate("Version #" + std::to_string(info.AppMajorVersion) + "." + info.AppVersion + "#")));
     lbl_ProductName->setText(QString::fromStdString(info.AppProductName));

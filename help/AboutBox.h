@@ -1,6 +1,6 @@
 #pragma once
 // The about box: product name, version, copyright line, the maker's web
-// address as a button, and the terms of use. Clicking the program icon nine
+// address as a button (none when there is no address), and the terms of use. Clicking the program icon nine
 // times without closing the box shows a message about the credits screen.
 #include <QDialog>
 #include <QPointer>

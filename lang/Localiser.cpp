@@ -339,7 +339,7 @@ TLocaliser::TLocaliser(QObject *owner) : QObject(owner)
     static bool reported = false;
     if (TTranslator &t = GetTranslator(); !reported && !t.LoadError().empty()) {
         reported = true;
-        const std::string file = t.FileName(), error = t.LoadError();
+        const std::string file = t.LoadErrorFile(), error = t.LoadError();
         const std::string text =
             t.LoadErrorLine() > 0 ? t.Translate("The language file #" + file + "# is damaged at line #" +
                                                 std::to_string(t.LoadErrorLine()) + "#: #" + error + "#")

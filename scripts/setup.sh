@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Sets up Number Lotora on a Debian 12 machine: installs whatever system
 # packages are missing, configures and builds, then either starts the program
-# (no argument) or runs every test (--test).
+# (no argument: builds only the program, its sound module and its data) or
+# builds everything and runs every test (--test).
 set -euo pipefail
 
 mode=run
@@ -15,14 +16,27 @@ cd "$(dirname "$0")/.."
 src=$PWD
 build="${LOTORA_BUILD_DIR:-$src/build}"
 
+# What the build needs (the test libraries too: CMake looks for them).
 packages=(
   cmake g++ ninja-build pkg-config
   qt6-base-dev qt6-multimedia-dev qt6-qpa-plugins libqt6opengl6-dev libxcb1-dev libxcb-shm0-dev
   libjpeg62-turbo-dev libgtest-dev libbenchmark-dev
   fonts-liberation2
-  pulseaudio pulseaudio-utils xvfb
-  clang-14 libclang-rt-14-dev
 )
+# What only the tests use: a private X server and sound server, clang's
+# libFuzzer, and the tools a distribution checks a package with (the tests
+# that need one of those say so and are skipped when it is missing).
+if [ "$mode" = test ]; then
+  packages+=(
+    pulseaudio pulseaudio-utils xvfb
+    clang-14 libclang-rt-14-dev
+    dpkg-dev lintian appstream desktop-file-utils
+  )
+fi
+# The program, its sound module and its data (the program's target depends
+# on both); tests/scripts/run_build_targets.sh checks that no test is among
+# their inputs.
+run_targets=(lotora)
 missing=()
 for p in "${packages[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
@@ -38,11 +52,12 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 cmake -S "$src" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build" -j "$(nproc)"
 
 if [ "$mode" = test ]; then
+  cmake --build "$build" -j "$(nproc)"
   ctest --test-dir "$build" --output-on-failure -j "$(nproc)"
 else
+  cmake --build "$build" -j "$(nproc)" --target "${run_targets[@]}"
   cd "$build"
   exec ./lotora
 fi

@@ -17,8 +17,10 @@ std::unique_ptr<TTranslator> &Instance()
 TTranslator &GetTranslator()
 {
     auto &instance = Instance();
-    if (!instance)
-        instance = std::make_unique<TTranslator>(UserLanguageFilePath("Lang.ini"));
+    if (!instance) {
+        const TLanguageFiles files = LanguageFiles("Lang.ini");
+        instance = std::make_unique<TTranslator>(files.User, files.Shipped);
+    }
     return *instance;
 }
 

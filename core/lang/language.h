@@ -5,8 +5,9 @@
 //
 // gives the text in the user's language, with the "#"-marked parts put back
 // in place and the marks removed. The language file is "Lang.ini" in the
-// program's folder; it is read on the first call and written back (if it
-// changed) by ReleaseTranslator or at program end.
+// program's folder, or for an installed program the user's "Lang.ini" over
+// the shipped one (LanguageFiles); it is read on the first call and written
+// back (if it changed) by ReleaseTranslator or at program end.
 #include "core/lang/translator.h"
 
 #include <string>

@@ -11,6 +11,18 @@
 //
 // Texts are plain byte strings (UTF-8 on this platform); the language file
 // stores them in the escaped one-line form of tMiscEncode.
+//
+// Two files. An installed program reads the language file that came with it
+// (the shipped file, never written) and the user's own file, which holds
+// only what the user changed or collected: the language chosen, the
+// collecting mode, texts collected and translations made by hand. A value
+// of the user's file comes first; everything else is read from the shipped
+// file, so the translations of a newer version show after an upgrade. Each
+// file's text numbers are its own: a text is looked up by its words in each
+// file, so the two files never need the same numbering. When the translator
+// starts, the user's file loses every entry that says no more than the
+// shipped file (a whole copy of the shipped file that an earlier version
+// made shrinks to what differs); a user's file that is left empty goes.
 #include "core/storage/sparselist.h"
 
 #include <memory>
@@ -67,6 +79,9 @@ public:
     // Opens the language file; a bare name is looked for in the program's
     // folder. Reads the current language and the collecting mode.
     explicit TTranslator(const std::string &fileName = "Lang.ini");
+    // The user's file and the shipped one (see above); an empty shipped
+    // name is the one-file translator.
+    TTranslator(const std::string &userFile, const std::string &shippedFile);
     // Writes the language file back if anything changed.
     ~TTranslator();
     TTranslator(const TTranslator &) = delete;
@@ -79,10 +94,11 @@ public:
     std::string Translate(const std::string &text);
     // Splits a text at its "#" marks. The caller owns the result.
     static std::unique_ptr<TTranslatorTokeniseResults> Tokenise(const std::string &text);
-    // The text number of an escaped key text, or "" when unknown. In
-    // collecting mode an unknown text is added to the catalogue.
+    // The text number of an escaped key text in the file written, or ""
+    // when it has none. In collecting mode a text that neither file knows
+    // is added to the catalogue of the file written.
     std::string FindTextId(const std::string &keyText);
-    // The highest text number handed out so far.
+    // The highest text number handed out so far in the file written.
     int GetTextCount();
     // The languages to offer: those of section "LANGUAGES" with a non-zero
     // value, in sorted order, then "DEFAULT" if it was not among them.
@@ -100,14 +116,27 @@ public:
     // writes the file back; the windows' side reports the message once.
     // A message that quotes a long line is cut to about 200 characters.
     const std::string &LoadError() const { return loadError_; }
-    // The line of that malformed line (0 when not known) and the file's path.
+    // The line of that malformed line (0 when not known) and the file it
+    // is in.
     int LoadErrorLine() const { return loadErrorLine_; }
+    const std::string &LoadErrorFile() const { return loadErrorFile_; }
+    // The file written (the user's file).
     const std::string &FileName() const;
 
 private:
     std::string TranslateMarked(const std::string &text);
+    // Reads the first value of a file; a malformed line is noted once.
+    void FirstRead(Tinifile &ini);
+    // A value of the user's file, else of the shipped one.
+    std::string ReadValue(const char *section, const std::string &key);
+    // Adds a text to the catalogue of the file written; "" when no number
+    // is left.
+    std::string AddText(const std::string &keyText);
 
     std::unique_ptr<Tinifile> ini_;
+    // The shipped file; null for the one-file translator.
+    std::unique_ptr<Tinifile> shipped_;
+    std::string loadErrorFile_;
     std::string language_;
     std::string runLanguage_;
     bool collect_ = false;

@@ -2,11 +2,14 @@
 
 #include <cerrno>
 #include <climits>
+#include <dirent.h>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <vector>
 
 namespace {
 std::string g_override;
@@ -104,17 +107,50 @@ std::string DataFolderFor(const std::string &programFolder, bool shareFolderExis
     return !share.empty() && shareFolderExists ? share : programFolder;
 }
 
-std::string ConfigFolderFor(const std::string &programFolder, bool installed, bool writable,
-                            const char *xdgConfigHome, const char *home)
+namespace {
+
+// The program folder when the data lie beside it and it is writable, else
+// the user's folder from an XDG variable or its place under the home folder.
+std::string UserFolderFor(const std::string &programFolder, bool installed, bool writable,
+                          const char *xdgValue, const char *home, const char *underHome)
 {
     if (!installed && writable)
         return programFolder;
-    // Only an absolute XDG_CONFIG_HOME counts; a relative one is ignored.
-    if (xdgConfigHome && xdgConfigHome[0] == '/')
-        return WithSlash(xdgConfigHome) + "lotora/";
+    // Only an absolute XDG value counts; a relative one is ignored.
+    if (xdgValue && xdgValue[0] == '/')
+        return WithSlash(xdgValue) + "lotora/";
     if (home && home[0] == '/')
-        return WithSlash(home) + ".config/lotora/";
+        return WithSlash(home) + underHome;
     return {};
+}
+
+struct TLayout {
+    std::string Program;
+    bool Installed = false;
+    bool Writable = false;
+};
+
+TLayout CurrentLayout()
+{
+    TLayout l;
+    l.Program = ProgramFolder();
+    l.Installed = DataFolder() != l.Program;
+    l.Writable = !l.Program.empty() && ::access(l.Program.c_str(), W_OK) == 0;
+    return l;
+}
+
+} // namespace
+
+std::string ConfigFolderFor(const std::string &programFolder, bool installed, bool writable,
+                            const char *xdgConfigHome, const char *home)
+{
+    return UserFolderFor(programFolder, installed, writable, xdgConfigHome, home, ".config/lotora/");
+}
+
+std::string UserDataFolderFor(const std::string &programFolder, bool installed, bool writable,
+                              const char *xdgDataHome, const char *home)
+{
+    return UserFolderFor(programFolder, installed, writable, xdgDataHome, home, ".local/share/lotora/");
 }
 
 std::string DataFolder()
@@ -125,13 +161,20 @@ std::string DataFolder()
 
 std::string ConfigFolder()
 {
-    const std::string prog = ProgramFolder();
-    const bool installed = DataFolder() != prog;
-    const bool writable = !prog.empty() && ::access(prog.c_str(), W_OK) == 0;
+    const TLayout l = CurrentLayout();
     const std::string user =
-        ConfigFolderFor(prog, installed, writable, std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
+        ConfigFolderFor(l.Program, l.Installed, l.Writable, std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
     // No home at all: the program's folder, where a failed save is reported.
-    return user.empty() ? prog : user;
+    return user.empty() ? l.Program : user;
+}
+
+std::string UserDataFolder()
+{
+    const TLayout l = CurrentLayout();
+    const std::string user =
+        UserDataFolderFor(l.Program, l.Installed, l.Writable, std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
+    // No home at all: beside the settings, as everything else.
+    return user.empty() ? ConfigFolder() : user;
 }
 
 std::string DataFilePath(const std::string &name)
@@ -148,16 +191,81 @@ std::string WritableFilePath(const std::string &name)
     return folder + name;
 }
 
-std::string UserLanguageFilePath(const std::string &name)
+std::string MoveEarlierFile(const std::string &oldPath, const std::string &newPath)
+{
+    struct stat st;
+    if (oldPath == newPath || ::lstat(newPath.c_str(), &st) == 0 || !IsFile(oldPath))
+        return newPath;
+    const auto slash = newPath.rfind('/');
+    if (slash != std::string::npos && !IsFolder(newPath.substr(0, slash + 1)) &&
+        !MakeFolders(newPath.substr(0, slash + 1)))
+        return oldPath;
+    // link() never replaces a file that appeared at newPath meanwhile.
+    if (::link(oldPath.c_str(), newPath.c_str()) == 0) {
+        ::unlink(oldPath.c_str());
+        return newPath;
+    }
+    if (errno == EEXIST)
+        return newPath;
+    // Another file system (or one without hard links): copy, then remove.
+    if (!CopyFile(oldPath, newPath))
+        return oldPath;
+    ::unlink(oldPath.c_str());
+    return newPath;
+}
+
+std::string UserDataFilePath(const std::string &name)
+{
+    const std::string folder = UserDataFolder();
+    const std::string earlier = ConfigFolder();
+    if (folder != earlier) {
+        // The damaged copies an earlier version set aside go along (each
+        // only when its name is free), then the file itself.
+        const std::string prefix = name + ".damaged-";
+        if (DIR *dir = ::opendir(earlier.c_str())) {
+            std::vector<std::string> aside;
+            while (const dirent *e = ::readdir(dir))
+                if (std::string(e->d_name).rfind(prefix, 0) == 0)
+                    aside.emplace_back(e->d_name);
+            ::closedir(dir);
+            for (const std::string &n : aside)
+                MoveEarlierFile(earlier + n, folder + n);
+        }
+        const std::string path = MoveEarlierFile(earlier + name, folder + name);
+        if (path != folder + name)
+            return path;
+    }
+    if (!IsFolder(folder))
+        MakeFolders(folder);
+    return folder + name;
+}
+
+TLanguageFiles LanguageFiles(const std::string &name)
 {
     const std::string shipped = DataFilePath(name);
     const std::string user = WritableFilePath(name);
-    if (user == shipped || IsFile(user))
-        return user;
-    // No user's copy yet: made from the shipped file. When it cannot be made
-    // the shipped file is read as it is (a change then fails to save and is
-    // reported like any other failed save).
-    if (IsFile(shipped) && !CopyFile(shipped, user))
-        return shipped;
-    return user;
+    if (user == shipped)
+        return {user, {}};
+    return {user, shipped};
+}
+
+bool TakeOverFileBesideProgram(const std::string &name)
+{
+    const TLayout l = CurrentLayout();
+    return TakeOverFileFor(l.Program, l.Installed, l.Writable, ConfigFolder(), name);
+}
+
+bool TakeOverFileFor(const std::string &programFolder, bool installed, bool writable,
+                     const std::string &configFolder, const std::string &name)
+{
+    if (installed || writable || programFolder.empty() || configFolder.empty())
+        return false;
+    const std::string beside = programFolder + name;
+    const std::string user = configFolder + name;
+    struct stat st;
+    if (user == beside || ::lstat(user.c_str(), &st) == 0 || !IsFile(beside))
+        return false;
+    if (!IsFolder(configFolder) && !MakeFolders(configFolder))
+        return false;
+    return CopyFile(beside, user);
 }

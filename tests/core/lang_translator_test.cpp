@@ -454,3 +454,140 @@ TEST_F(TranslatorFile, DamagedFilesNeverStopTheTranslator)
         }
     }
 }
+
+// ---------------------------------------------------------------------------
+// An installed program: the user's Lang.ini over the shipped one.
+
+namespace {
+
+class TranslatorTwoFiles : public ::testing::Test {
+protected:
+    fs::path dir_;
+    std::string user_, shipped_;
+
+    void SetUp() override
+    {
+        char tmpl[] = "/tmp/lang_two_files_XXXXXX";
+        ASSERT_NE(mkdtemp(tmpl), nullptr);
+        dir_ = tmpl;
+        user_ = (dir_ / "user.ini").string();
+        shipped_ = (dir_ / "shipped.ini").string();
+        // A newer version's file: "Go" (text 3 now) and "Stop" are new.
+        WriteText(shipped_, Lines({"[Config]", "language=DEFAULT", "[DEFAULT]", "count=4", "1=Quit", "2=Options",
+                                   "3=Go", "4=Stop", "[Français]", "1=Quitter", "2=Réglages", "3=Lancer",
+                                   "4=Arrêter", "[LANGUAGES]", "DEFAULT=1", "Français=1"}));
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    static void WriteText(const std::string &path, const std::string &text)
+    {
+        std::ofstream f(path, std::ios::binary);
+        f << text;
+    }
+    static std::string ReadText(const std::string &path)
+    {
+        std::ifstream f(path, std::ios::binary);
+        std::stringstream ss;
+        ss << f.rdbuf();
+        return ss.str();
+    }
+};
+
+} // namespace
+
+// What the user's file holds decides over the shipped file; everything else
+// (the new texts of an upgrade above all) comes from the shipped file, each
+// file's texts looked up by their words whatever their numbers.
+TEST_F(TranslatorTwoFiles, UsersFileOverTheShippedOne)
+{
+    struct Case {
+        const char *name;
+        std::string userFile; // "" for no file
+        std::vector<std::pair<std::string, std::string>> texts;
+        std::string userFileAfter; // "" for no file
+    } cases[] = {
+        {"no user's file: the shipped language",
+         "",
+         {{"Quit", "Quit"}, {"Go", "Go"}},
+         ""},
+        {"the language chosen, nothing else",
+         Lines({"[Config]", "language=Français"}),
+         {{"Quit", "Quitter"}, {"Go", "Lancer"}, {"Stop", "Arrêter"}},
+         Lines({"[Config]", "language=Français"})}, // nothing to drop: left as it is
+        {"an earlier version's whole copy: numbers differ, texts are new, one translation was changed by hand",
+         Lines({"[Config]", "language=Français", "[DEFAULT]", "count=2", "1=Quit", "2=Options", "[Français]",
+                "1=Quitter", "2=Mes options", "[LANGUAGES]", "DEFAULT=1", "Français=1"}),
+         {{"Quit", "Quitter"}, {"Options", "Mes options"}, {"Go", "Lancer"}, {"Stop", "Arrêter"}},
+         Lines({"[Config]", "language=Français", "", "[DEFAULT]", "2=Options", "", "[Français]", "2=Mes options",
+                ""})},
+        {"collected texts on numbers the shipped file now uses",
+         Lines({"[Config]", "language=Français", "[DEFAULT]", "count=3", "3=Mine", "[Français]", "3=À moi"}),
+         {{"Mine", "À moi"}, {"Go", "Lancer"}},
+         Lines({"[Config]", "language=Français", "[DEFAULT]", "count=3", "3=Mine", "[Français]", "3=À moi"})},
+        {"a text collected but not translated yet gives way to a shipped translation",
+         Lines({"[Config]", "language=Français", "[DEFAULT]", "count=1", "1=Stop", "[Français]", "1=Stop"}),
+         {{"Stop", "Arrêter"}},
+         Lines({"[Config]", "language=Français", ""})},
+    };
+    for (const Case &c : cases) {
+        fs::remove(user_);
+        if (!c.userFile.empty())
+            WriteText(user_, c.userFile);
+        {
+            TTranslator t(user_, shipped_);
+            for (const auto &[text, shown] : c.texts)
+                EXPECT_EQ(t.Translate(text), shown) << c.name << ": " << text;
+        }
+        EXPECT_EQ(fs::exists(user_), !c.userFileAfter.empty()) << c.name;
+        if (!c.userFileAfter.empty()) {
+            EXPECT_EQ(ReadText(user_), c.userFileAfter) << c.name;
+        }
+        EXPECT_EQ(ReadText(shipped_).find("Mine"), std::string::npos) << c.name << ": the shipped file was written";
+    }
+}
+
+// A language chosen, collecting, and the language list: all written to the
+// user's file only, never to the shipped one.
+TEST_F(TranslatorTwoFiles, ChangesGoToTheUsersFileOnly)
+{
+    const std::string shippedBefore = ReadText(shipped_);
+    {
+        TTranslator t(user_, shipped_);
+        EXPECT_EQ(t.GetLanguages(), (std::vector<std::string>{"DEFAULT", "Français"}));
+        t.SetLanguage("Deutsch");
+    }
+    EXPECT_EQ(ReadText(user_), Lines({"[Config]", "language=Deutsch", "", "[LANGUAGES]", "Deutsch=1", ""}));
+    // The user hides a shipped language and collects: only what the shipped
+    // file does not know, or does not translate, is added.
+    WriteText(user_, Lines({"[Config]", "collect=1", "language=Français", "[LANGUAGES]", "Deutsch=1", "Français=0"}));
+    {
+        TTranslator t(user_, shipped_);
+        EXPECT_TRUE(t.Collect());
+        EXPECT_EQ(t.GetLanguages(), (std::vector<std::string>{"DEFAULT", "Deutsch"}));
+        EXPECT_EQ(t.Translate("Quit"), "Quitter");
+        EXPECT_EQ(t.Translate("New text #7#"), "New text 7");
+        EXPECT_EQ(t.FindTextId("New text %230%23"), "1");
+        EXPECT_EQ(t.FindTextId("Quit"), "") << "the shipped file's text is not copied";
+    }
+    EXPECT_EQ(ReadText(user_), Lines({"[Config]", "collect=1", "language=Français", "", "[DEFAULT]", "1=New text %230%23",
+                                      "count=1", "", "[Français]", "1=New text %230%23", "", "[LANGUAGES]",
+                                      "Deutsch=1", "Français=0", ""}));
+    EXPECT_EQ(ReadText(shipped_), shippedBefore);
+}
+
+// A damaged user's file is reported as that file and never cut down; the
+// shipped file still gives the texts the damaged file does not.
+TEST_F(TranslatorTwoFiles, DamagedUsersFileIsReportedAndLeftAlone)
+{
+    const std::string damaged = Lines({"[Config]", "language=Français", "[DEFAULT]", "1=Quit", "[Français]",
+                                       "1=Quitter", "no equals sign here", "[LANGUAGES]", "Français=1"});
+    WriteText(user_, damaged);
+    {
+        TTranslator t(user_, shipped_);
+        EXPECT_EQ(t.LoadError(), "bad key value: no equals sign here");
+        EXPECT_EQ(t.LoadErrorFile(), user_);
+        EXPECT_EQ(t.LoadErrorLine(), 7);
+        EXPECT_EQ(t.Translate("Go"), "Lancer");
+    }
+    EXPECT_EQ(ReadText(user_), damaged);
+}

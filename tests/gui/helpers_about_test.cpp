@@ -11,6 +11,10 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <string>
+#include <vector>
+
 #include "tests/gui/helpers_testutil.h"
 
 class AboutBoxTest : public ::testing::Test {
@@ -52,7 +56,11 @@ TEST_F(AboutBoxTest, LabelsFilledOnFirstActivationOnly)
     std::string copyright = kAppCopyright;
     std::erase(copyright, '#');
     EXPECT_EQ(box_.lbl_copyright->text().toStdString(), copyright);
-    EXPECT_EQ(box_.btn_url->Caption(), kAppWebAddress);
+    // The program has no web site: no address, and no link that leads
+    // nowhere (nor one a Tab or Alt+letter could reach).
+    EXPECT_STREQ(kAppWebAddress, "");
+    EXPECT_EQ(box_.btn_url->Caption(), "");
+    EXPECT_FALSE(box_.btn_url->isVisible());
     EXPECT_EQ(box_.btn_ok->Caption(), "Close");
     EXPECT_TRUE(box_.Memo1->isReadOnly());
     const QString memo = box_.Memo1->toPlainText();
@@ -114,12 +122,54 @@ TEST_F(AboutBoxTest, ClosingTheBoxEndsTheCreditsWait)
 
 TEST_F(AboutBoxTest, WebAddressButtonOpensTheAddressUnchanged)
 {
+    // A build that has an address shows it as a link.
+    const std::string address = "https://lotora.test/?a=1&b=2";
+    SetAppInfo(2, "3.2", "Number Lotora", kAppCopyright, address);
     QTemporaryDir tmp;
     ASSERT_TRUE(tmp.isValid());
     TStandInBrowser browser(tmp.path().toStdString());
     box_.show();
+    EXPECT_TRUE(box_.btn_url->isVisible());
+    EXPECT_EQ(box_.btn_url->Caption(), address);
     box_.btn_url->SimulateMouseDown(mbLeft, 0, 5, 5);
     box_.btn_url->SimulateMouseUp(mbLeft, 0, 5, 5);
-    EXPECT_EQ(browser.WaitForArgs(), std::vector<std::string>{kAppWebAddress});
+    EXPECT_EQ(browser.WaitForArgs(), std::vector<std::string>{address});
     box_.hide();
+}
+
+// The package's copyright file (dist/copyright, machine-readable) states the
+// copyright line and the terms of use exactly as the about box shows them.
+TEST_F(AboutBoxTest, PackageCopyrightFileStatesTheAboutBoxTerms)
+{
+    std::ifstream in(LOTORA_SOURCE_DIR "/dist/copyright");
+    ASSERT_TRUE(in) << "no dist/copyright";
+    std::string line, copyright, license;
+    std::vector<std::string> paragraphs;
+    bool inLicenseText = false;
+    while (std::getline(in, line)) {
+        if (line.rfind("Copyright: ", 0) == 0)
+            copyright = line.substr(11);
+        if (line.rfind("License: ", 0) == 0) {
+            // The stand-alone paragraph carries the text, the Files one the name.
+            inLicenseText = line.substr(9) == license;
+            license = line.substr(9);
+            if (inLicenseText)
+                paragraphs.emplace_back();
+            continue;
+        }
+        if (!inLicenseText || line.empty() || line[0] != ' ')
+            continue;
+        if (line == " .")
+            paragraphs.emplace_back();
+        else
+            paragraphs.back() += (paragraphs.back().empty() ? "" : " ") + line.substr(1);
+    }
+    std::string shown = kAppCopyright;
+    std::erase(shown, '#');
+    EXPECT_EQ(copyright, shown);
+    std::string terms;
+    for (const std::string &p : paragraphs)
+        terms += (terms.empty() ? "" : "\n\n") + p;
+    EXPECT_FALSE(terms.empty()) << "no license text in dist/copyright";
+    EXPECT_EQ(terms, TAboutBox::TermsText());
 }

@@ -2,10 +2,13 @@
 # An installed copy: `cmake --install` into a temporary prefix, which is then
 # made read-only. The installed program, started offscreen and ended as the
 # Quit button does (LOTORA_TEST_QUIT_MS), reads its data from
-# <prefix>/share/lotora and writes its settings and its copy of the language
-# file to $XDG_CONFIG_HOME/lotora/, writing nothing into the prefix. A
-# portable copy in a writable folder keeps its settings beside itself. The
-# desktop entry and the metainfo pass their validators where installed.
+# <prefix>/share/lotora and writes its settings to $XDG_CONFIG_HOME/lotora/
+# (and no language file of its own while the user changed nothing), moves
+# an earlier version's history from there to $XDG_DATA_HOME/lotora/, and
+# writes nothing into the prefix. A portable copy in a writable folder keeps
+# its settings beside itself; one in a read-only folder reads the settings
+# beside it and writes to the user's folder. The desktop entry and the
+# metainfo pass their validators where installed.
 set -euo pipefail
 build=$1 src=$2
 tmp=$(mktemp -d)
@@ -44,15 +47,22 @@ fi
 touch "$tmp/stamp"
 sleep 1
 run() { # folder-of-program config-home
-  env -i PATH=/usr/bin:/bin HOME="$user" XDG_CONFIG_HOME="$2" XDG_RUNTIME_DIR="$user" \
+  env -i PATH=/usr/bin:/bin HOME="$user" XDG_CONFIG_HOME="$2" XDG_DATA_HOME="$user/data" XDG_RUNTIME_DIR="$user" \
     QT_QPA_PLATFORM=offscreen LOTORA_TEST_QUIT_MS=1500 \
     "${as_user[@]}" timeout 60 "$1/lotora" > "$tmp/out.txt" 2>&1
 }
-run "$prefix/bin" "$user/config" || { cat "$tmp/out.txt"; fail "installed program exited with $?"; }
+# An earlier version kept the history beside the settings.
 cfg=$user/config/lotora
+mkdir -p "$cfg"
+printf 'Date,Time,Profile,Numbers,Sorted\r\n2026-12-01,10:00:00,uk,"1, 2, 3, 4, 5, 6","1, 2, 3, 4, 5, 6"\r\n' > "$cfg/lotorahistory.csv"
+cp "$cfg/lotorahistory.csv" "$tmp/history.csv"
+[ ${#as_user[@]} = 0 ] || chown -R 65534:65534 "$user"
+run "$prefix/bin" "$user/config" || { cat "$tmp/out.txt"; fail "installed program exited with $?"; }
 [ -f "$cfg/lotoraprefs.ini" ] || { ls -la "$user" "$cfg" || true; cat "$tmp/out.txt"; fail "no settings in $cfg"; }
 grep -q '^\[config\]' "$cfg/lotoraprefs.ini" || fail "settings file without [config]: $(cat "$cfg/lotoraprefs.ini")"
-cmp -s "$cfg/Lang.ini" "$share/lotora/Lang.ini" || fail "the user's Lang.ini is not the shipped one"
+[ ! -e "$cfg/Lang.ini" ] || fail "a language file of the user's own, with nothing changed: $(cat "$cfg/Lang.ini")"
+cmp -s "$user/data/lotora/lotorahistory.csv" "$tmp/history.csv" || fail "the history was not moved to the data folder"
+[ ! -e "$cfg/lotorahistory.csv" ] || fail "the history is still in the configuration folder"
 written=$(find "$prefix" -newer "$tmp/stamp")
 [ -z "$written" ] || fail "written into the prefix: $written"
 
@@ -66,13 +76,26 @@ run "$portable" "$user/config2" || { cat "$tmp/out.txt"; fail "portable program 
 [ -f "$portable/lotoraprefs.ini" ] || fail "portable: no settings beside the program"
 [ ! -e "$user/config2" ] || fail "portable: wrote to the configuration folder"
 
+# The same copy made read-only, with its settings beside it: they are read
+# (the pick count set there is the one the Quit button saves) and written to
+# the user's folder.
+sed -i 's/^Select these many=.*/Select these many=7/' "$portable/lotoraprefs.ini"
+grep -q '^Select these many=7' "$portable/lotoraprefs.ini" || fail "no pick count in $(cat "$portable/lotoraprefs.ini")"
+cp "$portable/lotoraprefs.ini" "$tmp/beside.ini"
+chmod -R a-w "$portable"
+run "$portable" "$user/config3" || { cat "$tmp/out.txt"; fail "read-only portable program exited with $?"; }
+grep -q '^Select these many=7' "$user/config3/lotora/lotoraprefs.ini" ||
+  fail "read-only portable: the settings beside it were not read: $(cat "$user/config3/lotora/lotoraprefs.ini")"
+cmp -s "$portable/lotoraprefs.ini" "$tmp/beside.ini" || fail "read-only portable: its settings file changed"
+
 if command -v desktop-file-validate > /dev/null; then
   desktop-file-validate "$share/applications/org.example.lotora.desktop" || fail "desktop-file-validate"
 else
   echo "desktop-file-validate not installed: desktop entry not checked"
 fi
 if command -v appstreamcli > /dev/null; then
-  appstreamcli validate --no-net "$share/metainfo/org.example.lotora.metainfo.xml" || fail "appstreamcli validate"
+  # Without --no-net: the metainfo names no address that would need checking.
+  appstreamcli validate "$share/metainfo/org.example.lotora.metainfo.xml" || fail "appstreamcli validate"
 else
   echo "appstreamcli not installed: metainfo not checked"
 fi
