@@ -1,6 +1,6 @@
 #pragma once
 // The kept history of picks: every logged pick as one row of a CSV file
-// beside the settings file (UTF-8, comma-separated, fields quoted where they
+// in the user's data folder (UTF-8, comma-separated, fields quoted where they
 // need it, lines ending in CR LF):
 //
 //   Date,Time,Profile,Numbers,Sorted
