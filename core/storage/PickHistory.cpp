@@ -609,6 +609,7 @@ bool TPickHistory::Clear()
     if (!SetAsideIfForeign())
         return false;
     rows_.clear();
+    cutCopiedAtSize_ = -1;
     const int fd = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (fd < 0)
         return false;

@@ -146,7 +146,9 @@ TEST_F(OptionsDialogTest, DamagedValuesAreKeptInRange)
                              "By_Jupiter=1e300\r\ndrop style=9\r\ndisplay_columns=99\r\n"
                              "drop_columns=-1\r\nbackground_speed=1000\r\ntickets=900\r\npace=5\r\n\r\n");
     auto d = Open();
-    EXPECT_EQ(d->track_upto->Position(), 6);
+    // A "from" below 1 is read as the top of the stored selection (here none
+    // is stored: the default, 49).
+    EXPECT_EQ(d->track_upto->Position(), 49);
     EXPECT_EQ(d->track_select->Position(), Tfrm_options::MaxPickCount);
     // Six numbers cannot hold such a pick: the ticket keeps its range.
     EXPECT_EQ(d->ticket_selection->MaxHighlighted(), Tfrm_options::MaxPickCount + 1);
