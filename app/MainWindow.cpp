@@ -668,10 +668,6 @@ bool Tfrm_lotora::RackAdding() const { return BallRack1->Mode() == rmAdding; }
 
 bool Tfrm_lotora::RackStill() const { return BallRack1->Mode() == rmNone; }
 
-std::vector<int> Tfrm_lotora::RackNumbers() const { return BallRack1->Numbers(); }
-
-std::vector<int> Tfrm_lotora::RackGroupSizes() const { return BallRack1->GroupSizes(); }
-
 void Tfrm_lotora::SetFlashing(bool on)
 {
     flashing_ = on;
@@ -720,17 +716,11 @@ void Tfrm_lotora::LotteryMachine1BallEjected() { Session->BallEjected(); }
 void Tfrm_lotora::LotteryMachine1SelectBall(int ball_num)
 {
     ticket_receiving->SetHighlighted(ball_num, true);
-    // The slot the ball goes to tells its group (the main numbers or a bonus pool).
-    int slot;
-    if (Session->Quick()) {
+    if (Session->Quick())
         BallRack1->PutBall(ball_num);
-        slot = int(BallRack1->Numbers().size());
-    } else {
+    else
         BallRack1->AddBall(ball_num);
-        slot = BallRack1->AddSlot();
-    }
-    Session->SelectBall(ball_num, BallRack1->GroupOf(slot), LotteryMachine1->GetToSelectInStage(),
-                        LotteryMachine1->GetSelectedInStage());
+    Session->SelectBall(ball_num, LotteryMachine1->GetToSelectInStage(), LotteryMachine1->GetSelectedInStage());
 }
 
 void Tfrm_lotora::LotteryMachine1SelectFinish() { Session->SelectFinish(); }
@@ -768,5 +758,6 @@ void Tfrm_lotora::AddPickedRow()
     }
     picked_->SetRendered(Prefs->Rendered);
     ++PickedRows;
-    picked_->AddPick(BallRack1->Numbers(), BallRack1->GroupSizes(), Prefs->ProfileName, BallRack1->NSlots());
+    const TRackContents &rack = Session->Rack();
+    picked_->AddPick(rack.Numbers(), rack.GroupSizes(), Prefs->ProfileName, rack.Slots());
 }

@@ -1,6 +1,7 @@
 // The pick session driven by the real machine model, headless: a small
-// window without a screen that keeps the rack and the log as lists and runs
-// the model's picks to the end, the way the simulator does.
+// window without a screen that keeps the log as a list and runs the model's
+// picks to the end, the way the simulator does. The rack's contents, which
+// the session holds, on their own first.
 #include "core/lang/language.h"
 #include "core/machine/MachineModel.h"
 #include "core/machine/MachineSetUp.h"
@@ -22,8 +23,61 @@
 
 namespace {
 
-// The main window's part of a pick, without a window: the rack fills at
-// once (no ball is ever still rolling in) and sorts at once.
+// The slots fill from the left, a full rack takes no more, the groups follow
+// the sizes given (slots past them join the last), and a sort keeps every
+// group in its own slots.
+TEST(RackContents, FillsGroupsAndSortsWithinThem)
+{
+    TRackContents rack;
+    EXPECT_EQ(rack.Slots(), 6);
+    EXPECT_EQ(rack.GroupSizes(), (std::vector<int>{6}));
+    rack.SetUp(5, {3, 1});
+    EXPECT_EQ(rack.GroupSizes(), (std::vector<int>{3, 2})) << "the fifth slot joins the last group";
+    struct Case {
+        int slot, group;
+    } groups[] = {{0, 0}, {1, 0}, {3, 0}, {4, 1}, {5, 1}, {6, 0}};
+    for (const Case &c : groups)
+        EXPECT_EQ(rack.GroupOf(c.slot), c.group) << c.slot;
+
+    EXPECT_EQ(rack.Add(201), 0) << "no such ball";
+    EXPECT_EQ(rack.Add(-1), 0);
+    const int picks[] = {30, 7, 19, 44, 2};
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(rack.Add(picks[i]), i + 1);
+    EXPECT_TRUE(rack.Full());
+    EXPECT_EQ(rack.Add(9), 0) << "a full rack takes no more";
+    EXPECT_EQ(rack.Numbers(), (std::vector<int>{30, 7, 19, 44, 2}));
+    EXPECT_EQ(rack.SlotNumber(0), TRackContents::Empty);
+    EXPECT_EQ(rack.SlotNumber(6), TRackContents::Empty);
+    rack.Sort();
+    EXPECT_EQ(rack.Numbers(), (std::vector<int>{7, 19, 30, 2, 44}));
+
+    // A half-filled rack sorts its balls to the front of each group.
+    rack.SetUp(4, {});
+    EXPECT_TRUE(rack.Numbers().empty()) << "set up empties the slots";
+    rack.Add(12);
+    rack.Add(0);
+    rack.Sort();
+    EXPECT_EQ(rack.Numbers(), (std::vector<int>{0, 12}));
+    EXPECT_EQ(rack.SlotNumber(1), 0);
+    EXPECT_FALSE(rack.Full());
+
+    // Slot counts a rack cannot have keep the slots; huge groups are cut.
+    for (int bad : {0, -3, TRackContents::MaxSlots + 1}) {
+        rack.SetUp(bad, {1000});
+        EXPECT_EQ(rack.Slots(), 4) << bad;
+        EXPECT_EQ(rack.GroupSizes(), (std::vector<int>{4})) << bad;
+    }
+    rack.SetUp(TRackContents::MaxSlots, {});
+    for (int n = 0; n < TRackContents::MaxSlots; ++n)
+        rack.Add(n);
+    EXPECT_TRUE(rack.Full());
+    rack.Clear();
+    EXPECT_TRUE(rack.Numbers().empty());
+}
+
+// The main window's part of a pick, without a window: the rack shows each
+// ball at once (no ball is ever still rolling in) and sorts at once.
 class THeadlessWindow : public TPickView
 {
 public:
@@ -48,9 +102,7 @@ public:
         case TMachineEvent::SelectStart: Session.SelectStart(Model.GetToSelectInStage()); break;
         case TMachineEvent::BallEjected: Session.BallEjected(); break;
         case TMachineEvent::SelectBall:
-            if (int(Rack.size()) < Prefs.PickCount)
-                Rack.push_back(e.Ball);
-            Session.SelectBall(e.Ball, 0, Model.GetToSelectInStage(), Model.GetSelectedInStage());
+            Session.SelectBall(e.Ball, Model.GetToSelectInStage(), Model.GetSelectedInStage());
             break;
         case TMachineEvent::SelectSequence: Session.SelectSequence("rule", e.SequenceNumber); break;
         case TMachineEvent::SequenceIncomplete: Session.SequenceIncomplete(); break;
@@ -67,7 +119,7 @@ public:
         Calls.push_back(warmUp ? "start with warm-up" : "start");
         Model.SetReleaseAngle(Prefs.ReleaseAngle);
         Model.ApplyPrefs(Prefs);
-        Rack.clear();
+        EXPECT_TRUE(Session.Rack().Numbers().empty()) << "a pick starts with an empty rack";
         if (warmUp)
             SetStatus("Machine is warming up.....");
         StartDue = true;
@@ -91,10 +143,9 @@ public:
     void SortRack() override
     {
         Calls.push_back("sort");
-        std::sort(Rack.begin(), Rack.end());
         Session.RackSortingFinished();
     }
-    void AddPickedRow() override { Rows.push_back(Rack); }
+    void AddPickedRow() override { Rows.push_back(Session.Rack().Numbers()); }
     void SetStatus(const std::string &text) override { Statuses.push_back(text); }
     void PlaySound(const std::string &fileName) override { Sounds.push_back(fileName); }
     void ShowMessage(const std::string &text) override { Messages.push_back(text); }
@@ -107,7 +158,6 @@ public:
     bool MachineRunning() const override { return Model.Running(); }
     bool RackAdding() const override { return false; }
     bool RackStill() const override { return !Model.Running() && !Busy; }
-    std::vector<int> RackNumbers() const override { return Rack; }
 
     int Count(const std::vector<std::string> &list, const std::string &text) const
     {
@@ -119,7 +169,6 @@ public:
     TPickSession Session;
     bool StartDue = false;
     bool Busy = false;
-    std::vector<int> Rack;
     std::vector<std::vector<int>> Rows;
     std::vector<std::string> Calls, Statuses, Sounds, Messages;
     std::string Clipboard;
@@ -389,7 +438,7 @@ TEST_F(PickSessionTest, RackClickInEachState)
     // Idle with a full rack: the numbers are copied in rack order.
     ASSERT_EQ(w.Rows.size(), 1u);
     std::string text;
-    for (int n : w.Rack)
+    for (int n : w.Session.Rack().Numbers())
         text += (text.empty() ? "" : ", ") + std::to_string(n);
     w.Session.RackClick();
     EXPECT_EQ(w.Clipboard, text);
