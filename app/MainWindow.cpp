@@ -264,6 +264,8 @@ void Tfrm_lotora::FormCreate()
     StopCaption = Tr("&Stop");
     PickedRows = 0;
     Session = std::make_unique<TPickSession>(static_cast<TPickView &>(*this), *Prefs);
+    ticket_serving->ShowMarks(&Session->ServingMarks());
+    ticket_receiving->ShowMarks(&Session->ReceivingMarks());
 }
 
 void Tfrm_lotora::FormActivate()
@@ -310,6 +312,9 @@ void Tfrm_lotora::FormDestroy()
     SetFlashing(false);
     BallRack1->SetMode(rmNone);
     LotteryMachine1->SetRunning(false);
+    // The session's ticket marks go before the tickets do: they keep a copy.
+    ticket_serving->ShowMarks(nullptr);
+    ticket_receiving->ShowMarks(nullptr);
     TMisclib::ProcessPendingMessages();
     TMisclib::StopSound();
 }
@@ -611,7 +616,8 @@ void Tfrm_lotora::StartPicking(bool warmUp)
 {
     btn_go->SetHint(Tr("Stop the machine"));
     SetFlashing(false);
-    ticket_receiving->ClearMarks();
+    // The session has cleared the receiving ticket's marks.
+    ticket_receiving->Redraw();
     ApplyPrefs();
     BallRack1->ClearRack();
     btn_go->SetCaption(StopCaption);
@@ -703,9 +709,17 @@ void Tfrm_lotora::timer_flasherTimer()
     FlashOn = !FlashOn;
 }
 
-void Tfrm_lotora::LotteryMachine1BallDropped(int ball_num) { ticket_serving->SetAvailable(ball_num, false); }
+void Tfrm_lotora::LotteryMachine1BallDropped(int ball_num)
+{
+    if (Session->BallDropped(ball_num))
+        ticket_serving->RedrawNumber(ball_num);
+}
 
-void Tfrm_lotora::LotteryMachine1BallReactivated(int ball_num) { ticket_serving->SetAvailable(ball_num, true); }
+void Tfrm_lotora::LotteryMachine1BallReactivated(int ball_num)
+{
+    if (Session->BallReactivated(ball_num))
+        ticket_serving->RedrawNumber(ball_num);
+}
 
 void Tfrm_lotora::LotteryMachine1AllBallsDropped() { Session->AllBallsDropped(); }
 
@@ -715,12 +729,12 @@ void Tfrm_lotora::LotteryMachine1BallEjected() { Session->BallEjected(); }
 
 void Tfrm_lotora::LotteryMachine1SelectBall(int ball_num)
 {
-    ticket_receiving->SetHighlighted(ball_num, true);
     if (Session->Quick())
         BallRack1->PutBall(ball_num);
     else
         BallRack1->AddBall(ball_num);
     Session->SelectBall(ball_num, LotteryMachine1->GetToSelectInStage(), LotteryMachine1->GetSelectedInStage());
+    ticket_receiving->RedrawNumber(ball_num);
 }
 
 void Tfrm_lotora::LotteryMachine1SelectFinish() { Session->SelectFinish(); }

@@ -52,6 +52,7 @@ void TPickSession::StartPicking(bool warmUp)
     const int slots = Prefs.PickCount >= 1 && Prefs.PickCount <= TRackContents::MaxSlots ? Prefs.PickCount
                                                                                          : rack_.Slots();
     rack_.SetUp(slots, PickGroupSizes(Prefs, slots));
+    receiving_.ClearMarks();
     // Set before the machine starts: its first events may come before the
     // view returns.
     const TPickState before = state_;
@@ -84,6 +85,10 @@ void TPickSession::StopPicking()
     quick_ = false;
 }
 
+bool TPickSession::BallDropped(int ball) { return serving_.SetAvailable(ball, false); }
+
+bool TPickSession::BallReactivated(int ball) { return serving_.SetAvailable(ball, true); }
+
 void TPickSession::AllBallsDropped()
 {
     view_.SetStatus(Translate("All available balls have been dropped. Getting ready to pick."));
@@ -112,6 +117,7 @@ std::string PickedBallText(int number, int group)
 
 int TPickSession::SelectBall(int ball, int toSelectInStage, int selectedInStage)
 {
+    receiving_.SetHighlighted(ball, true);
     const int slot = rack_.Add(ball);
     // A ball past a full rack counts to the last group.
     std::string text = PickedBallText(ball, rack_.GroupOf(slot > 0 ? slot : rack_.Slots()));

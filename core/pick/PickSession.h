@@ -29,6 +29,7 @@
 // With sequences the machine drops and selects once per stage; the session
 // stays selecting from the first announcement until the finish.
 #include "core/pick/RackContents.h"
+#include "core/pick/TicketMarks.h"
 
 #include <string>
 #include <vector>
@@ -48,7 +49,7 @@ public:
     virtual ~TPickView() = default;
 
     // Sets up a new pick and starts the machine: the receiving ticket
-    // cleared, the preferences applied to every control, the rack shown
+    // shown cleared, the preferences applied to every control, the rack shown
     // empty and spinning, the Go button reading Stop, About and Options disabled,
     // the flasher off; with warmUp the warming-up text in the status bar.
     virtual void StartPicking(bool warmUp) = 0;
@@ -94,6 +95,11 @@ public:
     // The numbers picked so far in the current or last pick, slot by slot,
     // and its groups; sorted when the pick is sorted.
     const TRackContents &Rack() const { return rack_; }
+    // The serving ticket's marks (the balls not dropped yet are available)
+    // and the receiving ticket's (the picked balls are highlighted); the
+    // tickets show them, and set their range and limits.
+    TTicketMarks &ServingMarks() { return serving_; }
+    TTicketMarks &ReceivingMarks() { return receiving_; }
 
     // ---- driven by the window ----
     // The Go/Stop button: starts a run when idle, else stops it with a
@@ -107,11 +113,16 @@ public:
     // picking would never end), and only the finish of each pick sounds.
     void QuickPick();
 
-    // The machine's events.
+    // The machine's events. A ball dropped from its tube is no longer
+    // available on the serving ticket, a ball back in play for a new stage
+    // is again; true when the mark changed.
+    bool BallDropped(int ball);
+    bool BallReactivated(int ball);
     void AllBallsDropped();
     void SelectStart(int toSelectInStage);
     void BallEjected();
-    // A picked ball: it goes into the rack's first empty slot, whose group
+    // A picked ball: it is highlighted on the receiving ticket and goes into
+    // the rack's first empty slot, whose group
     // (the main numbers or a bonus pool) its status text names. Returns that
     // slot (from 1), or 0 when the rack was full.
     int SelectBall(int ball, int toSelectInStage, int selectedInStage);
@@ -147,6 +158,8 @@ private:
     bool quick_ = false;
     int picksInRun_ = 0;
     TRackContents rack_;
+    TTicketMarks serving_;
+    TTicketMarks receiving_;
     // Balls this run took out of play, to put back when a run of tickets
     // ends.
     std::vector<int> removedInRun_;

@@ -76,6 +76,73 @@ TEST(RackContents, FillsGroupsAndSortsWithinThem)
     EXPECT_TRUE(rack.Numbers().empty());
 }
 
+// The marks keep within the ticket's range and limits; the limits are
+// checked only with checking on; a new range or limit takes the marks off.
+TEST(TicketMarks, RangeLimitsAndChecking)
+{
+    TTicketMarks marks;
+    EXPECT_EQ(marks.AvailableCount(), 200);
+    EXPECT_TRUE(marks.SetMaxNumbers(49));
+    EXPECT_EQ(marks.AvailableCount(), 49);
+    EXPECT_FALSE(marks.SetMaxNumbers(49)) << "unchanged";
+    struct Case {
+        int number;
+        bool taken;
+    } range[] = {{0, false}, {1, true}, {49, true}, {50, false}, {-1, false}, {201, false}};
+    for (const Case &c : range) {
+        EXPECT_EQ(marks.SetHighlighted(c.number, true), c.taken) << c.number;
+        EXPECT_EQ(marks.IsHighlighted(c.number), c.taken) << c.number;
+    }
+    EXPECT_EQ(marks.HighlightedNumbers(), (std::vector<int>{1, 49}));
+    EXPECT_FALSE(marks.SetHighlighted(1, true)) << "already marked";
+
+    // Six highlighted and one bonus at most while checking.
+    for (int n = 2; n <= 10; ++n)
+        marks.SetHighlighted(n, true);
+    EXPECT_EQ(marks.HighlightCount(), 6);
+    EXPECT_TRUE(marks.SetBonus(20, true));
+    EXPECT_FALSE(marks.SetBonus(21, true));
+    marks.SetChecking(false);
+    EXPECT_TRUE(marks.SetHighlighted(30, true));
+    EXPECT_TRUE(marks.SetBonus(21, true));
+    EXPECT_EQ(marks.HighlightCount(), 7);
+    EXPECT_EQ(marks.BonusCount(), 2);
+    EXPECT_TRUE(marks.SetMaxBonus(2));
+    EXPECT_EQ(marks.BonusCount(), 0) << "a new bonus limit takes the bonus marks off";
+    EXPECT_EQ(marks.HighlightCount(), 7);
+    marks.ClearMarks();
+    EXPECT_TRUE(marks.HighlightedNumbers().empty());
+
+    // Checking keeps more than MaxHighlighted + 1 numbers in play.
+    marks.SetChecking(true);
+    for (int n = 1; n <= 49; ++n)
+        marks.SetAvailable(n, false);
+    EXPECT_EQ(marks.AvailableCount(), 7);
+    EXPECT_FALSE(marks.SetMaxHighlighted(8)) << "more than are in play";
+    EXPECT_TRUE(marks.SetMaxHighlighted(3));
+    EXPECT_FALSE(marks.SetMaxNumbers(2)) << "fewer numbers than may be highlighted";
+
+    // Starting at zero puts 0 in play; back at 1 it is taken off again.
+    EXPECT_TRUE(marks.SetStartAtZero(true));
+    EXPECT_EQ(marks.StartNumber(), 0);
+    EXPECT_TRUE(marks.IsAvailable(0));
+    EXPECT_EQ(marks.AvailableCount(), 8);
+    EXPECT_TRUE(marks.SetHighlighted(0, true));
+    EXPECT_TRUE(marks.SetStartAtZero(false));
+    EXPECT_FALSE(marks.IsAvailable(0));
+    EXPECT_FALSE(marks.IsHighlighted(0));
+    EXPECT_EQ(marks.AvailableCount(), 7);
+
+    // Assign takes everything.
+    TTicketMarks copy;
+    copy.Assign(marks);
+    EXPECT_EQ(copy.MaxNumbers(), 49);
+    EXPECT_EQ(copy.MaxHighlighted(), 3);
+    EXPECT_EQ(copy.AvailableCount(), 7);
+    for (int n = 0; n <= 200; ++n)
+        ASSERT_EQ(copy.IsAvailable(n), marks.IsAvailable(n)) << n;
+}
+
 // The main window's part of a pick, without a window: the rack shows each
 // ball at once (no ball is ever still rolling in) and sorts at once.
 class THeadlessWindow : public TPickView
@@ -98,6 +165,8 @@ public:
     void Deliver(const TMachineEvent &e)
     {
         switch (e.Kind) {
+        case TMachineEvent::BallDropped: Session.BallDropped(e.Ball); break;
+        case TMachineEvent::BallReactivated: Session.BallReactivated(e.Ball); break;
         case TMachineEvent::AllBallsDropped: Session.AllBallsDropped(); break;
         case TMachineEvent::SelectStart: Session.SelectStart(Model.GetToSelectInStage()); break;
         case TMachineEvent::BallEjected: Session.BallEjected(); break;
@@ -234,6 +303,14 @@ TEST_F(PickSessionTest, OnePickRunsThroughEveryStateToALoggedRow)
     EXPECT_EQ(DistinctNumbers().size(), 6u);
     EXPECT_EQ(w.Session.PicksInRun(), 1);
     EXPECT_EQ(w.Calls, (std::vector<std::string>{"start with warm-up", "rack still", "stop"}));
+    // The receiving ticket's marks are the picked balls; every ball the
+    // machine dropped is off the serving ticket.
+    std::vector<int> picked = w.Rows[0];
+    std::sort(picked.begin(), picked.end());
+    EXPECT_EQ(w.Session.ReceivingMarks().HighlightedNumbers(), picked);
+    for (int n : picked)
+        EXPECT_FALSE(w.Session.ServingMarks().IsAvailable(n)) << n;
+    EXPECT_LE(w.Session.ServingMarks().AvailableCount(), 200 - 6) << "the headless tickets show 1 to 200";
 
     // The texts of the pick, in order.
     auto at = [&](const std::string &text) {
