@@ -47,34 +47,29 @@ bool TTicketMarks::InRange(int Number) const
     return Number >= StartNumber() && Number <= maxNumbers_;
 }
 
-bool TTicketMarks::SetHighlighted(int Number, bool On)
+bool TTicketMarks::SetLimited(TIntList &List, int &Count, int Limit, int Number, bool On)
 {
-    if (!InRange(Number) || IsHighlighted(Number) == On)
+    if (!InRange(Number) || Flag(List, Number) == On)
         return false;
     if (On) {
-        if (checking_ && highlightCount_ >= maxHighlighted_)
+        if (checking_ && Count >= Limit)
             return false;
-        ++highlightCount_;
-    } else if (highlightCount_ > 0) {
-        --highlightCount_;
+        ++Count;
+    } else if (Count > 0) {
+        --Count;
     }
-    highlighted_.SetValue(Number, On ? 1 : 0);
+    List.SetValue(Number, On ? 1 : 0);
     return true;
+}
+
+bool TTicketMarks::SetHighlighted(int Number, bool On)
+{
+    return SetLimited(highlighted_, highlightCount_, maxHighlighted_, Number, On);
 }
 
 bool TTicketMarks::SetBonus(int Number, bool On)
 {
-    if (!InRange(Number) || IsBonus(Number) == On)
-        return false;
-    if (On) {
-        if (checking_ && bonusCount_ >= maxBonus_)
-            return false;
-        ++bonusCount_;
-    } else if (bonusCount_ > 0) {
-        --bonusCount_;
-    }
-    bonus_.SetValue(Number, On ? 1 : 0);
-    return true;
+    return SetLimited(bonus_, bonusCount_, maxBonus_, Number, On);
 }
 
 bool TTicketMarks::SetAvailable(int Number, bool On)

@@ -73,6 +73,8 @@ public:
 
 private:
     bool InRange(int Number) const;
+    // Sets a highlight or bonus mark, counted in Count and held to Limit.
+    bool SetLimited(TIntList &List, int &Count, int Limit, int Number, bool On);
     void RecountAvailable();
     static bool Flag(const TIntList &List, int Number);
 
