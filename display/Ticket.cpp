@@ -1,5 +1,6 @@
 #include "display/Ticket.h"
 
+#include "display/AccessibleViews.h"
 #include "display/ballgroups.h"
 #include "display/RenderedBalls.h"
 #include "core/storage/Intlist.h"
@@ -45,6 +46,7 @@ std::uint8_t ClampByte(int v, int hi = 255)
 
 TLotteryTicket::TLotteryTicket(QWidget *Owner) : TRetainedCanvas(Owner)
 {
+    InstallDisplayAccessibility();
     InitCanvas();
 }
 
@@ -441,6 +443,7 @@ int TLotteryTicket::CanvasHeight() const
 
 void TLotteryTicket::DrawCanvas()
 {
+    NotifyValueChanged(this);
     if (columns_ == 0)
         return;
     TCanvas &c = OffscreenCanvas();
