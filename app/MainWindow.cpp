@@ -264,6 +264,8 @@ void Tfrm_lotora::FormCreate()
     StopCaption = Tr("&Stop");
     PickedRows = 0;
     Session = std::make_unique<TPickSession>(static_cast<TPickView &>(*this), *Prefs);
+    ticket_serving->ShowMarks(&Session->ServingMarks());
+    ticket_receiving->ShowMarks(&Session->ReceivingMarks());
 }
 
 void Tfrm_lotora::FormActivate()
@@ -311,6 +313,9 @@ void Tfrm_lotora::FormDestroy()
     SetFlashing(false);
     BallRack1->SetMode(rmNone);
     LotteryMachine1->SetRunning(false);
+    // The session's ticket marks go before the tickets do: they keep a copy.
+    ticket_serving->ShowMarks(nullptr);
+    ticket_receiving->ShowMarks(nullptr);
     TMisclib::ProcessPendingMessages();
     TMisclib::StopSound();
 }
@@ -613,7 +618,8 @@ void Tfrm_lotora::StartPicking(bool warmUp)
 {
     btn_go->SetHint(Tr("Stop the machine"));
     SetFlashing(false);
-    ticket_receiving->ClearMarks();
+    // The session has cleared the receiving ticket's marks.
+    ticket_receiving->Redraw();
     ApplyPrefs();
     BallRack1->ClearRack();
     btn_go->SetCaption(StopCaption);
@@ -670,10 +676,6 @@ bool Tfrm_lotora::RackAdding() const { return BallRack1->Mode() == rmAdding; }
 
 bool Tfrm_lotora::RackStill() const { return BallRack1->Mode() == rmNone; }
 
-std::vector<int> Tfrm_lotora::RackNumbers() const { return BallRack1->Numbers(); }
-
-std::vector<int> Tfrm_lotora::RackGroupSizes() const { return BallRack1->GroupSizes(); }
-
 void Tfrm_lotora::SetFlashing(bool on)
 {
     flashing_ = on;
@@ -709,9 +711,17 @@ void Tfrm_lotora::timer_flasherTimer()
     FlashOn = !FlashOn;
 }
 
-void Tfrm_lotora::LotteryMachine1BallDropped(int ball_num) { ticket_serving->SetAvailable(ball_num, false); }
+void Tfrm_lotora::LotteryMachine1BallDropped(int ball_num)
+{
+    if (Session->BallDropped(ball_num))
+        ticket_serving->RedrawNumber(ball_num);
+}
 
-void Tfrm_lotora::LotteryMachine1BallReactivated(int ball_num) { ticket_serving->SetAvailable(ball_num, true); }
+void Tfrm_lotora::LotteryMachine1BallReactivated(int ball_num)
+{
+    if (Session->BallReactivated(ball_num))
+        ticket_serving->RedrawNumber(ball_num);
+}
 
 void Tfrm_lotora::LotteryMachine1AllBallsDropped() { Session->AllBallsDropped(); }
 
@@ -721,18 +731,12 @@ void Tfrm_lotora::LotteryMachine1BallEjected() { Session->BallEjected(); }
 
 void Tfrm_lotora::LotteryMachine1SelectBall(int ball_num)
 {
-    ticket_receiving->SetHighlighted(ball_num, true);
-    // The slot the ball goes to tells its group (the main numbers or a bonus pool).
-    int slot;
-    if (Session->Quick()) {
+    if (Session->Quick())
         BallRack1->PutBall(ball_num);
-        slot = int(BallRack1->Numbers().size());
-    } else {
+    else
         BallRack1->AddBall(ball_num);
-        slot = BallRack1->AddSlot();
-    }
-    Session->SelectBall(ball_num, BallRack1->GroupOf(slot), LotteryMachine1->GetToSelectInStage(),
-                        LotteryMachine1->GetSelectedInStage());
+    Session->SelectBall(ball_num, LotteryMachine1->GetToSelectInStage(), LotteryMachine1->GetSelectedInStage());
+    ticket_receiving->RedrawNumber(ball_num);
 }
 
 void Tfrm_lotora::LotteryMachine1SelectFinish() { Session->SelectFinish(); }
@@ -770,5 +774,6 @@ void Tfrm_lotora::AddPickedRow()
     }
     picked_->SetRendered(Prefs->Rendered);
     ++PickedRows;
-    picked_->AddPick(BallRack1->Numbers(), BallRack1->GroupSizes(), Prefs->ProfileName, BallRack1->NSlots());
+    const TRackContents &rack = Session->Rack();
+    picked_->AddPick(rack.Numbers(), rack.GroupSizes(), Prefs->ProfileName, rack.Slots());
 }

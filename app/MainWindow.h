@@ -144,8 +144,6 @@ private:
     bool MachineRunning() const override;
     bool RackAdding() const override;
     bool RackStill() const override;
-    std::vector<int> RackNumbers() const override;
-    std::vector<int> RackGroupSizes() const override;
     // Runs the quick picks the session asks for, one after another.
     void RunQuickPicks();
     // The Go button flashes while idle (on), and only while the window is

@@ -1,11 +1,14 @@
 #include "display/Ballrack.h"
 
+#include "display/AccessibleViews.h"
 #include "display/Ballrack_spinner.h"
 #include "display/ballgroups.h"
 #include "display/RenderedBalls.h"
 #include "core/geometry/Sine.h"
 #include "core/storage/LotteryPrefs.h"
 #include "core/storage/PickGroups.h"
+
+#include <QKeyEvent>
 
 #include <algorithm>
 #include <cmath>
@@ -39,6 +42,10 @@ constexpr std::uint16_t SortingInterval = 25;
 
 TBallRack::TBallRack(QWidget *Owner) : TRetainedCanvas(Owner)
 {
+    InstallDisplayAccessibility();
+    // A click copies the numbers or picks at once: Tab reaches the rack and
+    // Space or Enter clicks it.
+    setFocusPolicy(Qt::StrongFocus);
     spinner_ = std::make_unique<TBallRackSpinner>(false);
     renderedBalls_ = std::make_unique<TRenderedBalls>();
     SetAnimatedComponent(true);
@@ -279,6 +286,7 @@ void TBallRack::DrawRack()
 {
     if (!renderedBalls_)
         return;
+    NotifyValueChanged(this);
     TCanvas &c = OffscreenCanvas();
     const int slot = RoundEven(slotWidth_);
     const int half = slot / 2;
@@ -339,6 +347,30 @@ void TBallRack::DrawRackBall(TCanvas &Canvas, int Number, int X, int Y)
     Canvas.TextOut(tx, ty, text);
     Canvas.Font.SetColor(fontColour);
     Canvas.Brush.Style = bsSolid;
+}
+
+void TBallRack::keyPressEvent(QKeyEvent *Event)
+{
+    const int key = Event->key();
+    if ((key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter) && !Event->isAutoRepeat()) {
+        if (OnClick)
+            OnClick();
+        return;
+    }
+    TRetainedCanvas::keyPressEvent(Event);
+}
+
+void TBallRack::focusInEvent(QFocusEvent *Event)
+{
+    // The frame shows where the keyboard is.
+    SetBorderColour(clHighlight);
+    TRetainedCanvas::focusInEvent(Event);
+}
+
+void TBallRack::focusOutEvent(QFocusEvent *Event)
+{
+    SetBorderColour(clBlack);
+    TRetainedCanvas::focusOutEvent(Event);
 }
 
 // ---------------------------------------------------------------------------

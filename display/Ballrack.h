@@ -107,6 +107,9 @@ public:
     std::function<void(TBallRack *Sender)> OnAddingFinished;
 
 protected:
+    void keyPressEvent(QKeyEvent *Event) override;
+    void focusInEvent(QFocusEvent *Event) override;
+    void focusOutEvent(QFocusEvent *Event) override;
     void DrawCanvas() override;
     void ColourChanged() override;
     void Resized() override;

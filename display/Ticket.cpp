@@ -1,5 +1,6 @@
 #include "display/Ticket.h"
 
+#include "display/AccessibleViews.h"
 #include "display/ballgroups.h"
 #include "display/RenderedBalls.h"
 #include "core/storage/Intlist.h"
@@ -27,6 +28,14 @@ struct TOnExit {
 template <typename F>
 TOnExit(F) -> TOnExit<F>;
 
+// The preferences' flag of a number in a list by number (missing: off).
+bool InList(const TIntList &List, int Number)
+{
+    if (Number < 0 || Number > 65535 || List.Get(Number) == nullptr)
+        return false;
+    return const_cast<TIntList &>(List).GetValue(Number) != 0;
+}
+
 // Clamps a count read from the preferences into a byte without wrapping.
 std::uint8_t ClampByte(int v, int hi = 255)
 {
@@ -37,6 +46,7 @@ std::uint8_t ClampByte(int v, int hi = 255)
 
 TLotteryTicket::TLotteryTicket(QWidget *Owner) : TRetainedCanvas(Owner)
 {
+    InstallDisplayAccessibility();
     InitCanvas();
 }
 
@@ -51,30 +61,16 @@ void TLotteryTicket::InitCanvas()
     // Several of the steps below redraw; the ticket is drawn once at the end.
     SetDrawEnabled(false);
     renderedBalls_ = std::make_unique<TRenderedBalls>();
-    highlightedNumbers_ = std::make_unique<TIntList>();
-    bonusNumbers_ = std::make_unique<TIntList>();
-    availableNumbers_ = std::make_unique<TIntList>();
-    highlightedNumbers_->Quiet = true;
-    bonusNumbers_->Quiet = true;
-    availableNumbers_->Quiet = true;
     singleCell_ = false;
-    startAtZero_ = false;
-    startNumber_ = 1;
     autoResize_ = false;
-    markCheckingEnabled_ = true;
     textEnabled_ = true;
     showText_ = true;
     camelotCellspacing_ = 3;
     minCellWidth_ = DefaultMinCell;
     minCellHeight_ = DefaultMinCell;
-    highlightCount_ = 0;
-    bonusCount_ = 0;
     bonusOverlapsNumbers_ = false;
-    maxHighlighted_ = 6;
-    maxBonusHighlighted_ = 1;
     camelotLineThickness_ = 2;
     camelotLineColor_ = clRed;
-    maxNumbers_ = MaxBallNumber;
     style_ = LtsColouredBalls;
     hideStyle_ = LthsHide;
     markOnClick_ = true;
@@ -82,7 +78,6 @@ void TLotteryTicket::InitCanvas()
     bonusColour_ = clBlue;
     bonusTextColour_ = clWhite;
     SetBorderVisible(false);
-    MakeAllAvailable();
     columns_ = 5;
     CalcRows();
     // The starting cell size, not the one fitted to the text meanwhile.
@@ -95,93 +90,43 @@ void TLotteryTicket::InitCanvas()
 
 void TLotteryTicket::DoneCanvas()
 {
-    highlightedNumbers_.reset();
-    bonusNumbers_.reset();
-    availableNumbers_.reset();
     renderedBalls_.reset();
 }
 
 // ---------------------------------------------------------------------------
 // Marks
 
-bool TLotteryTicket::ListFlag(const TIntList &List, int Number)
+void TLotteryTicket::ShowMarks(TTicketMarks *Marks)
 {
-    if (Number < 0 || Number > 65535 || List.Get(Number) == nullptr)
-        return false;
-    return const_cast<TIntList &>(List).GetValue(Number) != 0;
+    TTicketMarks *shown = Marks ? Marks : &ownMarks_;
+    shown->Assign(*marks_);
+    marks_ = shown;
+    CalcRows();
+    Redraw();
 }
 
-bool TLotteryTicket::IsHighlighted(int Number) const
-{
-    return highlightedNumbers_ && ListFlag(*highlightedNumbers_, Number);
-}
+bool TLotteryTicket::IsHighlighted(int Number) const { return marks_->IsHighlighted(Number); }
 
-bool TLotteryTicket::IsBonus(int Number) const
-{
-    return bonusNumbers_ && ListFlag(*bonusNumbers_, Number);
-}
+bool TLotteryTicket::IsBonus(int Number) const { return marks_->IsBonus(Number); }
 
-bool TLotteryTicket::IsAvailable(int Number) const
-{
-    return availableNumbers_ && ListFlag(*availableNumbers_, Number);
-}
+bool TLotteryTicket::IsAvailable(int Number) const { return marks_->IsAvailable(Number); }
 
 void TLotteryTicket::SetHighlighted(int Number, bool On)
 {
-    if (Number < 0 || Number > maxNumbers_ || (Number == 0 && !startAtZero_))
-        return;
-    if (IsHighlighted(Number) == On)
-        return;
-    if (On) {
-        if (markCheckingEnabled_ && highlightCount_ >= maxHighlighted_)
-            return;
-        ++highlightCount_;
-    } else if (highlightCount_ > 0) {
-        --highlightCount_;
-    }
-    highlightedNumbers_->SetValue(Number, On ? 1 : 0);
-    RedrawNumber(Number);
+    if (marks_->SetHighlighted(Number, On))
+        RedrawNumber(Number);
 }
 
 void TLotteryTicket::SetBonus(int Number, bool On)
 {
-    if (Number < 0 || Number > maxNumbers_ || (Number == 0 && !startAtZero_))
-        return;
-    if (IsBonus(Number) == On)
-        return;
-    if (On) {
-        if (markCheckingEnabled_ && bonusCount_ >= maxBonusHighlighted_)
-            return;
-        ++bonusCount_;
-    } else if (bonusCount_ > 0) {
-        --bonusCount_;
-    }
-    bonusNumbers_->SetValue(Number, On ? 1 : 0);
-    RedrawNumber(Number);
+    if (marks_->SetBonus(Number, On))
+        RedrawNumber(Number);
 }
 
-// AvailableCount counts the available numbers shown, StartNumber to
-// MaxNumbers. Number 0 may be marked while the ticket starts at 1 (the
-// preferences list every number 0 to 200); it is kept in the list but not
-// counted, so the limits below work on the numbers the user can see.
 void TLotteryTicket::SetAvailable(int Number, bool On)
 {
-    if (Number < 0 || Number > maxNumbers_)
-        return;
-    if (IsAvailable(Number) == On)
-        return;
-    if (Number >= startNumber_) {
-        if (On) {
-            ++availableCount_;
-        } else {
-            if (markCheckingEnabled_ && availableCount_ <= maxHighlighted_ + 1)
-                return;
-            if (availableCount_ > 0)
-                --availableCount_;
-        }
-    }
-    availableNumbers_->SetValue(Number, On ? 1 : 0);
-    RedrawNumber(Number);
+    if (marks_->SetAvailable(Number, On))
+        RedrawNumber(Number);
 }
 
 TIntList *TLotteryTicket::GetHighlightedList() const
@@ -189,9 +134,8 @@ TIntList *TLotteryTicket::GetHighlightedList() const
     auto *list = new TIntList();
     list->Quiet = false;
     int index = 0;
-    for (int n = 0; n <= maxNumbers_; ++n)
-        if (IsHighlighted(n))
-            list->SetValue(index++, n);
+    for (int n : marks_->HighlightedNumbers())
+        list->SetValue(index++, n);
     return list;
 }
 
@@ -199,16 +143,13 @@ void TLotteryTicket::ClearMarks()
 {
     if (AnimationRunning())
         StopAnimation();
-    highlightedNumbers_->Clear();
-    bonusNumbers_->Clear();
-    highlightCount_ = 0;
-    bonusCount_ = 0;
+    marks_->ClearMarks();
     Redraw();
 }
 
 void TLotteryTicket::ResetTicket()
 {
-    MakeAllAvailable();
+    marks_->MakeAllAvailable();
     ClearMarks();
     Redraw();
 }
@@ -221,28 +162,12 @@ void TLotteryTicket::SetAvailableFrom(const TIntList &List)
         SetDrawEnabled(false);
         TOnExit restore{[&] { SetDrawEnabled(true); }};
         for (int n = List.FirstIndex(); n <= List.LastIndex(); ++n)
-            SetAvailable(n, ListFlag(List, n));
+            SetAvailable(n, InList(List, n));
     } else {
         for (int n = List.FirstIndex(); n <= List.LastIndex(); ++n)
-            SetAvailable(n, ListFlag(List, n));
+            SetAvailable(n, InList(List, n));
         Redraw();
     }
-}
-
-void TLotteryTicket::MakeAllAvailable()
-{
-    for (int n = startNumber_; n <= maxNumbers_; ++n)
-        availableNumbers_->SetValue(n, 1);
-    availableCount_ = std::uint8_t(maxNumbers_ - startNumber_ + 1);
-}
-
-void TLotteryTicket::RecountAvailable()
-{
-    int count = 0;
-    for (int n = startNumber_; n <= maxNumbers_; ++n)
-        if (IsAvailable(n))
-            ++count;
-    availableCount_ = std::uint8_t(count);
 }
 
 void TLotteryTicket::ApplyPrefs(const TLotteryPrefs &Prefs)
@@ -305,12 +230,8 @@ void TLotteryTicket::SetBonusTextColour(TColor Value)
 
 void TLotteryTicket::SetMaxBonusHighlighted(std::uint8_t Value)
 {
-    if (Value == maxBonusHighlighted_)
-        return;
-    maxBonusHighlighted_ = Value;
-    bonusNumbers_->Clear();
-    bonusCount_ = 0;
-    Redraw();
+    if (marks_->SetMaxBonus(Value))
+        Redraw();
 }
 
 void TLotteryTicket::SetCamelotCellspacing(std::uint8_t Value)
@@ -370,25 +291,16 @@ void TLotteryTicket::SetHideStyle(LotteryTicketHideStyle Value)
 
 void TLotteryTicket::SetMaxHighlighted(std::uint8_t Value)
 {
-    if (Value > availableCount_ || Value == maxHighlighted_)
-        return;
-    maxHighlighted_ = Value;
-    ClearMarks();
+    if (marks_->SetMaxHighlighted(Value))
+        ClearMarks();
 }
 
 void TLotteryTicket::SetMaxNumbers(std::uint16_t Value)
 {
-    if (Value == maxNumbers_)
+    if (!marks_->SetMaxNumbers(Value))
         return;
-    if (Value > MaxBallNumber)
-        Value = MaxBallNumber;
-    if (Value + (startAtZero_ ? 1 : 0) < maxHighlighted_)
-        return;
-    maxNumbers_ = Value;
     CalcRows();
     ClearMarks();
-    RecountAvailable();
-    Redraw();
 }
 
 void TLotteryTicket::SetTextEnabled(bool Value)
@@ -417,20 +329,8 @@ void TLotteryTicket::SetStyle(LotteryTicketStyle Value)
 // says: a number the grid no longer shows must not stay in play unseen.
 void TLotteryTicket::SetStartAtZero(bool Value)
 {
-    if (Value == startAtZero_)
+    if (!marks_->SetStartAtZero(Value))
         return;
-    if (!Value && availableCount_ <= maxHighlighted_)
-        return;
-    startAtZero_ = Value;
-    startNumber_ = Value ? 0 : 1;
-    if (Value) {
-        SetAvailable(0, true);
-    } else {
-        availableNumbers_->SetValue(0, 0);
-        highlightedNumbers_->SetValue(0, 0);
-        bonusNumbers_->SetValue(0, 0);
-    }
-    RecountAvailable();
     CalcRows();
     Redraw();
 }
@@ -440,7 +340,7 @@ void TLotteryTicket::SetStartAtZero(bool Value)
 
 void TLotteryTicket::CalcRows()
 {
-    const int n = startAtZero_ ? maxNumbers_ + 1 : maxNumbers_;
+    const int n = MaxNumbers() - StartNumber() + 1;
     if (columns_ == 0)
         return;
     rows_ = std::uint8_t(n / columns_ + (n % columns_ ? 1 : 0));
@@ -543,13 +443,14 @@ int TLotteryTicket::CanvasHeight() const
 
 void TLotteryTicket::DrawCanvas()
 {
-    if (!availableNumbers_ || columns_ == 0)
+    NotifyValueChanged(this);
+    if (columns_ == 0)
         return;
     TCanvas &c = OffscreenCanvas();
     for (int row = 0; row < rows_; ++row) {
         for (int col = 0; col < columns_; ++col) {
-            const int number = startNumber_ + row * columns_ + col;
-            if (number > maxNumbers_)
+            const int number = StartNumber() + row * columns_ + col;
+            if (number > MaxNumbers())
                 return;
             const TRect cell = CellRect(col, row);
             if (singleCell_) {
@@ -763,8 +664,8 @@ void TLotteryTicket::Clicked(TMouseButton Button, TShiftState Shift, int X, int 
     Y = canvas(Y);
     const int row = std::min<int>(IntToRealInt(Y) / cellHeight_, rows_ - 1);
     const int col = std::min<int>(IntToRealInt(X) / cellWidth_, columns_ - 1);
-    const int number = row * columns_ + col + startNumber_;
-    if (number > maxNumbers_)
+    const int number = row * columns_ + col + StartNumber();
+    if (number > MaxNumbers())
         return;
     const bool shift = (Shift & ssShift) != 0;
     if (markOnClick_ && Button == mbLeft) {

@@ -3,7 +3,8 @@
 // row by row from StartNumber (0 or 1) to MaxNumbers, like the number field
 // of a printed entry form. Every number carries three independent marks:
 // available (in play), highlighted (picked or chosen) and bonus (set with
-// Shift and a click). Numbers are drawn in one of seven styles; numbers that
+// Shift and a click); the ticket shows the marks it is given (the pick
+// session's, see core/pick/TicketMarks.h) or keeps its own. Numbers are drawn in one of seven styles; numbers that
 // are not available in one of four hide styles.
 //
 // The cell size is kept in fixed point (15 fraction bits) so that the cells
@@ -14,6 +15,7 @@
 // drawn at the screen's pixel density.
 #include "display/Retained.h"
 #include "core/geometry/RealInt.h"
+#include "core/pick/TicketMarks.h"
 
 #include <cstdint>
 #include <functional>
@@ -50,6 +52,12 @@ public:
     static constexpr int WindowCanvasFontSize = 8;
 
     // --- marks
+    // Shows Marks (which must outlive the ticket or be replaced first), or
+    // the ticket's own with null. Marks first take every mark, the range
+    // and the limits the ticket showed; the ticket's setters change them
+    // from then on.
+    void ShowMarks(TTicketMarks *Marks);
+    const TTicketMarks &Marks() const { return *marks_; }
     void SetHighlighted(int Number, bool On);
     void SetBonus(int Number, bool On);
     void SetAvailable(int Number, bool On);
@@ -57,7 +65,7 @@ public:
     bool IsBonus(int Number) const;
     bool IsAvailable(int Number) const;
     // The ticket's own list (not a copy).
-    TIntList *AvailableNumbers() const { return availableNumbers_.get(); }
+    TIntList *AvailableNumbers() const { return &marks_->Available(); }
     // A new list the caller owns: the highlighted numbers in ascending order
     // at indexes 0, 1, 2, ...
     TIntList *GetHighlightedList() const;
@@ -77,7 +85,7 @@ public:
     void SetBonusColour(TColor Value);
     TColor BonusTextColour() const { return bonusTextColour_; }
     void SetBonusTextColour(TColor Value);
-    std::uint8_t MaxBonusHighlighted() const { return maxBonusHighlighted_; }
+    std::uint8_t MaxBonusHighlighted() const { return std::uint8_t(marks_->MaxBonus()); }
     void SetMaxBonusHighlighted(std::uint8_t Value);
     std::uint8_t CamelotCellspacing() const { return camelotCellspacing_; }
     void SetCamelotCellspacing(std::uint8_t Value);
@@ -95,27 +103,27 @@ public:
     void SetHideStyle(LotteryTicketHideStyle Value);
     bool MarkOnClick() const { return markOnClick_; }
     void SetMarkOnClick(bool Value) { markOnClick_ = Value; }
-    bool MarkCheckingEnabled() const { return markCheckingEnabled_; }
-    void SetMarkCheckingEnabled(bool Value) { markCheckingEnabled_ = Value; }
-    std::uint8_t MaxHighlighted() const { return maxHighlighted_; }
+    bool MarkCheckingEnabled() const { return marks_->Checking(); }
+    void SetMarkCheckingEnabled(bool Value) { marks_->SetChecking(Value); }
+    std::uint8_t MaxHighlighted() const { return std::uint8_t(marks_->MaxHighlighted()); }
     void SetMaxHighlighted(std::uint8_t Value);
-    std::uint16_t MaxNumbers() const { return maxNumbers_; }
+    std::uint16_t MaxNumbers() const { return std::uint16_t(marks_->MaxNumbers()); }
     void SetMaxNumbers(std::uint16_t Value);
-    std::uint8_t StartNumber() const { return startNumber_; }
+    std::uint8_t StartNumber() const { return std::uint8_t(marks_->StartNumber()); }
     bool TextEnabled() const { return textEnabled_; }
     void SetTextEnabled(bool Value);
     LotteryTicketStyle Style() const { return style_; }
     void SetStyle(LotteryTicketStyle Value);
-    bool StartAtZero() const { return startAtZero_; }
+    bool StartAtZero() const { return marks_->StartAtZero(); }
     void SetStartAtZero(bool Value);
     std::uint8_t Rows() const { return rows_; }
     bool BonusOverlapsNumbers() const { return bonusOverlapsNumbers_; }
     void SetBonusOverlapsNumbers(bool Value) { bonusOverlapsNumbers_ = Value; }
 
     // --- state that the drawing works from (read-only)
-    std::uint8_t AvailableCount() const { return availableCount_; }
-    std::uint8_t HighlightCount() const { return highlightCount_; }
-    std::uint8_t BonusCount() const { return bonusCount_; }
+    std::uint8_t AvailableCount() const { return std::uint8_t(marks_->AvailableCount()); }
+    std::uint8_t HighlightCount() const { return std::uint8_t(marks_->HighlightCount()); }
+    std::uint8_t BonusCount() const { return std::uint8_t(marks_->BonusCount()); }
     RealInteger CellWidth() const { return cellWidth_; }
     RealInteger CellHeight() const { return cellHeight_; }
     // The least cell size that shows the text, in layout units.
@@ -147,29 +155,19 @@ private:
     // The control's size in canvas pixels.
     int CanvasWidth() const;
     int CanvasHeight() const;
-    void MakeAllAvailable();
-    void RecountAvailable();
     void SetCellColours(int Number);
     void DrawCellBall(int Number, const TRect &Cell);
     void DrawEmptiedBall(int Number, const TRect &Cell);
     void DrawMarkedBall(int Number, const TRect &Cell);
     void DrawCamelotCell(const TRect &Cell);
     void DrawCellText(int Number, const TRect &Cell);
-    static bool ListFlag(const TIntList &List, int Number);
 
-    bool startAtZero_ = false;
-    std::uint8_t startNumber_ = 1;
+    TTicketMarks ownMarks_;
+    TTicketMarks *marks_ = &ownMarks_;
     bool autoResize_ = false;
     LotteryTicketStyle style_ = LtsColouredBalls;
-    std::unique_ptr<TIntList> highlightedNumbers_;
-    std::unique_ptr<TIntList> bonusNumbers_;
-    std::unique_ptr<TIntList> availableNumbers_;
-    std::uint16_t maxNumbers_ = 200;
-    std::uint8_t maxHighlighted_ = 6;
-    std::uint8_t maxBonusHighlighted_ = 1;
     bool bonusOverlapsNumbers_ = false;
     std::uint8_t columns_ = 5;
-    std::uint8_t availableCount_ = 0;
     LotteryTicketHideStyle hideStyle_ = LthsHide;
     bool enableAnimation_ = false;
     bool enableBonus_ = true;
@@ -181,12 +179,9 @@ private:
     std::uint8_t camelotCellspacing_ = 3;
     bool textEnabled_ = true;
     bool locked_ = false;
-    bool markCheckingEnabled_ = true;
     std::unique_ptr<TRenderedBalls> renderedBalls_;
     RealInteger cellWidth_ = 0;
     RealInteger cellHeight_ = 0;
-    std::uint8_t highlightCount_ = 0;
-    std::uint8_t bonusCount_ = 0;
     std::uint8_t rows_ = 0;
     std::uint8_t minCellWidth_ = 20;
     std::uint8_t minCellHeight_ = 20;

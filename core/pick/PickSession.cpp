@@ -47,6 +47,12 @@ void TPickSession::StartPicking(bool warmUp)
     }
     selectFinished_ = false;
     selectStarted_ = false;
+    // One slot per ball to pick (a count the rack cannot have keeps the
+    // slots it had), in the profile's groups.
+    const int slots = Prefs.PickCount >= 1 && Prefs.PickCount <= TRackContents::MaxSlots ? Prefs.PickCount
+                                                                                         : rack_.Slots();
+    rack_.SetUp(slots, PickGroupSizes(Prefs, slots));
+    receiving_.ClearMarks();
     // Set before the machine starts: its first events may come before the
     // view returns.
     const TPickState before = state_;
@@ -79,6 +85,10 @@ void TPickSession::StopPicking()
     quick_ = false;
 }
 
+bool TPickSession::BallDropped(int ball) { return serving_.SetAvailable(ball, false); }
+
+bool TPickSession::BallReactivated(int ball) { return serving_.SetAvailable(ball, true); }
+
 void TPickSession::AllBallsDropped()
 {
     view_.SetStatus(Translate("All available balls have been dropped. Getting ready to pick."));
@@ -105,13 +115,17 @@ std::string PickedBallText(int number, int group)
     return group > 0 ? Translate("Picked bonus ball number #" + n + "#") : Translate("Picked ball number #" + n + "#");
 }
 
-void TPickSession::SelectBall(int ball, int group, int toSelectInStage, int selectedInStage)
+int TPickSession::SelectBall(int ball, int toSelectInStage, int selectedInStage)
 {
-    std::string text = PickedBallText(ball, group);
+    receiving_.SetHighlighted(ball, true);
+    const int slot = rack_.Add(ball);
+    // A ball past a full rack counts to the last group.
+    std::string text = PickedBallText(ball, rack_.GroupOf(slot > 0 ? slot : rack_.Slots()));
     if (selectedInStage != toSelectInStage)
         text += ", " + Translate("still another #" + std::to_string(toSelectInStage - selectedInStage) + "# to go");
     view_.SetStatus(text);
     StepSound("select.wav");
+    return slot;
 }
 
 void TPickSession::SelectFinish()
@@ -124,7 +138,7 @@ void TPickSession::SelectFinish()
     // full, or had none in play at all), no landing would ever end it.
     if (view_.RackAdding())
         return;
-    if (!view_.RackNumbers().empty()) {
+    if (!rack_.Numbers().empty()) {
         RackAddingFinished();
     } else {
         selectFinished_ = false;
@@ -148,10 +162,12 @@ void TPickSession::RackAddingFinished()
         return;
     view_.StopRack();
     selectFinished_ = false;
-    if (Prefs.PickSorted)
+    if (Prefs.PickSorted) {
+        rack_.Sort();
         view_.SortRack();
-    else
+    } else {
         PickComplete();
+    }
 }
 
 void TPickSession::RackSortingFinished() { PickComplete(); }
@@ -169,7 +185,7 @@ void TPickSession::RackClick()
         view_.SetStatus(Translate("I'm Busy !!!!"));
         return;
     }
-    const std::string text = PickText(view_.RackNumbers(), view_.RackGroupSizes());
+    const std::string text = PickText(rack_.Numbers(), rack_.GroupSizes());
     if (text.empty()) {
         view_.SetStatus(Translate("No numbers picked yet!!!!"));
         return;
@@ -213,7 +229,7 @@ void TPickSession::PickComplete()
 
 void TPickSession::RemovePickedBalls()
 {
-    for (int n : view_.RackNumbers())
+    for (int n : rack_.Numbers())
         if (n >= 0 && n <= TLotteryPrefs::HighestBall && Prefs.Available->GetValue(n) != 0) {
             Prefs.Available->SetValue(n, 0);
             removedInRun_.push_back(n);

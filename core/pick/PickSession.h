@@ -8,7 +8,8 @@
 // The window drives the session (Go/Stop, the machine's and the rack's
 // events, a click on the rack) and shows what the session asks of it through
 // TPickView: the machine started or stopped, the rack sorted, a row logged, a
-// status text, a sound, a message box. The session decides every step and
+// status text, a sound, a message box. The session holds what the pick put in
+// the rack (Rack()); the rack view only shows it. The session decides every step and
 // builds the status texts of the pick through the translator; the window
 // keeps its own captions, hints and the warming-up text.
 //
@@ -27,6 +28,9 @@
 //
 // With sequences the machine drops and selects once per stage; the session
 // stays selecting from the first announcement until the finish.
+#include "core/pick/RackContents.h"
+#include "core/pick/TicketMarks.h"
+
 #include <string>
 #include <vector>
 
@@ -45,8 +49,8 @@ public:
     virtual ~TPickView() = default;
 
     // Sets up a new pick and starts the machine: the receiving ticket
-    // cleared, the preferences applied to every control, the rack cleared
-    // and spinning, the Go button reading Stop, About and Options disabled,
+    // shown cleared, the preferences applied to every control, the rack shown
+    // empty and spinning, the Go button reading Stop, About and Options disabled,
     // the flasher off; with warmUp the warming-up text in the status bar.
     virtual void StartPicking(bool warmUp) = 0;
     // Stops the machine and the rack and shows the idle window (Go, the
@@ -56,7 +60,7 @@ public:
     virtual void StopRack() = 0;
     // The rack starts sorting; the view calls RackSortingFinished when done.
     virtual void SortRack() = 0;
-    // Logs the rack's numbers as a new row of the picked-numbers window.
+    // Logs the session's Rack() as a new row of the picked-numbers window.
     virtual void AddPickedRow() = 0;
     virtual void SetStatus(const std::string &text) = 0;
     virtual void PlaySound(const std::string &fileName) = 0;
@@ -69,11 +73,6 @@ public:
     virtual bool MachineRunning() const = 0;
     virtual bool RackAdding() const = 0;
     virtual bool RackStill() const = 0;
-    // The numbers in the rack's slots, in slot order, empty slots left out.
-    virtual std::vector<int> RackNumbers() const = 0;
-    // How many of those belong to each group (the main numbers, then each
-    // bonus pool); empty for a pick of one group.
-    virtual std::vector<int> RackGroupSizes() const { return {}; }
 };
 
 class TPickSession
@@ -93,6 +92,14 @@ public:
     // The run is a quick pick: the window runs the machine headless and
     // shows each ball at once.
     bool Quick() const { return quick_; }
+    // The numbers picked so far in the current or last pick, slot by slot,
+    // and its groups; sorted when the pick is sorted.
+    const TRackContents &Rack() const { return rack_; }
+    // The serving ticket's marks (the balls not dropped yet are available)
+    // and the receiving ticket's (the picked balls are highlighted); the
+    // tickets show them, and set their range and limits.
+    TTicketMarks &ServingMarks() { return serving_; }
+    TTicketMarks &ReceivingMarks() { return receiving_; }
 
     // ---- driven by the window ----
     // The Go/Stop button: starts a run when idle, else stops it with a
@@ -106,13 +113,19 @@ public:
     // picking would never end), and only the finish of each pick sounds.
     void QuickPick();
 
-    // The machine's events.
+    // The machine's events. A ball dropped from its tube is no longer
+    // available on the serving ticket, a ball back in play for a new stage
+    // is again; true when the mark changed.
+    bool BallDropped(int ball);
+    bool BallReactivated(int ball);
     void AllBallsDropped();
     void SelectStart(int toSelectInStage);
     void BallEjected();
-    // After the window has marked the ball and sent it into the rack; group
-    // 0 is the main numbers, a later group a bonus pool.
-    void SelectBall(int ball, int group, int toSelectInStage, int selectedInStage);
+    // A picked ball: it is highlighted on the receiving ticket and goes into
+    // the rack's first empty slot, whose group
+    // (the main numbers or a bonus pool) its status text names. Returns that
+    // slot (from 1), or 0 when the rack was full.
+    int SelectBall(int ball, int toSelectInStage, int selectedInStage);
     void SelectFinish();
     void SelectSequence(const std::string &name, int seqNumber);
     void SequenceIncomplete();
@@ -124,7 +137,7 @@ public:
 
     // The pick is racked (and sorted if wanted): log it, then stop or go on.
     void PickComplete();
-    // Takes the rack's numbers out of play for the rest of the run.
+    // Takes the numbers in the rack out of play for the rest of the run.
     void RemovePickedBalls();
 
 private:
@@ -144,6 +157,9 @@ private:
     bool selectFinished_ = false;
     bool quick_ = false;
     int picksInRun_ = 0;
+    TRackContents rack_;
+    TTicketMarks serving_;
+    TTicketMarks receiving_;
     // Balls this run took out of play, to put back when a run of tickets
     // ends.
     std::vector<int> removedInRun_;

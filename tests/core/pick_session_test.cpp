@@ -1,6 +1,7 @@
 // The pick session driven by the real machine model, headless: a small
-// window without a screen that keeps the rack and the log as lists and runs
-// the model's picks to the end, the way the simulator does.
+// window without a screen that keeps the log as a list and runs the model's
+// picks to the end, the way the simulator does. The rack's contents, which
+// the session holds, on their own first.
 #include "core/lang/language.h"
 #include "core/machine/MachineModel.h"
 #include "core/machine/MachineSetUp.h"
@@ -22,8 +23,128 @@
 
 namespace {
 
-// The main window's part of a pick, without a window: the rack fills at
-// once (no ball is ever still rolling in) and sorts at once.
+// The slots fill from the left, a full rack takes no more, the groups follow
+// the sizes given (slots past them join the last), and a sort keeps every
+// group in its own slots.
+TEST(RackContents, FillsGroupsAndSortsWithinThem)
+{
+    TRackContents rack;
+    EXPECT_EQ(rack.Slots(), 6);
+    EXPECT_EQ(rack.GroupSizes(), (std::vector<int>{6}));
+    rack.SetUp(5, {3, 1});
+    EXPECT_EQ(rack.GroupSizes(), (std::vector<int>{3, 2})) << "the fifth slot joins the last group";
+    struct Case {
+        int slot, group;
+    } groups[] = {{0, 0}, {1, 0}, {3, 0}, {4, 1}, {5, 1}, {6, 0}};
+    for (const Case &c : groups)
+        EXPECT_EQ(rack.GroupOf(c.slot), c.group) << c.slot;
+
+    EXPECT_EQ(rack.Add(201), 0) << "no such ball";
+    EXPECT_EQ(rack.Add(-1), 0);
+    const int picks[] = {30, 7, 19, 44, 2};
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(rack.Add(picks[i]), i + 1);
+    EXPECT_TRUE(rack.Full());
+    EXPECT_EQ(rack.Add(9), 0) << "a full rack takes no more";
+    EXPECT_EQ(rack.Numbers(), (std::vector<int>{30, 7, 19, 44, 2}));
+    EXPECT_EQ(rack.SlotNumber(0), TRackContents::Empty);
+    EXPECT_EQ(rack.SlotNumber(6), TRackContents::Empty);
+    rack.Sort();
+    EXPECT_EQ(rack.Numbers(), (std::vector<int>{7, 19, 30, 2, 44}));
+
+    // A half-filled rack sorts its balls to the front of each group.
+    rack.SetUp(4, {});
+    EXPECT_TRUE(rack.Numbers().empty()) << "set up empties the slots";
+    rack.Add(12);
+    rack.Add(0);
+    rack.Sort();
+    EXPECT_EQ(rack.Numbers(), (std::vector<int>{0, 12}));
+    EXPECT_EQ(rack.SlotNumber(1), 0);
+    EXPECT_FALSE(rack.Full());
+
+    // Slot counts a rack cannot have keep the slots; huge groups are cut.
+    for (int bad : {0, -3, TRackContents::MaxSlots + 1}) {
+        rack.SetUp(bad, {1000});
+        EXPECT_EQ(rack.Slots(), 4) << bad;
+        EXPECT_EQ(rack.GroupSizes(), (std::vector<int>{4})) << bad;
+    }
+    rack.SetUp(TRackContents::MaxSlots, {});
+    for (int n = 0; n < TRackContents::MaxSlots; ++n)
+        rack.Add(n);
+    EXPECT_TRUE(rack.Full());
+    rack.Clear();
+    EXPECT_TRUE(rack.Numbers().empty());
+}
+
+// The marks keep within the ticket's range and limits; the limits are
+// checked only with checking on; a new range or limit takes the marks off.
+TEST(TicketMarks, RangeLimitsAndChecking)
+{
+    TTicketMarks marks;
+    EXPECT_EQ(marks.AvailableCount(), 200);
+    EXPECT_TRUE(marks.SetMaxNumbers(49));
+    EXPECT_EQ(marks.AvailableCount(), 49);
+    EXPECT_FALSE(marks.SetMaxNumbers(49)) << "unchanged";
+    struct Case {
+        int number;
+        bool taken;
+    } range[] = {{0, false}, {1, true}, {49, true}, {50, false}, {-1, false}, {201, false}};
+    for (const Case &c : range) {
+        EXPECT_EQ(marks.SetHighlighted(c.number, true), c.taken) << c.number;
+        EXPECT_EQ(marks.IsHighlighted(c.number), c.taken) << c.number;
+    }
+    EXPECT_EQ(marks.HighlightedNumbers(), (std::vector<int>{1, 49}));
+    EXPECT_FALSE(marks.SetHighlighted(1, true)) << "already marked";
+
+    // Six highlighted and one bonus at most while checking.
+    for (int n = 2; n <= 10; ++n)
+        marks.SetHighlighted(n, true);
+    EXPECT_EQ(marks.HighlightCount(), 6);
+    EXPECT_TRUE(marks.SetBonus(20, true));
+    EXPECT_FALSE(marks.SetBonus(21, true));
+    marks.SetChecking(false);
+    EXPECT_TRUE(marks.SetHighlighted(30, true));
+    EXPECT_TRUE(marks.SetBonus(21, true));
+    EXPECT_EQ(marks.HighlightCount(), 7);
+    EXPECT_EQ(marks.BonusCount(), 2);
+    EXPECT_TRUE(marks.SetMaxBonus(2));
+    EXPECT_EQ(marks.BonusCount(), 0) << "a new bonus limit takes the bonus marks off";
+    EXPECT_EQ(marks.HighlightCount(), 7);
+    marks.ClearMarks();
+    EXPECT_TRUE(marks.HighlightedNumbers().empty());
+
+    // Checking keeps more than MaxHighlighted + 1 numbers in play.
+    marks.SetChecking(true);
+    for (int n = 1; n <= 49; ++n)
+        marks.SetAvailable(n, false);
+    EXPECT_EQ(marks.AvailableCount(), 7);
+    EXPECT_FALSE(marks.SetMaxHighlighted(8)) << "more than are in play";
+    EXPECT_TRUE(marks.SetMaxHighlighted(3));
+    EXPECT_FALSE(marks.SetMaxNumbers(2)) << "fewer numbers than may be highlighted";
+
+    // Starting at zero puts 0 in play; back at 1 it is taken off again.
+    EXPECT_TRUE(marks.SetStartAtZero(true));
+    EXPECT_EQ(marks.StartNumber(), 0);
+    EXPECT_TRUE(marks.IsAvailable(0));
+    EXPECT_EQ(marks.AvailableCount(), 8);
+    EXPECT_TRUE(marks.SetHighlighted(0, true));
+    EXPECT_TRUE(marks.SetStartAtZero(false));
+    EXPECT_FALSE(marks.IsAvailable(0));
+    EXPECT_FALSE(marks.IsHighlighted(0));
+    EXPECT_EQ(marks.AvailableCount(), 7);
+
+    // Assign takes everything.
+    TTicketMarks copy;
+    copy.Assign(marks);
+    EXPECT_EQ(copy.MaxNumbers(), 49);
+    EXPECT_EQ(copy.MaxHighlighted(), 3);
+    EXPECT_EQ(copy.AvailableCount(), 7);
+    for (int n = 0; n <= 200; ++n)
+        ASSERT_EQ(copy.IsAvailable(n), marks.IsAvailable(n)) << n;
+}
+
+// The main window's part of a pick, without a window: the rack shows each
+// ball at once (no ball is ever still rolling in) and sorts at once.
 class THeadlessWindow : public TPickView
 {
 public:
@@ -44,13 +165,13 @@ public:
     void Deliver(const TMachineEvent &e)
     {
         switch (e.Kind) {
+        case TMachineEvent::BallDropped: Session.BallDropped(e.Ball); break;
+        case TMachineEvent::BallReactivated: Session.BallReactivated(e.Ball); break;
         case TMachineEvent::AllBallsDropped: Session.AllBallsDropped(); break;
         case TMachineEvent::SelectStart: Session.SelectStart(Model.GetToSelectInStage()); break;
         case TMachineEvent::BallEjected: Session.BallEjected(); break;
         case TMachineEvent::SelectBall:
-            if (int(Rack.size()) < Prefs.PickCount)
-                Rack.push_back(e.Ball);
-            Session.SelectBall(e.Ball, 0, Model.GetToSelectInStage(), Model.GetSelectedInStage());
+            Session.SelectBall(e.Ball, Model.GetToSelectInStage(), Model.GetSelectedInStage());
             break;
         case TMachineEvent::SelectSequence: Session.SelectSequence("rule", e.SequenceNumber); break;
         case TMachineEvent::SequenceIncomplete: Session.SequenceIncomplete(); break;
@@ -67,7 +188,7 @@ public:
         Calls.push_back(warmUp ? "start with warm-up" : "start");
         Model.SetReleaseAngle(Prefs.ReleaseAngle);
         Model.ApplyPrefs(Prefs);
-        Rack.clear();
+        EXPECT_TRUE(Session.Rack().Numbers().empty()) << "a pick starts with an empty rack";
         if (warmUp)
             SetStatus("Machine is warming up.....");
         StartDue = true;
@@ -91,10 +212,9 @@ public:
     void SortRack() override
     {
         Calls.push_back("sort");
-        std::sort(Rack.begin(), Rack.end());
         Session.RackSortingFinished();
     }
-    void AddPickedRow() override { Rows.push_back(Rack); }
+    void AddPickedRow() override { Rows.push_back(Session.Rack().Numbers()); }
     void SetStatus(const std::string &text) override { Statuses.push_back(text); }
     void PlaySound(const std::string &fileName) override { Sounds.push_back(fileName); }
     void ShowMessage(const std::string &text) override { Messages.push_back(text); }
@@ -107,7 +227,6 @@ public:
     bool MachineRunning() const override { return Model.Running(); }
     bool RackAdding() const override { return false; }
     bool RackStill() const override { return !Model.Running() && !Busy; }
-    std::vector<int> RackNumbers() const override { return Rack; }
 
     int Count(const std::vector<std::string> &list, const std::string &text) const
     {
@@ -119,7 +238,6 @@ public:
     TPickSession Session;
     bool StartDue = false;
     bool Busy = false;
-    std::vector<int> Rack;
     std::vector<std::vector<int>> Rows;
     std::vector<std::string> Calls, Statuses, Sounds, Messages;
     std::string Clipboard;
@@ -185,6 +303,14 @@ TEST_F(PickSessionTest, OnePickRunsThroughEveryStateToALoggedRow)
     EXPECT_EQ(DistinctNumbers().size(), 6u);
     EXPECT_EQ(w.Session.PicksInRun(), 1);
     EXPECT_EQ(w.Calls, (std::vector<std::string>{"start with warm-up", "rack still", "stop"}));
+    // The receiving ticket's marks are the picked balls; every ball the
+    // machine dropped is off the serving ticket.
+    std::vector<int> picked = w.Rows[0];
+    std::sort(picked.begin(), picked.end());
+    EXPECT_EQ(w.Session.ReceivingMarks().HighlightedNumbers(), picked);
+    for (int n : picked)
+        EXPECT_FALSE(w.Session.ServingMarks().IsAvailable(n)) << n;
+    EXPECT_LE(w.Session.ServingMarks().AvailableCount(), 200 - 6) << "the headless tickets show 1 to 200";
 
     // The texts of the pick, in order.
     auto at = [&](const std::string &text) {
@@ -389,7 +515,7 @@ TEST_F(PickSessionTest, RackClickInEachState)
     // Idle with a full rack: the numbers are copied in rack order.
     ASSERT_EQ(w.Rows.size(), 1u);
     std::string text;
-    for (int n : w.Rack)
+    for (int n : w.Session.Rack().Numbers())
         text += (text.empty() ? "" : ", ") + std::to_string(n);
     w.Session.RackClick();
     EXPECT_EQ(w.Clipboard, text);

@@ -2,6 +2,9 @@
 // inside the disc and the background colour around it.
 #include "display/Ballrack_spinner.h"
 #include "display/ballgroups.h"
+#include "platform/Graphics.h"
+
+#include <QPainter>
 
 #include <gtest/gtest.h>
 
@@ -10,13 +13,26 @@
 
 namespace {
 
+QImage Filled(int w, int h, TColor c)
+{
+    QImage image(w, h, QImage::Format_RGB32);
+    image.fill(ColorToQColor(c));
+    return image;
+}
+
+void Draw(TBallRackSpinner &spinner, QImage &target, int x, int y)
+{
+    QPainter p(&target);
+    spinner.Draw(p, QPoint(x, y));
+}
+
 TEST(RackSpinner, TwentyFourFramesMakeAFullTurn)
 {
     TBallRackSpinner spinner;
     spinner.SetSize(39);
-    TBitmap target(60, 60);
+    QImage target = Filled(60, 60, clWhite);
     for (int i = 1; i <= 24; ++i) {
-        spinner.Draw(target.Canvas(), 0, 0);
+        Draw(spinner, target, 0, 0);
         EXPECT_EQ(spinner.Angle(), (15 * i) % 360);
     }
     EXPECT_EQ(spinner.Angle(), 0);
@@ -28,13 +44,10 @@ TEST(RackSpinner, OnlyTheDiscShowsThePinwheel)
     TBallRackSpinner spinner;
     spinner.SetSize(40);
     spinner.SetBackground(background);
-    TBitmap target(60, 60);
-    target.Canvas().Brush.Color = clRed;
-    target.Canvas().FillRect(TRect(0, 0, 60, 60));
+    QImage img = Filled(60, 60, clRed);
     const std::vector<TColor> wheel{BallColour(1), BallColour(11), BallColour(21), BallColour(31), BallColour(41)};
     for (int frame = 0; frame < 24; ++frame) {
-        spinner.Draw(target.Canvas(), 10, 5);
-        const QImage &img = target.Image();
+        Draw(spinner, img, 10, 5);
         int inside = 0, outsideWrong = 0, insideWrong = 0;
         for (int y = 0; y < 40; ++y)
             for (int x = 0; x < 40; ++x) {
@@ -62,22 +75,31 @@ TEST(RackSpinner, OnlyTheDiscShowsThePinwheel)
 TEST(RackSpinner, SizeZeroDrawsNothingAndBackgroundChangesShowNextFrame)
 {
     TBallRackSpinner spinner;
-    TBitmap target(20, 20);
-    target.Canvas().Brush.Color = clRed;
-    target.Canvas().FillRect(TRect(0, 0, 20, 20));
-    spinner.Draw(target.Canvas(), 0, 0);
+    QImage target = Filled(20, 20, clRed);
+    Draw(spinner, target, 0, 0);
     for (int y = 0; y < 20; ++y)
         for (int x = 0; x < 20; ++x)
-            ASSERT_EQ(Rgb32ToColor(target.Image().pixel(x, y)), clRed);
+            ASSERT_EQ(Rgb32ToColor(target.pixel(x, y)), clRed);
 
     spinner.SetSize(20);
     spinner.SetBackground(clBlue);
-    spinner.Draw(target.Canvas(), 0, 0);
-    EXPECT_EQ(Rgb32ToColor(target.Image().pixel(0, 0)), clBlue);
+    Draw(spinner, target, 0, 0);
+    EXPECT_EQ(Rgb32ToColor(target.pixel(0, 0)), clBlue);
     spinner.SetBackground(clLime);
-    spinner.Draw(target.Canvas(), 0, 0);
-    EXPECT_EQ(Rgb32ToColor(target.Image().pixel(0, 0)), clLime);
-    EXPECT_EQ(Rgb32ToColor(target.Image().pixel(19, 19)), clLime);
+    Draw(spinner, target, 0, 0);
+    EXPECT_EQ(Rgb32ToColor(target.pixel(0, 0)), clLime);
+    EXPECT_EQ(Rgb32ToColor(target.pixel(19, 19)), clLime);
+
+    // The rack, drawing on a canvas, gets the same frame.
+    TBallRackSpinner onCanvas;
+    onCanvas.SetSize(20);
+    onCanvas.SetBackground(clLime);
+    TBitmap canvas(20, 20);
+    for (int i = 0; i < 4; ++i)
+        onCanvas.Draw(canvas.Canvas(), 0, 0);
+    ASSERT_EQ(onCanvas.Angle(), 60);
+    Draw(spinner, target, 0, 0);
+    EXPECT_EQ(canvas.Image(), target);
 }
 
 } // namespace
