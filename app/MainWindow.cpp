@@ -347,15 +347,14 @@ void Tfrm_lotora::ApplyPrefs()
         ticket_receiving->SetStyle(LtsMarkedRendered);
     ticket_serving->ApplyPrefs(*Prefs);
     BallRack1->ApplyPrefs(*Prefs);
-    try {
-        LotteryMachine1->ApplyPrefs(*Prefs);
-    } catch (const LotteryError &) {
-        // Input tubes that do not fit across the drum with this ball size
-        // (an edited file): as many as fit are used, and that is said once.
-        const int tubes = Prefs->InputTubes;
-        const int radius = std::max<int>(LotteryMachine1->GetBallRadius(), 1);
-        Prefs->InputTubes = InputTubesThatFit(LotteryMachine1->Model().GetSide(), radius);
-        LotteryMachine1->ApplyPrefs(*Prefs);
+    const int tubes = Prefs->InputTubes;
+    LotteryMachine1->ApplyPrefs(*Prefs);
+    // Input tubes that do not fit across the drum with this ball size (an
+    // edited file): the machine uses as many as fit, and that is said once.
+    const TMachineModel &machine = LotteryMachine1->Model();
+    const int radius = machine.GetBallRadius();
+    if (tubes > TMachineSettings::TubesThatFit(machine.GetSide(), radius)) {
+        Prefs->InputTubes = machine.GetInputTubes();
         if (std::make_pair(tubes, radius) != reportedTubes_) {
             reportedTubes_ = {tubes, radius};
             ShowErrorBox(TubesWontFitText(tubes, radius) + " " +

@@ -4,7 +4,7 @@
 //
 //   ./lotora-bench --benchmark_filter=Machine
 #include "core/machine/MachineModel.h"
-#include "core/machine/MachineSetUp.h"
+#include "core/machine/MachineSettings.h"
 #include "machine/Machine.h"
 
 #include "core/platform/Random.h"
@@ -94,11 +94,8 @@ struct RunningModel {
     explicit RunningModel(int balls)
     {
         SetFixedRandomSeed(42);
-        m.SetSide(MainWindowMachine.Side);
-        m.SetBallRadius(MainWindowMachine.BallRadius);
-        m.SetMachineSpeed(MainWindowMachine.MachineSpeed);
         prefs = BenchPrefs(balls);
-        m.ApplyPrefs(*prefs);
+        m.Apply(MainWindowMachine.WithPrefs(*prefs));
         m.Start();
         for (int i = 0; i < 400; ++i)
             m.Step();
@@ -238,14 +235,11 @@ BENCHMARK(BM_MachineWholeTick201Rendered)->Unit(benchmark::kMicrosecond);
 void BM_MachineSimulatedPick(benchmark::State &state)
 {
     TMachineModel m;
-    m.SetSide(MainWindowMachine.Side);
-    m.SetBallRadius(MainWindowMachine.BallRadius);
-    m.SetMachineSpeed(MainWindowMachine.MachineSpeed);
     auto prefs = BenchPrefs(49);
     SetFixedRandomSeed(7);
     long frames = 0;
     for (auto _ : state) {
-        m.ApplyPrefs(*prefs);
+        m.Apply(MainWindowMachine.WithPrefs(*prefs));
         frames += m.RunPick(100000, nullptr);
     }
     ClearFixedRandomSeed();

@@ -96,29 +96,35 @@ void TLotteryMachine::SetMachineColor(TColor value)
     Redraw();
 }
 
-void TLotteryMachine::SetBallRadius(std::uint8_t value)
+void TLotteryMachine::Change(const std::function<void(TMachineSettings &)> &change)
 {
-    if (Running() || !model_->SetBallRadius(value))
+    if (Running())
         return;
+    TMachineSettings s = model_->Settings();
+    change(s);
+    model_->Apply(s);
     RenderedBalls->SetBallSize(2 * ToPixels(model_->GetBallRadius()));
     Redraw();
 }
 
+void TLotteryMachine::SetBallRadius(std::uint8_t value)
+{
+    Change([value](TMachineSettings &s) { s.BallRadius = value; });
+}
+
 void TLotteryMachine::SetInputTubes(int value)
 {
-    if (!Running() && model_->SetInputTubes(value))
-        Redraw();
+    Change([value](TMachineSettings &s) { s.InputTubes = value; });
 }
 
 void TLotteryMachine::SetMachineSpeed(std::uint16_t value)
 {
-    model_->SetMachineSpeed(value);
+    Change([value](TMachineSettings &s) { s.MachineSpeed = value; });
 }
 
 void TLotteryMachine::SetMaxNumbers(int value)
 {
-    if (!Running())
-        model_->SetMaxNumbers(value);
+    Change([value](TMachineSettings &s) { s.MaxNumbers = value; });
 }
 
 void TLotteryMachine::SetStyle(TlotteryMachineStyle value)
@@ -132,8 +138,7 @@ void TLotteryMachine::SetStyle(TlotteryMachineStyle value)
 
 void TLotteryMachine::SetTubeExitSpeed(std::uint8_t value)
 {
-    if (!Running())
-        model_->SetTubeExitSpeed(value);
+    Change([value](TMachineSettings &s) { s.TubeExitSpeed = value; });
 }
 
 std::uint8_t TLotteryMachine::GetDropStyle() const
@@ -143,7 +148,7 @@ std::uint8_t TLotteryMachine::GetDropStyle() const
 
 void TLotteryMachine::SetDropStyle(std::uint8_t value)
 {
-    model_->SetDropStyle(value);
+    Change([value](TMachineSettings &s) { s.DropStyle = value; });
 }
 
 std::uint8_t TLotteryMachine::GetTicketColumns() const
@@ -153,18 +158,17 @@ std::uint8_t TLotteryMachine::GetTicketColumns() const
 
 void TLotteryMachine::SetTicketColumns(std::uint8_t value)
 {
-    model_->SetTicketColumns(value);
+    Change([value](TMachineSettings &s) { s.TicketColumns = value; });
 }
 
 void TLotteryMachine::SetGravity(double value)
 {
-    model_->SetGravity(value);
+    Change([value](TMachineSettings &s) { s.Gravity = value; });
 }
 
 void TLotteryMachine::SetSelectCount(int n)
 {
-    if (!Running())
-        model_->SetSelectCount(n);
+    Change([n](TMachineSettings &s) { s.SelectCount = n; });
 }
 
 void TLotteryMachine::SetReleaseAngle(int value)
@@ -191,7 +195,12 @@ void TLotteryMachine::Resized()
         // the largest circle that fits. The model keeps its size in drum
         // units whatever the scale; the pictures are drawn in device pixels.
         const int side = std::min(w, h);
-        model_->SetSide(LayoutScale() == 1.0 ? side : std::max(1, int(std::lround(side / LayoutScale()))));
+        const int drum = LayoutScale() == 1.0 ? side : std::max(1, int(std::lround(side / LayoutScale())));
+        if (drum != model_->GetSide() && !Running()) {
+            TMachineSettings s = model_->Settings();
+            s.Side = drum;
+            model_->Apply(s);
+        }
         BackgroundBitmap->SetSize(SurfacePixels(side), SurfacePixels(side));
         RenderedBalls->SetBallSize(2 * ToPixels(model_->GetBallRadius()));
         plainBackgroundShown_ = false;
@@ -221,46 +230,28 @@ void TLotteryMachine::Reset()
     model_->Reset();
 }
 
-void TLotteryMachine::ApplySetUp(const TMachineSetUp &s)
+void TLotteryMachine::ApplySetUp(const TMachineSettings &s)
 {
-    SetAnimationInterval(static_cast<std::uint16_t>(std::clamp(s.FrameMs, 1, 65535)));
-    SetBallRadius(s.BallRadius);
-    SetInputTubes(s.InputTubes);
-    SetMachineSpeed(s.MachineSpeed);
-    SetMaxNumbers(s.MaxNumbers);
-    SetTubeExitSpeed(s.TubeExitSpeed);
-    RandomKick = s.RandomKick;
-    Randomness = s.Randomness;
-    StartAtZero = s.StartAtZero;
-    SetDropStyle(static_cast<std::uint8_t>(s.DropStyle));
-    SetTicketColumns(s.TicketColumns);
-    MinSelectionTime = s.MinSelectionTime;
-    MaxSelectionTime = s.MaxSelectionTime;
-    SelectWhenDropped = s.SelectWhenDropped;
-    SetGravity(s.Gravity);
+    StopAnimation();
+    model_->Apply(s);
+    SetAnimationInterval(static_cast<std::uint16_t>(model_->GetFrameMs()));
+    RenderedBalls->SetBallSize(2 * ToPixels(model_->GetBallRadius()));
+    Redraw();
 }
 
 void TLotteryMachine::ApplyPrefs(TLotteryPrefs &prefs)
 {
     StopAnimation();
-    // A timer of 0 ms never ticks: the animation needs at least 1 ms.
-    SetAnimationInterval(std::max<std::uint16_t>(prefs.AnimationInterval, 1));
-    DisplayNumbers = prefs.DisplayNumbers;
-    SetPace(prefs.Pace);
-    try {
-        model_->ApplyPrefs(prefs); // resets the machine first
-    } catch (...) {
-        RenderedBalls->SetBallSize(2 * ToPixels(model_->GetBallRadius()));
-        Redraw();
-        throw;
-    }
+    const TMachineSettings s = model_->Settings().WithPrefs(prefs);
+    model_->Apply(s); // resets the machine first
+    SetAnimationInterval(static_cast<std::uint16_t>(s.FrameMs));
+    DisplayNumbers = s.DisplayNumbers;
+    SetPace(s.Pace);
     RenderedBalls->SetBallSize(2 * ToPixels(model_->GetBallRadius()));
-    SetStyle(prefs.Rendered ? LmsRendered : LmsPlain);
-    SetBackgroundFolder(prefs.BackgroundFolder);
-    // A new picture every 100 to 100,000,000 frames: a damaged speed of 0 or
-    // less would start a picture loader on every frame.
-    BackgroundInterval = std::clamp(prefs.BackgroundSpeed, 1, 1000000) * 100;
-    SetBackgroundEnabled(prefs.BackgroundImage);
+    SetStyle(s.Rendered ? LmsRendered : LmsPlain);
+    SetBackgroundFolder(s.BackgroundFolder);
+    BackgroundInterval = s.BackgroundInterval;
+    SetBackgroundEnabled(s.BackgroundImage);
     Redraw();
 }
 
@@ -289,7 +280,6 @@ void TLotteryMachine::DragMove(TShiftState shift, TPoint point, TPoint start)
 
 void TLotteryMachine::AnimationStarting()
 {
-    model_->FrameMs = std::max<int>(1, AnimationInterval());
     model_->Start();
     RaiseEvents();
 }
@@ -297,7 +287,6 @@ void TLotteryMachine::AnimationStarting()
 void TLotteryMachine::AnimateFrame()
 {
     // The selection ticks due in model time, then the physics step.
-    model_->FrameMs = std::max<int>(1, AnimationInterval());
     // At a faster pace several frames of model time run per tick; the last
     // one is drawn. Events may stop the machine between them.
     bool stepped = true;
@@ -317,7 +306,6 @@ long TLotteryMachine::RunHeadless(long maxFrames)
 {
     if (Running())
         return 0;
-    model_->FrameMs = std::max<int>(1, AnimationInterval());
     const long frames = model_->RunPick(maxFrames, [this](const TMachineEvent &e) { RaiseEvent(e); });
     model_->Stop();
     Redraw();
@@ -356,7 +344,6 @@ long TLotteryMachine::RunPick(long maxFrames, bool draw)
         SetRunning(true);
     long frames = 0;
     while (Running() && frames < maxFrames) {
-        model_->FrameMs = std::max<int>(1, AnimationInterval());
         const bool stepped = model_->Frame();
         RaiseEvents();
         if (!stepped)
@@ -497,14 +484,13 @@ void TLotteryMachine::DrawMachine(TCanvas &canvas)
     canvas.Pen.Width = lineWidth;
     canvas.Brush.Style = bsClear;
     {
-        int a = model_->AnticlockwisePaddlesRef().Angle;
+        int a = model_->GetAnticlockwisePaddles().Angle;
         for (int i = 1; i <= 3; ++i) {
             const double Co = Cosine(a), S = Sine(a);
             const TPoint rim(px(R * Co), px(R * S));
             const TPoint tip(RoundEven((R - r) * Co), RoundEven((R - r) * S));
             const TPoint tipPx = scaled ? TPoint(px((R - r) * Co), px((R - r) * S)) : tip;
-            model_->AnticlockwisePaddlesRef().Tip[i] = tip;
-            const int held = model_->AnticlockwisePaddlesRef().Held[i];
+            const int held = model_->GetAnticlockwisePaddles().Held[i];
             if (held >= 0 && held <= MaxBall) {
                 DrawMachineBall(held, C + tipPx.X, C + tipPx.Y, BallColourIndex(held), canvas);
                 canvas.Pen.Color = clWhite;
@@ -531,7 +517,7 @@ void TLotteryMachine::DrawMachine(TCanvas &canvas)
 
     // Clockwise paddles: white wedges on the rim with an inverted arm.
     {
-        int a = model_->ClockwisePaddlesRef().Angle;
+        int a = model_->GetClockwisePaddles().Angle;
         for (int i = 1; i <= 3; ++i) {
             const double Co = Cosine(a), S = Sine(a);
             const TPoint rim(px(R * Co), px(R * S));
@@ -539,8 +525,7 @@ void TLotteryMachine::DrawMachine(TCanvas &canvas)
             const TPoint tipPx = scaled ? TPoint(px((R - r) * Co), px((R - r) * S)) : tip;
             const int a5 = a + 5;
             const TPoint rim5(px(Cosine(a5) * R), px(Sine(a5) * R));
-            model_->ClockwisePaddlesRef().Tip[i] = tip;
-            const int held = model_->ClockwisePaddlesRef().Held[i];
+            const int held = model_->GetClockwisePaddles().Held[i];
             if (held >= 0 && held <= MaxBall)
                 DrawMachineBall(held, C + tipPx.X, C + tipPx.Y, BallColourIndex(held), canvas);
             canvas.Brush.Color = clWhite;

@@ -25,7 +25,7 @@
 #include <vector>
 
 #include "core/machine/MachineModel.h"
-#include "core/machine/MachineSetUp.h"
+#include "core/machine/MachineSettings.h"
 #include "display/Retained.h"
 #include "core/geometry/Vectors.h"
 #include "core/platform/Colors.h"
@@ -91,15 +91,7 @@ public:
     double GetGravity() const { return model_->GetGravity(); }
     void SetGravity(double value);
 
-    // Plain published fields.
-    // Plain published fields: all but DisplayNumbers live in the model.
-    bool &RandomKick = model_->RandomKick;
-    bool &Randomness = model_->Randomness;
-    bool &StartAtZero = model_->StartAtZero;
     bool DisplayNumbers = false;
-    std::uint16_t &MinSelectionTime = model_->MinSelectionTime;
-    std::uint16_t &MaxSelectionTime = model_->MaxSelectionTime;
-    bool &SelectWhenDropped = model_->SelectWhenDropped;
 
     // Events: raised through the Do... methods, only when assigned.
     TSelectBallEvent OnBallDropped;
@@ -114,9 +106,9 @@ public:
     TMachineNotifyEvent OnBallEjected;
 
     // ---- operations ----
-    // Takes a machine set-up (MainWindowMachine for the main window's); the
-    // bounds, the release angle and the look are the caller's.
-    void ApplySetUp(const TMachineSetUp &s);
+    // Takes a machine's settings (MainWindowMachine for the main window's);
+    // the bounds and the look are the caller's.
+    void ApplySetUp(const TMachineSettings &s);
     void ApplyPrefs(TLotteryPrefs &prefs);
     // The number of balls to pick; 0 counts as 1. Accepted only while idle
     // and below the number of balls in play.
@@ -234,6 +226,8 @@ protected:
     void DoneCanvas() override;
 
 private:
+    // The model's settings with one change, applied.
+    void Change(const std::function<void(TMachineSettings &)> &change);
     // Draws the frame just stepped onto the animation canvas, if any.
     void DrawFrame();
 

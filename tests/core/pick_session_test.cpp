@@ -3,7 +3,7 @@
 // the model's picks to the end, the way the simulator does.
 #include "core/lang/language.h"
 #include "core/machine/MachineModel.h"
-#include "core/machine/MachineSetUp.h"
+#include "core/machine/MachineSettings.h"
 #include "core/pick/PickSession.h"
 #include "core/platform/ProgramFolder.h"
 #include "core/platform/Random.h"
@@ -29,7 +29,7 @@ class THeadlessWindow : public TPickView
 public:
     explicit THeadlessWindow(TLotteryPrefs &prefs) : Prefs(prefs), Session(*this, prefs)
     {
-        ApplyMachineSetUp(Model, MainWindowMachine);
+        Model.Apply(MainWindowMachine);
     }
 
     // Runs the machine until no further pick is due.
@@ -65,8 +65,7 @@ public:
     void StartPicking(bool warmUp) override
     {
         Calls.push_back(warmUp ? "start with warm-up" : "start");
-        Model.SetReleaseAngle(Prefs.ReleaseAngle);
-        Model.ApplyPrefs(Prefs);
+        Model.Apply(MainWindowMachine.WithPrefs(Prefs));
         Rack.clear();
         if (warmUp)
             SetStatus("Machine is warming up.....");

@@ -4,7 +4,7 @@
 // connection; input still reaches the control; a move or hide drops the
 // patch at once and the end of the frames leaves Qt's own picture of the
 // last frame on the screen. Then the lottery machine's pick shown so.
-#include "core/machine/MachineSetUp.h"
+#include "core/machine/MachineSettings.h"
 #include "core/storage/LotteryPrefs.h"
 #include "machine/Machine.h"
 #include "platform/Controls.h"
