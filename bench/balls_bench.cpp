@@ -5,6 +5,7 @@
 #include "images/PictureFiles.h"
 
 #include <QDir>
+#include <QPainter>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
@@ -82,10 +83,12 @@ void BM_DrawBall(benchmark::State &state)
     TRenderedBalls balls;
     balls.SetBallSize(39);
     balls.SetRendered(true);
-    TBitmap target(300, 300);
+    QImage target(300, 300, QImage::Format_RGB32);
+    target.fill(Qt::white);
+    QPainter painter(&target);
     int n = 0;
     for (auto _ : state) {
-        balls.DrawBall(n % 50, target.Canvas(), 1, TRect(n % 250, n % 250, 300, 300));
+        balls.DrawBall(n % 50, painter, 1, QPoint(n % 250, n % 250));
         ++n;
     }
 }

@@ -4,9 +4,9 @@
 #include "core/platform/ProgramFolder.h"
 #include "core/storage/Inifile.h"
 
-TLotteryBallColours::TLotteryBallColours(const TBitmap &greyBall, bool loadFile) : grey_(greyBall)
+TLotteryBallColours::TLotteryBallColours(const QImage &greyBall, bool loadFile) : grey_(greyBall)
 {
-    SetBadColour(DefaultBadColour);
+    SetBadColour(QColor(DefaultBadColour));
     if (loadFile)
         LoadColours();
     else
@@ -15,10 +15,9 @@ TLotteryBallColours::TLotteryBallColours(const TBitmap &greyBall, bool loadFile)
 
 TLotteryBallColours::~TLotteryBallColours() = default;
 
-std::array<TColor, 256> TLotteryBallColours::ColourisePalette(TColor Colour)
+std::array<QRgb, 256> TLotteryBallColours::ColourisePalette(const QColor &Colour)
 {
-    const TColor c24 = ColorToRGB(Colour) & 0xFFFFFF;
-    std::array<int, 3> channel = {GetRValue(c24), GetGValue(c24), GetBValue(c24)};
+    std::array<int, 3> channel = {Colour.red(), Colour.green(), Colour.blue()};
     std::array<std::array<int, 256>, 3> level {};
     for (int k = 0; k < 3; ++k) {
         const std::int32_t c = channel[k];
@@ -41,18 +40,15 @@ std::array<TColor, 256> TLotteryBallColours::ColourisePalette(TColor Colour)
             e[255 - j] = v >> 15;
         }
     }
-    std::array<TColor, 256> palette {};
+    std::array<QRgb, 256> palette {};
     for (int g = 0; g < 256; ++g)
-        palette[g] = RGBColor(level[0][g], level[1][g], level[2][g]);
+        palette[g] = qRgb(level[0][g], level[1][g], level[2][g]);
     return palette;
 }
 
-QImage TLotteryBallColours::ColouriseImage(const QImage &grey, TColor Colour)
+QImage TLotteryBallColours::ColouriseImage(const QImage &grey, const QColor &Colour)
 {
-    const std::array<TColor, 256> palette = ColourisePalette(Colour);
-    std::array<QRgb, 256> rgb {};
-    for (int g = 0; g < 256; ++g)
-        rgb[g] = qRgb(GetRValue(palette[g]), GetGValue(palette[g]), GetBValue(palette[g]));
+    const std::array<QRgb, 256> rgb = ColourisePalette(Colour);
     const QImage src =
         grey.format() == QImage::Format_RGB32 ? grey : grey.convertToFormat(QImage::Format_RGB32);
     QImage out(src.width(), src.height(), QImage::Format_RGB32);
@@ -65,23 +61,25 @@ QImage TLotteryBallColours::ColouriseImage(const QImage &grey, TColor Colour)
     return out;
 }
 
-std::unique_ptr<TBitmap> TLotteryBallColours::Colourise(TColor Colour) const
+QImage TLotteryBallColours::Colourise(const QColor &Colour) const
 {
-    auto bmp = std::make_unique<TBitmap>();
-    if (!grey_.Empty())
-        bmp->SetImage(ColouriseImage(grey_.Image(), Colour));
-    return bmp;
+    return grey_.isNull() ? QImage() : ColouriseImage(grey_, Colour);
 }
 
-std::unique_ptr<TLotteryBallColourResult> TLotteryBallColours::MakeResult(TColor Colour) const
+QColor TLotteryBallColours::FromFileColour(std::uint32_t bgr)
+{
+    return QColor(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF));
+}
+
+std::unique_ptr<TLotteryBallColourResult> TLotteryBallColours::MakeResult(const QColor &Colour) const
 {
     auto r = std::make_unique<TLotteryBallColourResult>();
     r->Colour = Colour;
-    r->Bitmap = Colourise(Colour);
+    r->Picture = Colourise(Colour);
     return r;
 }
 
-void TLotteryBallColours::AddColour(int Number, TColor Colour)
+void TLotteryBallColours::AddColour(int Number, const QColor &Colour)
 {
     auto r = MakeResult(Colour);
     ColourTable.Put(Number, r.get());
@@ -98,7 +96,7 @@ TLotteryBallColourResult &TLotteryBallColours::GetColour(int Number) const
     return *BadColourResult;
 }
 
-void TLotteryBallColours::SetBadColour(TColor Colour)
+void TLotteryBallColours::SetBadColour(const QColor &Colour)
 {
     if (BadColourResult && BadColourResult->Colour == Colour)
         return;
@@ -107,13 +105,13 @@ void TLotteryBallColours::SetBadColour(TColor Colour)
 
 void TLotteryBallColours::SetDefaultColours()
 {
-    AddColour(1, 0xFFFFFF);
-    AddColour(10, 0xFFFF80);
-    AddColour(20, 0x8080FF);
-    AddColour(30, 0x80FF00);
-    AddColour(40, 0x80FFFF);
-    AddColour(50, 0xCF47F5);
-    SetBadColour(DefaultBadColour);
+    AddColour(1, QColor(0xFFFFFF));
+    AddColour(10, QColor(0x80FFFF));
+    AddColour(20, QColor(0xFF8080));
+    AddColour(30, QColor(0x00FF80));
+    AddColour(40, QColor(0xFFFF80));
+    AddColour(50, QColor(DefaultBadColour));
+    SetBadColour(QColor(DefaultBadColour));
 }
 
 void TLotteryBallColours::LoadColours()
@@ -138,11 +136,12 @@ int BandStart(const std::string &key)
     return n <= TLotteryBallColours::MaxBandStart ? n : -1;
 }
 
-// Colours in the file are plain 00BBGGRR values; the top byte (which would
-// name a system colour) is ignored.
-TColor FileColour(const std::string &text)
+// DefaultBadColour as the colour file writes it.
+constexpr int DefaultBadFileColour = 0xCF47F5;
+
+QColor FileColour(const std::string &text)
 {
-    return MiscEncode.HexToInt(text) & 0xFFFFFF;
+    return TLotteryBallColours::FromFileColour(std::uint32_t(MiscEncode.HexToInt(text)));
 }
 
 } // namespace
@@ -152,7 +151,7 @@ void TLotteryBallColours::LoadColoursFromFile(const std::string &path)
     ColourTable.Clear();
     try {
         Tinifile ini(path);
-        SetBadColour(FileColour(ini.ReadString("bad", "colours", MiscEncode.IntToHex(DefaultBadColour))));
+        SetBadColour(FileColour(ini.ReadString("bad", "colours", MiscEncode.IntToHex(DefaultBadFileColour))));
         const std::string game = ini.ReadString("games", "game", "");
         if (game.empty()) {
             SetDefaultColours();

@@ -1,90 +1,92 @@
 #include "display/DrawHelpers.h"
 
-#include <QCoreApplication>
+#include "platform/Graphics.h"
+
+#include <QFontInfo>
+#include <QFontMetrics>
+#include <QPainter>
 #include <QWidget>
 
 #include <cmath>
-#include <memory>
 
-namespace {
-
-TBitmap *Scratch = nullptr;
-
-void FreeScratch()
+QSize TMiscGraphics::MeasureText(const QFont &font, const QString &text)
 {
-    delete Scratch;
-    Scratch = nullptr;
+    QFont plain(font.family());
+    if (font.pixelSize() > 0)
+        plain.setPixelSize(font.pixelSize());
+    else
+        plain.setPointSizeF(font.pointSizeF());
+    const QFontMetrics metrics(plain);
+    return {metrics.horizontalAdvance(text), metrics.height()};
 }
 
-} // namespace
-
-TBitmap &TMiscGraphics::ScratchBitmap()
+void TMiscGraphics::GradientFill(QPainter &painter, const QRect &rect, const QColor &startColour,
+                                 const QColor &endColour, Qt::Orientation direction)
 {
-    if (!Scratch) {
-        Scratch = new TBitmap(100, 100);
-        // Freed while the application object still exists: the canvas holds
-        // font metrics that must not outlive it.
-        if (QCoreApplication::instance())
-            qAddPostRoutine(FreeScratch);
+    const int n = direction == Qt::Horizontal ? rect.width() : rect.height();
+    if (n <= 0)
+        return;
+    auto channel = [n](int from, int to, int i) {
+        // nearbyint rounds halves to even in the default rounding mode.
+        return static_cast<int>(std::nearbyint(from + i * double(to - from) / n));
+    };
+    for (int i = 0; i < n; ++i) {
+        const QColor c(channel(startColour.red(), endColour.red(), i),
+                       channel(startColour.green(), endColour.green(), i),
+                       channel(startColour.blue(), endColour.blue(), i));
+        if (direction == Qt::Horizontal)
+            painter.fillRect(QRect(rect.left() + i, rect.top(), 1, rect.height()), c);
+        else
+            painter.fillRect(QRect(rect.left(), rect.top() + i, rect.width(), 1), c);
     }
-    return *Scratch;
 }
 
-TTextExtent TMiscGraphics::MeasureText(const TFont &font, const std::string &text)
+void TMiscGraphics::DrawValueText(QPainter &painter, const QWidget &control, const QString &text)
 {
-    TCanvas &c = ScratchBitmap().Canvas();
-    c.Font.SetName(font.Name());
-    c.Font.SetSize(font.Size());
-    return {c.TextWidth(text), c.TextHeight(text)};
+    const QFontMetrics metrics(painter.font());
+    const int x = (control.width() - metrics.horizontalAdvance(text)) / 2;
+    const int top = (control.height() - QFontInfo(painter.font()).pixelSize()) / 2;
+    painter.drawText(QPoint(x, top + metrics.ascent()), text);
+}
+
+void TMiscGraphics::DrawCentredText(QPainter &painter, const QString &text, QPoint centre,
+                                    const QColor &colour, bool outline)
+{
+    const QFontMetrics metrics(painter.font());
+    const int x0 = centre.x() - metrics.horizontalAdvance(text) / 2;
+    const int baseline = centre.y() - metrics.height() / 2 + metrics.ascent();
+    if (outline) {
+        painter.setPen(Qt::white);
+        painter.drawText(QPoint(x0 - 1, baseline - 1), text);
+        painter.drawText(QPoint(x0 + 1, baseline + 1), text);
+    }
+    painter.setPen(colour);
+    painter.drawText(QPoint(x0, baseline), text);
 }
 
 void TMiscGraphics::GradientFill(TCanvas &canvas, const TRect &rect, TColor startColour,
                                  TColor endColour, int direction)
 {
-    const int n = direction == 0 ? rect.Width() : rect.Height();
-    if (n <= 0)
+    QPainter &p = canvas.Painter();
+    if (!p.isActive())
         return;
-    const TColor s = ColorToRGB(startColour);
-    const TColor e = ColorToRGB(endColour);
-    auto channel = [n](int from, int to, int i) {
-        // nearbyint rounds halves to even in the default rounding mode.
-        return static_cast<int>(std::nearbyint(from + i * double(to - from) / n));
-    };
-    canvas.Pen.Width = 1;
-    for (int i = 0; i < n; ++i) {
-        canvas.Pen.Color = RGBColor(channel(GetRValue(s), GetRValue(e), i),
-                                    channel(GetGValue(s), GetGValue(e), i),
-                                    channel(GetBValue(s), GetBValue(e), i));
-        if (direction == 0) {
-            canvas.MoveTo(rect.Left + i, rect.Top);
-            canvas.LineTo(rect.Left + i, rect.Bottom);
-        } else {
-            canvas.MoveTo(rect.Left, rect.Top + i);
-            canvas.LineTo(rect.Right, rect.Top + i);
-        }
-    }
-}
-
-void TMiscGraphics::DrawValueText(const QWidget &control, TCanvas &canvas, const std::string &text)
-{
-    const int x = (control.width() - canvas.TextWidth(text)) / 2;
-    const int y = (canvas.Font.Height() + control.height()) / 2;
-    canvas.TextOut(x, y, text);
+    p.save();
+    p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    GradientFill(p, QRect(rect.Left, rect.Top, rect.Width(), rect.Height()), ColorToQColor(startColour),
+                 ColorToQColor(endColour), direction == 0 ? Qt::Horizontal : Qt::Vertical);
+    p.restore();
 }
 
 void TMiscGraphics::DrawCentredText(TCanvas &canvas, const std::string &text, int x, int y,
                                     TColor colour, bool outline, int fontSize)
 {
     canvas.Font.SetSize(fontSize);
-    const int x0 = x - canvas.TextWidth(text) / 2;
-    const int y0 = y - canvas.TextHeight(text) / 2;
-    const TColor saved = canvas.Font.Color();
-    if (outline) {
-        canvas.Font.SetColor(clWhite);
-        canvas.TextOut(x0 - 1, y0 - 1, text);
-        canvas.TextOut(x0 + 1, y0 + 1, text);
-    }
-    canvas.Font.SetColor(colour);
-    canvas.TextOut(x0, y0, text);
-    canvas.Font.SetColor(saved);
+    QPainter &p = canvas.Painter();
+    if (!p.isActive())
+        return;
+    p.save();
+    p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    p.setFont(canvas.Font.ToQFont());
+    DrawCentredText(p, QString::fromStdString(text), QPoint(x, y), ColorToQColor(colour), outline);
+    p.restore();
 }

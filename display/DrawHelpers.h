@@ -1,37 +1,47 @@
 #pragma once
 // Drawing helpers shared by the machine, the form localiser and the track bar.
-#include "platform/Graphics.h"
+#include "core/platform/Colors.h"
+#include "core/platform/Types.h"
+
+#include <QColor>
+#include <QFont>
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+#include <QString>
 
 #include <string>
 
+class QPainter;
 class QWidget;
-
-struct TTextExtent {
-    int Width = 0;
-    int Height = 0;
-};
+class TCanvas;
 
 class TMiscGraphics {
 public:
-    // The size of the text in the font's name and size (its style and colour
-    // play no part), as measured on one shared scratch bitmap.
-    static TTextExtent MeasureText(const TFont &font, const std::string &text);
+    // The size of the text in the font's family and size (its style plays
+    // no part).
+    static QSize MeasureText(const QFont &font, const QString &text);
     // Fills rect with lines from startColour toward endColour: one vertical
-    // line per column (direction 0) or one horizontal line per row
-    // (direction 1). Line i of n gets start + i * (end - start) / n per
-    // channel, rounded half to even; the end colour itself is never drawn.
+    // line per column (Qt::Horizontal, the colour changing across) or one
+    // horizontal line per row (Qt::Vertical). Line i of n gets
+    // start + i * (end - start) / n per channel, rounded half to even; the
+    // end colour itself is never drawn.
+    static void GradientFill(QPainter &painter, const QRect &rect, const QColor &startColour,
+                             const QColor &endColour, Qt::Orientation direction);
+    // Writes the text in the painter's font centred across the control, its
+    // characters' height centred top to bottom.
+    static void DrawValueText(QPainter &painter, const QWidget &control, const QString &text);
+    // Writes the text in the painter's font centred on centre in colour;
+    // with outline, white copies one pixel up-left and one down-right go
+    // first.
+    static void DrawCentredText(QPainter &painter, const QString &text, QPoint centre,
+                                const QColor &colour, bool outline);
+
+    // The same on a canvas, for the views that still draw on one. The
+    // gradient's direction is 0 for columns, 1 for rows. DrawCentredText
+    // sets the canvas font to fontSize points (it stays so).
     static void GradientFill(TCanvas &canvas, const TRect &rect, TColor startColour,
                              TColor endColour, int direction);
-    // Writes the text centred across the control, at half of (the canvas
-    // font's height value + the control's height) from the top.
-    static void DrawValueText(const QWidget &control, TCanvas &canvas, const std::string &text);
-    // Sets the canvas font to fontSize points (it stays so) and writes the
-    // text centred on (x, y) in colour; with outline, white copies one pixel
-    // up-left and one down-right go first. The font colour is restored.
     static void DrawCentredText(TCanvas &canvas, const std::string &text, int x, int y,
                                 TColor colour, bool outline, int fontSize);
-
-    // The scratch bitmap texts are measured on (created on first use, freed
-    // at program end).
-    static TBitmap &ScratchBitmap();
 };

@@ -3,29 +3,32 @@
 #include "display/ballgroups.h"
 #include "display/ballpictures.h"
 #include "images/PictureFiles.h"
+#include "platform/Graphics.h"
 #include "core/platform/ProgramFolder.h"
 
 #include <QCoreApplication>
+#include <QPainter>
+#include <QPainterPath>
 
 #include <algorithm>
-#include <unordered_map>
+#include <memory>
 
 // ---------------------------------------------------------------------------
 // TRenderedBallsDetails
 
-TBitmap *TRenderedBallsDetails::Image(int Number) const
+const QImage *TRenderedBallsDetails::Image(int Number) const
 {
     TObject *item = Get(Number);
-    return item ? &static_cast<TBallImage *>(item)->Bitmap : nullptr;
+    return item ? &static_cast<TBallImage *>(item)->Image : nullptr;
 }
 
-TBitmap &TRenderedBallsDetails::ImageAt(int Number)
+QImage &TRenderedBallsDetails::ImageAt(int Number)
 {
-    if (TBitmap *b = Image(Number))
-        return *b;
+    if (TObject *item = Get(Number))
+        return static_cast<TBallImage *>(item)->Image;
     auto item = std::make_unique<TBallImage>();
     Put(Number, item.get());
-    return item.release()->Bitmap;
+    return item.release()->Image;
 }
 
 // ---------------------------------------------------------------------------
@@ -72,84 +75,58 @@ const TRenderedBallsDetails &TRenderedBalls::Images() const
     return images_;
 }
 
-TRect TRenderedBalls::BallRect() const
+QRect TRenderedBalls::BallRect() const
 {
     EnsureNumberImages();
     return ballRect_;
 }
 
-namespace {
-
-// Sizes bmp to a side x side square filled with MaskColour, drawn keyed by
-// the given transparent colour. Returns its canvas, brush solid and no pen,
-// or null for an empty square.
-TCanvas *StartMaskedSquare(TBitmap &bmp, int side, TColor transparent)
+bool IsNearWhite(const QColor &Colour)
 {
-    bmp.SetSize(side, side);
-    bmp.SetTransparentColor(transparent);
-    bmp.SetTransparent(true);
-    if (side <= 0)
-        return nullptr;
-    TCanvas &c = bmp.Canvas();
-    c.CopyMode = cmSrcCopy;
-    c.Pen.Style = psClear;
-    c.Brush.Style = bsSolid;
-    c.Brush.Color = MaskColour;
-    c.FillRect(TRect(0, 0, side, side));
-    return &c;
+    return 299 * Colour.red() + 587 * Colour.green() + 114 * Colour.blue() >= 245 * 1000;
 }
 
-} // namespace
-
-bool IsNearWhite(TColor Colour)
+QImage TRenderedBalls::BallImage(const QImage &Source, const QColor &Colour) const
 {
-    const int rgb = ColorToRGB(Colour);
-    const int r = rgb & 0xFF, g = (rgb >> 8) & 0xFF, b = (rgb >> 16) & 0xFF;
-    return 299 * r + 587 * g + 114 * b >= 245 * 1000;
-}
-
-void TRenderedBalls::BuildOverlay()
-{
-    // White disc on the mask colour, white drawn transparently: drawing the
-    // overlay paints only the corners.
-    if (TCanvas *c = StartMaskedSquare(overlay_, ballRect_.Right, clWhite)) {
-        c->Brush.Color = clWhite;
-        c->Ellipse(ballRect_);
-    }
-}
-
-void TRenderedBalls::BuildBallImage(TBitmap &Target, const TBitmap &Source, TColor Colour)
-{
-    TCanvas *c = StartMaskedSquare(Target, ballRect_.Right, MaskColour);
-    if (!c)
-        return;
+    const int s = ballRect_.width();
+    if (s <= 0)
+        return QImage();
+    QImage image(s, s, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    const QRectF disc(ballRect_);
+    // A near-white ball gets a grey rim, or it would vanish on the white
+    // tickets (the highlight of a rendered white ball reaches its edge);
+    // every other colour stands out without one. The rim is drawn a pixel
+    // and a half wide, inside the disc's edge, so that where it crosses the
+    // pixels aslant it still darkens one of them clearly.
+    const bool rim = IsNearWhite(Colour);
+    constexpr qreal RimWidth = 1.5;
+    const QRectF rimPath = disc.adjusted(RimWidth / 2, RimWidth / 2, -RimWidth / 2, -RimWidth / 2);
     if (rendered_) {
-        if (!Source.Empty())
-            c->StretchDraw(ballRect_, Source);
-        c->Draw(0, 0, overlay_);
-        if (IsNearWhite(Colour)) {
-            // The highlight of a white ball reaches its edge: a rim keeps
-            // the edge visible on white.
-            c->Pen.Style = psSolid;
-            c->Pen.Width = 1;
-            c->Pen.Color = NearWhiteRim;
-            c->Brush.Style = bsClear;
-            c->Ellipse(ballRect_);
-            c->Pen.Style = psClear;
-            c->Brush.Style = bsSolid;
+        QPainterPath clip;
+        clip.addEllipse(disc);
+        p.setClipPath(clip);
+        if (!Source.isNull())
+            p.drawImage(disc, Source);
+        p.setClipping(false);
+        if (rim) {
+            p.setPen(QPen(NearWhiteRim, RimWidth));
+            p.setBrush(Qt::NoBrush);
+            p.drawEllipse(rimPath);
         }
+    } else if (rim) {
+        p.setPen(QPen(NearWhiteRim, RimWidth));
+        p.setBrush(Colour);
+        p.drawEllipse(rimPath);
     } else {
-        c->Brush.Color = Colour;
-        // A near-white disc gets a grey rim, or it would vanish on the
-        // white tickets; every other colour stands out without one.
-        if (IsNearWhite(Colour)) {
-            c->Pen.Style = psSolid;
-            c->Pen.Width = 1;
-            c->Pen.Color = NearWhiteRim;
-        }
-        c->Ellipse(ballRect_);
-        c->Pen.Style = psClear;
+        p.setPen(Qt::NoPen);
+        p.setBrush(Colour);
+        p.drawEllipse(disc);
     }
+    return image;
 }
 
 void TRenderedBalls::RebuildImages()
@@ -161,74 +138,33 @@ void TRenderedBalls::RebuildImages()
 void TRenderedBalls::BuildNumberImages()
 {
     numbersStale_ = false;
-    // The special images are drawn with the overlay made here.
     specialsStale_ = true;
     // A size from a damaged settings file must not make huge images.
     const int s = std::clamp(ballSize_, 0, MaxBallSize);
-    ballRect_ = TRect(0, 0, s, s);
-    BuildOverlay();
+    ballRect_ = QRect(0, 0, s, s);
 
     // Numbers of one band share their source and colour: build the band's
-    // image once and copy it to the band's other numbers.
+    // image once and share it with the band's other numbers.
     const TLotteryBallColours &colours = BallColours();
     const TLotteryBallColourResult *bandResult = nullptr;
-    const TBitmap *bandImage = nullptr;
-    std::vector<std::pair<const TBitmap *, const TBitmap *>> sameAs; // a copy and its band's image
+    QImage bandImage;
     for (int n = colours.ColourTable.FirstIndex(); n <= colours.ColourTable.LastIndex(); ++n) {
         const TLotteryBallColourResult &r = colours.GetColour(n);
-        TBitmap &image = images_.ImageAt(n);
-        if (&r == bandResult && bandImage) {
-            image.Assign(*bandImage);
-            sameAs.emplace_back(&image, bandImage);
-        } else {
-            BuildBallImage(image, *r.Bitmap, r.Colour);
+        if (&r != bandResult) {
+            bandImage = BallImage(r.Picture, r.Colour);
             bandResult = &r;
-            bandImage = &image;
         }
+        images_.ImageAt(n) = bandImage;
     }
-    BuildNumberSprites(sameAs);
 }
 
 void TRenderedBalls::BuildSpecialImages()
 {
     specialsStale_ = false;
     const TRenderedBallsDetails &sources = BallSourceImages();
-    auto build = [this](std::unique_ptr<TBitmap> &target, const TBitmap &source, TColor colour) {
-        if (!target)
-            target = std::make_unique<TBitmap>();
-        BuildBallImage(*target, source, colour);
-    };
-    build(images_.FlashImage, *sources.FlashImage, clRed);
-    build(images_.BlackImage, *sources.BlackImage, clBlack);
-    build(images_.BadImage, *sources.BadImage, BallColours().BadColour());
-    specialSprites_.clear();
-    const auto spriteOf = [this](const TBitmap &image) {
-        specialSprites_.push_back(std::make_unique<TKeyedSprite>(image));
-        return specialSprites_.back().get();
-    };
-    flashSprite_ = spriteOf(*images_.FlashImage);
-    blackSprite_ = spriteOf(*images_.BlackImage);
-    badSprite_ = spriteOf(*images_.BadImage);
-}
-
-void TRenderedBalls::BuildNumberSprites(const std::vector<std::pair<const TBitmap *, const TBitmap *>> &SameAs)
-{
-    sprites_.clear();
-    numberSprites_.clear();
-    std::unordered_map<const TBitmap *, const TKeyedSprite *> made;
-    const auto spriteOf = [&](const TBitmap *image) -> const TKeyedSprite * {
-        if (!image)
-            return nullptr;
-        if (auto it = made.find(image); it != made.end())
-            return it->second;
-        sprites_.push_back(std::make_unique<TKeyedSprite>(*image));
-        return made[image] = sprites_.back().get();
-    };
-    // A band's copies draw its first image's sprite.
-    for (const auto &[copy, original] : SameAs)
-        made[copy] = spriteOf(original);
-    for (int n = images_.FirstIndex(); n <= images_.LastIndex(); ++n)
-        numberSprites_.push_back(spriteOf(ChooseImage(n, 1)));
+    images_.FlashImage = BallImage(sources.FlashImage, Qt::red);
+    images_.BlackImage = BallImage(sources.BlackImage, Qt::black);
+    images_.BadImage = BallImage(sources.BadImage, BallColours().BadColour());
 }
 
 // The special images (flash, black, below the first band) are needed for
@@ -238,47 +174,46 @@ bool TRenderedBalls::IsSpecial(int Number, int Kind) const
     return Kind == 0 || Kind == 7 || Number < images_.FirstIndex();
 }
 
-const TKeyedSprite *TRenderedBalls::ChooseSprite(int Number, int Kind) const
-{
-    EnsureNumberImages();
-    if (IsSpecial(Number, Kind))
-        EnsureImages();
-    // As ChooseImage chooses.
-    if (Kind == 0)
-        return flashSprite_;
-    if (Kind == 7)
-        return blackSprite_;
-    if (Number < images_.FirstIndex())
-        return badSprite_;
-    if (numberSprites_.empty())
-        return nullptr;
-    const std::size_t i = std::size_t(Number - images_.FirstIndex());
-    return numberSprites_[std::min(i, numberSprites_.size() - 1)];
-}
-
-const TBitmap *TRenderedBalls::ChooseImage(int Number, int Kind) const
+const QImage *TRenderedBalls::ChooseImage(int Number, int Kind) const
 {
     EnsureNumberImages();
     if (IsSpecial(Number, Kind))
         EnsureImages();
     if (Kind == 0)
-        return images_.FlashImage.get();
+        return &images_.FlashImage;
     if (Kind == 7)
-        return images_.BlackImage.get();
+        return &images_.BlackImage;
     if (Number < images_.FirstIndex())
-        return images_.BadImage.get();
+        return &images_.BadImage;
     if (Number >= images_.LastIndex())
         return images_.Image(images_.LastIndex());
     for (int n = Number; n >= images_.FirstIndex(); --n)
-        if (const TBitmap *b = images_.Image(n))
-            return b;
+        if (const QImage *image = images_.Image(n))
+            return image;
     return nullptr;
+}
+
+void TRenderedBalls::DrawBall(int Number, QPainter &Painter, int Kind, QPoint TopLeft) const
+{
+    if (const QImage *image = ChooseImage(Number, Kind); image && !image->isNull())
+        Painter.drawImage(TopLeft, *image);
+}
+
+void TRenderedBalls::DrawBallFor(int Number, QPainter &Painter, QPoint TopLeft) const
+{
+    DrawBall(Number, Painter, BallColourIndex(Number), TopLeft);
 }
 
 void TRenderedBalls::DrawBall(int Number, TCanvas &Canvas, int Kind, const TRect &Rect) const
 {
-    if (const TKeyedSprite *sprite = ChooseSprite(Number, Kind))
-        Canvas.Draw(Rect.Left, Rect.Top, *sprite);
+    QPainter &p = Canvas.Painter();
+    if (!p.isActive())
+        return;
+    // The canvas's painter may be left in its pen's "not" mode.
+    p.save();
+    p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    DrawBall(Number, p, Kind, QPoint(Rect.Left, Rect.Top));
+    p.restore();
 }
 
 void TRenderedBalls::DrawBallFor(int Number, TCanvas &Canvas, const TRect &Rect) const
@@ -291,60 +226,56 @@ void TRenderedBalls::DrawBallFor(int Number, TCanvas &Canvas, const TRect &Rect)
 
 namespace {
 
-std::unique_ptr<TBitmap> GGreyBall;
+QImage GGreyBall;
 std::unique_ptr<TLotteryBallColours> GBallColours;
 std::unique_ptr<TRenderedBallsDetails> GBallSourceImages;
 bool GPostRoutineSet = false;
 
 // Source pictures are only ever drawn scaled down to a ball: a huge file is
 // scaled down once when loaded instead of at every rebuild.
-void FitWithin(TBitmap &bmp, int side)
+QImage FitWithin(const QImage &image, int side)
 {
-    if (bmp.Width() <= side && bmp.Height() <= side)
-        return;
-    bmp.SetImage(bmp.Image().scaled(std::min(bmp.Width(), side), std::min(bmp.Height(), side),
-                                    Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    if (image.width() <= side && image.height() <= side)
+        return image;
+    return image.scaled(std::min(image.width(), side), std::min(image.height(), side),
+                        Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
 // The flash and black pictures: a missing file gives the placeholder, and so
 // does a file that holds no readable picture (the program must start anyway).
-std::unique_ptr<TBitmap> LoadSourcePicture(const std::string &path)
+QImage LoadSourcePicture(const std::string &path)
 {
-    std::unique_ptr<TBitmap> bmp;
+    QImage image;
     try {
-        bmp = TMiscImageLib::LoadBitmapOrPlaceholder(path);
+        image = TMiscImageLib::LoadBitmapOrPlaceholder(path)->Image();
     } catch (...) {
-        bmp = TMiscImageLib::PlaceholderBitmap();
+        image = QImage();
     }
-    if (bmp->Empty())
-        bmp = TMiscImageLib::PlaceholderBitmap();
-    FitWithin(*bmp, MaxGreyBallSize);
-    return bmp;
+    if (image.isNull() || image.width() == 0 || image.height() == 0)
+        image = TMiscImageLib::PlaceholderBitmap()->Image();
+    return FitWithin(image, MaxGreyBallSize);
 }
 
 } // namespace
 
-std::unique_ptr<TBitmap> LoadGreyBall(const std::string &path)
+QImage LoadGreyBall(const std::string &path)
 {
-    std::unique_ptr<TBitmap> bmp;
+    QImage image;
     try {
-        bmp = TMiscImageLib::LoadJpegAsBitmap(path, MaxGreyBallSize, MaxGreyBallSize);
+        image = TMiscImageLib::LoadJpegAsBitmap(path, MaxGreyBallSize, MaxGreyBallSize)->Image();
     } catch (...) {
-        bmp.reset();
+        image = QImage();
     }
-    if (!bmp || bmp->Empty()) {
-        bmp = std::make_unique<TBitmap>();
-        bmp->SetImage(TBallPictures::GreySphere());
-    }
-    FitWithin(*bmp, MaxGreyBallSize);
-    return bmp;
+    if (image.isNull() || image.width() == 0 || image.height() == 0)
+        image = TBallPictures::GreySphere();
+    return FitWithin(image, MaxGreyBallSize);
 }
 
 void CreateBallGlobals()
 {
     FreeBallGlobals();
     GGreyBall = LoadGreyBall(DataFolder() + "gray.jpg");
-    GBallColours = std::make_unique<TLotteryBallColours>(*GGreyBall);
+    GBallColours = std::make_unique<TLotteryBallColours>(GGreyBall);
     if (!GPostRoutineSet && QCoreApplication::instance()) {
         // Freed with the application object, before Qt's own teardown.
         qAddPostRoutine(FreeBallGlobals);
@@ -356,14 +287,14 @@ void FreeBallGlobals()
 {
     GBallSourceImages.reset();
     GBallColours.reset();
-    GGreyBall.reset();
+    GGreyBall = QImage();
 }
 
-TBitmap &GreyBall()
+const QImage &GreyBall()
 {
-    if (!GGreyBall)
+    if (!GBallColours)
         CreateBallGlobals();
-    return *GGreyBall;
+    return GGreyBall;
 }
 
 TLotteryBallColours &BallColours()
@@ -382,7 +313,7 @@ TRenderedBallsDetails &BallSourceImages()
         auto sources = std::make_unique<TRenderedBallsDetails>();
         sources->FlashImage = LoadSourcePicture(folder + "flash.bmp");
         sources->BlackImage = LoadSourcePicture(folder + "black.bmp");
-        sources->BadImage = TMiscImageLib::CopyBitmap(*colours.BadResult().Bitmap);
+        sources->BadImage = colours.BadResult().Picture;
         GBallSourceImages = std::move(sources);
     }
     return *GBallSourceImages;

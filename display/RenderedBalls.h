@@ -1,16 +1,16 @@
 #pragma once
 // Ball images, ready to draw.
 //
-// Every control that shows balls owns a TRenderedBalls: a cache of one image
-// per ball number at the control's ball size, either a flat coloured disc
-// ("plain") or the tinted ball picture scaled down and cut to a disc
-// ("rendered"). Pixels outside the disc have MaskColour and are skipped when
-// the image is drawn, so drawing a ball is one transparent bitmap copy.
+// Every view that shows balls owns a TRenderedBalls: a cache of one image per
+// ball number at the view's ball size, either a flat coloured disc ("plain")
+// or the tinted ball picture scaled down and cut to a disc ("rendered"). The
+// images are premultiplied ARGB, transparent outside the disc, so drawing a
+// ball is one QPainter::drawImage.
 //
 // The images are made when they are first needed (drawn, chosen or looked
-// at), not at every size and style a control passes through while it is set
-// up: a control that is sized several times before it shows a ball builds
-// them once, and one that shows no ball yet builds none.
+// at), not at every size and style a view passes through while it is set
+// up: a view that is sized several times before it shows a ball builds them
+// once, and one that shows no ball yet builds none.
 //
 // Besides the numbered images there are three special ones: the flash image
 // (kind 0, drawn as a ball leaves the machine), the black image (kind 7, a
@@ -22,26 +22,29 @@
 // CreateBallGlobals at program start (or on first use) and freed by
 // FreeBallGlobals.
 #include "display/BallColours.h"
-#include "platform/Graphics.h"
+#include "core/platform/Types.h"
 #include "core/storage/sparselist.h"
 
-#include <memory>
-#include <string>
-#include <utility>
-#include <vector>
+#include <QColor>
+#include <QImage>
+#include <QPoint>
+#include <QRect>
 
-// Colour of the pixels outside a ball; drawn transparently.
-constexpr TColor MaskColour = 0xABCDEF;
-// The rim of a plain ball whose colour is near white (see IsNearWhite).
-constexpr TColor NearWhiteRim = 0x808080;
+#include <string>
+
+class QPainter;
+class TCanvas;
+
+// The rim of a ball whose colour is near white (see IsNearWhite).
+inline const QColor NearWhiteRim {0x80, 0x80, 0x80};
 // True for colours too light to show on white without a rim (the low
 // numbers' white balls).
-bool IsNearWhite(TColor Colour);
+bool IsNearWhite(const QColor &Colour);
 
 // One image in a TRenderedBallsDetails.
 class TBallImage : public TObject {
 public:
-    TBitmap Bitmap;
+    QImage Image;
 };
 
 // Ball images by number (owned), plus the three special images.
@@ -49,19 +52,19 @@ class TRenderedBallsDetails : public TSparseList {
 public:
     TRenderedBallsDetails() : TSparseList(true) {}
     // The image at Number, or null.
-    TBitmap *Image(int Number) const;
-    // The image at Number, created (empty) if missing.
-    TBitmap &ImageAt(int Number);
+    const QImage *Image(int Number) const;
+    // The image at Number, created (null) if missing.
+    QImage &ImageAt(int Number);
 
-    std::unique_ptr<TBitmap> BadImage;
-    std::unique_ptr<TBitmap> FlashImage;
-    std::unique_ptr<TBitmap> BlackImage;
+    QImage BadImage;
+    QImage FlashImage;
+    QImage BlackImage;
 };
 
 class TRenderedBalls {
 public:
     // Images are never made larger than this many pixels across, whatever
-    // size a control asks for.
+    // size a view asks for.
     static constexpr int MaxBallSize = 512;
 
     TRenderedBalls();
@@ -80,40 +83,39 @@ public:
     void SetBallSize(int Size);
 
     // Draws the image chosen by Kind and Number with its top-left corner at
-    // Rect's top-left (not stretched): kind 0 the flash image, kind 7 the
-    // black image, any other kind the image of Number: the bad image below
-    // the first band, the last band's image at and above it, else the image
-    // of the nearest number at or below Number that has one. Draws nothing
+    // TopLeft (not stretched): kind 0 the flash image, kind 7 the black
+    // image, any other kind the image of Number: the bad image below the
+    // first band, the last band's image at and above it, else the image of
+    // the nearest number at or below Number that has one. Draws nothing
     // before the first SetBallSize.
-    void DrawBall(int Number, TCanvas &Canvas, int Kind, const TRect &Rect) const;
+    void DrawBall(int Number, QPainter &Painter, int Kind, QPoint TopLeft) const;
     // DrawBall with the kind of the number's colour group.
+    void DrawBallFor(int Number, QPainter &Painter, QPoint TopLeft) const;
+    // The same on a canvas, at Rect's top-left, for the views that still
+    // draw on one.
+    void DrawBall(int Number, TCanvas &Canvas, int Kind, const TRect &Rect) const;
     void DrawBallFor(int Number, TCanvas &Canvas, const TRect &Rect) const;
     // The image DrawBall would draw, or null.
-    const TBitmap *ChooseImage(int Number, int Kind) const;
-    // That image as the sprite DrawBall draws (made by RebuildImages), or null.
-    const TKeyedSprite *ChooseSprite(int Number, int Kind) const;
+    const QImage *ChooseImage(int Number, int Kind) const;
 
     // Remakes every image at the current size and style, now.
     void RebuildImages();
 
     const TRenderedBallsDetails &Images() const;
-    TRect BallRect() const;
+    // The square an image covers, at (0, 0).
+    QRect BallRect() const;
 
 private:
     // Make the numbers' images, and all of them, if a size or style change
     // left them to be made. The numbers' images are made first: the special
     // ones are needed only for kinds 0 and 7 and numbers below the first
-    // band, which no control shows before a pick.
+    // band, which no view shows before a pick.
     void EnsureNumberImages() const;
     void EnsureImages() const;
     void BuildNumberImages();
     void BuildSpecialImages();
     bool IsSpecial(int Number, int Kind) const;
-
-    void BuildOverlay();
-    void BuildBallImage(TBitmap &Target, const TBitmap &Source, TColor Colour);
-    // Makes the sprites of the numbers' images just built.
-    void BuildNumberSprites(const std::vector<std::pair<const TBitmap *, const TBitmap *>> &SameAs);
+    QImage BallImage(const QImage &Source, const QColor &Colour) const;
 
     bool sizeSet_ = false;
     int ballSize_ = 0;
@@ -122,21 +124,11 @@ private:
     bool numbersStale_ = false;
     bool specialsStale_ = false;
     TRenderedBallsDetails images_;
-    TBitmap overlay_;
-    TRect ballRect_;
-    // The images as sprites: one per colour band (its numbers' images are
-    // copies of one) and one per special image; the sprite of each number
-    // from images_.FirstIndex() on, and of the special images.
-    std::vector<std::unique_ptr<TKeyedSprite>> sprites_;
-    std::vector<std::unique_ptr<TKeyedSprite>> specialSprites_;
-    std::vector<const TKeyedSprite *> numberSprites_;
-    const TKeyedSprite *flashSprite_ = nullptr;
-    const TKeyedSprite *blackSprite_ = nullptr;
-    const TKeyedSprite *badSprite_ = nullptr;
+    QRect ballRect_;
 };
 
 // The process-wide source pictures (created on first use).
-TBitmap &GreyBall();
+const QImage &GreyBall();
 TLotteryBallColours &BallColours();
 TRenderedBallsDetails &BallSourceImages();
 // Creates the grey template and the colour table from the files in the
@@ -152,4 +144,4 @@ void FreeBallGlobals();
 constexpr int MaxGreyBallSize = 256;
 // Loads the grey ball template from path, or, when that file is missing or
 // holds no readable picture, draws the built-in one.
-std::unique_ptr<TBitmap> LoadGreyBall(const std::string &path);
+QImage LoadGreyBall(const std::string &path);

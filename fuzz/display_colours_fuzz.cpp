@@ -2,7 +2,7 @@
 // colour for every ball number (the built-in bands when the file gives none)
 // without raising.
 //
-// fuzz-build: gui display/BallColours.cpp platform/Graphics.cpp
+// fuzz-build: gui display/BallColours.cpp
 #include "display/BallColours.h"
 #include "fuzz/fuzz_tempfile.h"
 
@@ -12,17 +12,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, size_t size)
 {
     const std::string path = WriteFuzzFile("lottColours.ini", data, size);
     // A small grey template, so every band is really tinted.
-    static TBitmap *const grey = [] {
-        auto *b = new TBitmap;
-        b->SetSize(4, 4);
-        return b;
+    static const QImage grey = [] {
+        QImage image(4, 4, QImage::Format_RGB32);
+        image.fill(Qt::gray);
+        return image;
     }();
-    TLotteryBallColours colours(*grey, false);
+    TLotteryBallColours colours(grey, false);
     colours.LoadColoursFromFile(path);
     for (int n = 0; n <= 200; ++n) {
         const TLotteryBallColourResult &r = colours.GetColour(n);
-        if ((r.Colour & 0xFF000000u) != 0 || !r.Bitmap)
-            std::abort(); // plain colours only, never a system colour
+        if (!r.Colour.isValid() || r.Colour.alpha() != 255 || r.Picture.size() != grey.size())
+            std::abort(); // opaque plain colours only, each with its picture
     }
     return 0;
 }

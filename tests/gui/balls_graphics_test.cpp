@@ -1,38 +1,43 @@
 // The shared drawing helpers: gradients, centred and value texts, measuring.
 #include "display/DrawHelpers.h"
+#include "platform/Graphics.h"
 
+#include <QFontInfo>
+#include <QPainter>
 #include <QWidget>
 
 #include <gtest/gtest.h>
 
-#include <memory>
-
 namespace {
 
-std::unique_ptr<TBitmap> Filled(int w, int h, TColor c)
+QImage Filled(int w, int h, const QColor &c)
 {
-    auto b = std::make_unique<TBitmap>(w, h);
-    b->Canvas().Brush.Color = c;
-    b->Canvas().Brush.Style = bsSolid;
-    b->Canvas().FillRect(TRect(0, 0, w, h));
-    return b;
+    QImage image(w, h, QImage::Format_RGB32);
+    image.fill(c);
+    return image;
 }
 
-// Bounding box of the pixels that are not `background`.
-TRect Ink(TBitmap &b, TColor background, TColor only = clNone)
+// Bounding box of the pixels that are not `background` (and, when given,
+// are `only`).
+QRect Ink(const QImage &image, const QColor &background, const QColor &only = QColor())
 {
-    TRect r(b.Width(), b.Height(), -1, -1);
-    for (int y = 0; y < b.Height(); ++y)
-        for (int x = 0; x < b.Width(); ++x) {
-            const TColor p = b.Canvas().Pixel(x, y);
-            if (p == background || (only != clNone && p != only))
+    int left = image.width(), top = image.height(), right = -1, bottom = -1;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor p = image.pixelColor(x, y);
+            if (p == background || (only.isValid() && p != only))
                 continue;
-            r.Left = std::min(r.Left, x);
-            r.Top = std::min(r.Top, y);
-            r.Right = std::max(r.Right, x + 1);
-            r.Bottom = std::max(r.Bottom, y + 1);
+            left = std::min(left, x);
+            top = std::min(top, y);
+            right = std::max(right, x);
+            bottom = std::max(bottom, y);
         }
-    return r;
+    return right < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
+QColor Grey(int v)
+{
+    return QColor(v, v, v);
 }
 
 } // namespace
@@ -41,103 +46,131 @@ TEST(BallsGraphics, GradientFillLinesAndRounding)
 {
     // Four columns from black to white: 0, 63.75, 127.5, 191.25 rounded
     // half to even; the end colour is never drawn.
-    auto b = Filled(8, 6, 0x123456);
-    TMiscGraphics::GradientFill(b->Canvas(), TRect(2, 1, 6, 5), clBlack, clWhite, 0);
+    const QColor background(0x56, 0x34, 0x12);
+    QImage b = Filled(8, 6, background);
+    {
+        QPainter p(&b);
+        TMiscGraphics::GradientFill(p, QRect(2, 1, 4, 4), Qt::black, Qt::white, Qt::Horizontal);
+    }
     const int expected[] = {0, 64, 128, 191};
     for (int i = 0; i < 4; ++i)
         for (int y = 1; y < 5; ++y)
-            EXPECT_EQ(b->Canvas().Pixel(2 + i, y), RGBColor(expected[i], expected[i], expected[i]))
-                << "column " << i << " row " << y;
-    EXPECT_EQ(b->Canvas().Pixel(2, 0), TColor(0x123456));
-    EXPECT_EQ(b->Canvas().Pixel(2, 5), TColor(0x123456));
-    EXPECT_EQ(b->Canvas().Pixel(6, 2), TColor(0x123456));
-    EXPECT_EQ(b->Canvas().Pixel(1, 2), TColor(0x123456));
+            EXPECT_EQ(b.pixelColor(2 + i, y), Grey(expected[i])) << "column " << i << " row " << y;
+    EXPECT_EQ(b.pixelColor(2, 0), background);
+    EXPECT_EQ(b.pixelColor(2, 5), background);
+    EXPECT_EQ(b.pixelColor(6, 2), background);
+    EXPECT_EQ(b.pixelColor(1, 2), background);
 
     // Rows, per channel, halves to even: red 0 -> 1 over 2 rows gives 0, 0
     // (0.5 rounds to 0); green 0 -> 3 gives 0, 2 (1.5 rounds to 2); blue
     // falls 200 -> 100 giving 200, 150.
-    auto r = Filled(3, 4, clWhite);
-    TMiscGraphics::GradientFill(r->Canvas(), TRect(0, 1, 3, 3), RGBColor(0, 0, 200),
-                                RGBColor(1, 3, 100), 1);
+    QImage r = Filled(3, 4, Qt::white);
+    {
+        QPainter p(&r);
+        TMiscGraphics::GradientFill(p, QRect(0, 1, 3, 2), QColor(0, 0, 200), QColor(1, 3, 100), Qt::Vertical);
+    }
     for (int x = 0; x < 3; ++x) {
-        EXPECT_EQ(r->Canvas().Pixel(x, 1), RGBColor(0, 0, 200));
-        EXPECT_EQ(r->Canvas().Pixel(x, 2), RGBColor(0, 2, 150));
-        EXPECT_EQ(r->Canvas().Pixel(x, 0), clWhite);
-        EXPECT_EQ(r->Canvas().Pixel(x, 3), clWhite);
+        EXPECT_EQ(r.pixelColor(x, 1), QColor(0, 0, 200));
+        EXPECT_EQ(r.pixelColor(x, 2), QColor(0, 2, 150));
+        EXPECT_EQ(r.pixelColor(x, 0), QColor(Qt::white));
+        EXPECT_EQ(r.pixelColor(x, 3), QColor(Qt::white));
     }
 
     // An empty rectangle draws nothing.
-    auto e = Filled(4, 4, clWhite);
-    TMiscGraphics::GradientFill(e->Canvas(), TRect(1, 1, 1, 4), clBlack, clBlack, 0);
-    TMiscGraphics::GradientFill(e->Canvas(), TRect(1, 2, 4, 2), clBlack, clBlack, 1);
-    EXPECT_EQ(Ink(*e, clWhite).Right, -1);
+    QImage e = Filled(4, 4, Qt::white);
+    {
+        QPainter p(&e);
+        TMiscGraphics::GradientFill(p, QRect(1, 1, 0, 3), Qt::black, Qt::black, Qt::Horizontal);
+        TMiscGraphics::GradientFill(p, QRect(1, 2, 3, 0), Qt::black, Qt::black, Qt::Vertical);
+    }
+    EXPECT_TRUE(Ink(e, Qt::white).isNull());
+
+    // A view still drawing on a canvas gets the same columns.
+    TBitmap canvas(8, 6);
+    canvas.Canvas().Brush.Color = QColorToColor(background);
+    canvas.Canvas().FillRect(TRect(0, 0, 8, 6));
+    TMiscGraphics::GradientFill(canvas.Canvas(), TRect(2, 1, 6, 5), clBlack, clWhite, 0);
+    EXPECT_EQ(canvas.Image(), b);
 }
 
-TEST(BallsGraphics, MeasureTextUsesNameAndSizeOnly)
+TEST(BallsGraphics, MeasureTextUsesFamilyAndSizeOnly)
 {
-    TFont f;
-    f.SetName("Liberation Sans");
-    f.SetSize(10);
-    const TTextExtent wide = TMiscGraphics::MeasureText(f, "WWWWWW");
-    const TTextExtent thin = TMiscGraphics::MeasureText(f, "i");
-    EXPECT_GT(wide.Width, thin.Width * 3);
-    EXPECT_GT(wide.Height, 5);
-    TFont bold = f;
-    bold.SetStyle(fsBold);
-    bold.SetColor(clRed);
-    EXPECT_EQ(TMiscGraphics::MeasureText(bold, "WWWWWW").Width, wide.Width);
-    TFont big = f;
-    big.SetSize(20);
-    EXPECT_GT(TMiscGraphics::MeasureText(big, "WWWWWW").Width, wide.Width * 3 / 2);
+    QFont f("Liberation Sans");
+    f.setPixelSize(13);
+    const QSize wide = TMiscGraphics::MeasureText(f, "WWWWWW");
+    const QSize thin = TMiscGraphics::MeasureText(f, "i");
+    EXPECT_GT(wide.width(), thin.width() * 3);
+    EXPECT_GT(wide.height(), 5);
+    QFont bold = f;
+    bold.setBold(true);
+    EXPECT_EQ(TMiscGraphics::MeasureText(bold, "WWWWWW").width(), wide.width());
+    QFont big = f;
+    big.setPixelSize(26);
+    EXPECT_GT(TMiscGraphics::MeasureText(big, "WWWWWW").width(), wide.width() * 3 / 2);
 }
 
 TEST(BallsGraphics, CentredTextWithOutline)
 {
     for (bool outline : {false, true}) {
-        auto b = Filled(60, 40, RGBColor(128, 128, 128));
-        TCanvas &c = b->Canvas();
-        c.Brush.Style = bsClear;
-        c.Font.SetColor(clBlue);
-        TMiscGraphics::DrawCentredText(c, "88", 30, 20, clBlack, outline, 12);
-        EXPECT_EQ(c.Font.Size(), 12);
-        EXPECT_EQ(c.Font.Color(), clBlue);
-        const TRect black = Ink(*b, RGBColor(128, 128, 128), clBlack);
-        ASSERT_GE(black.Right, 0);
+        QImage b = Filled(60, 40, Grey(128));
+        {
+            QPainter p(&b);
+            QFont f("Liberation Sans");
+            f.setPixelSize(16);
+            p.setFont(f);
+            TMiscGraphics::DrawCentredText(p, "88", QPoint(30, 20), Qt::black, outline);
+        }
+        const QRect black = Ink(b, Grey(128), Qt::black);
+        ASSERT_FALSE(black.isNull());
         // Centred on (30, 20) within a pixel or two.
-        EXPECT_NEAR((black.Left + black.Right) / 2.0, 30, 2.5);
-        EXPECT_NEAR((black.Top + black.Bottom) / 2.0, 20, 4);
+        EXPECT_NEAR((black.left() + black.right() + 1) / 2.0, 30, 2.5);
+        EXPECT_NEAR((black.top() + black.bottom() + 1) / 2.0, 20, 4);
         // The outline copies are white (lighter than the grey background);
         // the text itself is black.
         int light = 0;
         for (int y = 0; y < 40; ++y)
             for (int x = 0; x < 60; ++x)
-                if (GetRValue(c.Pixel(x, y)) > 200)
+                if (b.pixelColor(x, y).red() > 200)
                     ++light;
         if (outline)
             EXPECT_GT(light, 10);
         else
             EXPECT_EQ(light, 0) << "no white without the outline";
     }
+
+    // On a canvas the font is set to the size asked for, and stays so.
+    TBitmap canvas(60, 40);
+    TCanvas &c = canvas.Canvas();
+    c.Brush.Style = bsClear;
+    c.Font.SetColor(clBlue);
+    TMiscGraphics::DrawCentredText(c, "88", 30, 20, clBlack, true, 12);
+    EXPECT_EQ(c.Font.Size(), 12);
+    EXPECT_EQ(c.Font.Color(), clBlue);
+    EXPECT_FALSE(Ink(canvas.Image(), Qt::white, Qt::black).isNull());
 }
 
 TEST(BallsGraphics, ValueTextSitsInTheControlsMiddle)
 {
     QWidget control;
     control.resize(120, 30);
-    auto b = Filled(120, 30, clWhite);
-    TCanvas &c = b->Canvas();
-    c.Brush.Style = bsClear;
-    c.Font.SetColor(clBlack);
-    c.Font.SetSize(8);
-    const std::string text = "42";
-    const int tw = c.TextWidth(text);
-    TMiscGraphics::DrawValueText(control, c, text);
-    const TRect ink = Ink(*b, clWhite);
-    ASSERT_GE(ink.Right, 0);
+    QImage b = Filled(120, 30, Qt::white);
+    QFont f("Liberation Sans");
+    f.setPixelSize(11);
+    const QString text = "42";
+    {
+        QPainter p(&b);
+        p.setFont(f);
+        p.setPen(Qt::black);
+        TMiscGraphics::DrawValueText(p, control, text);
+    }
+    const QRect ink = Ink(b, Qt::white);
+    ASSERT_FALSE(ink.isNull());
+    const QFontMetrics metrics(f);
+    const int tw = metrics.horizontalAdvance(text);
     const int x = (120 - tw) / 2;
-    const int y = (c.Font.Height() + 30) / 2;   // Height is negative: -11 at 8 points
-    EXPECT_GE(ink.Left, x);
-    EXPECT_LE(ink.Right, x + tw);
-    EXPECT_GE(ink.Top, y);
-    EXPECT_LE(ink.Bottom, y + c.TextHeight(text));
+    const int y = (30 - 11) / 2;   // the characters' height centred
+    EXPECT_GE(ink.left(), x);
+    EXPECT_LE(ink.right() + 1, x + tw);
+    EXPECT_GE(ink.top(), y);
+    EXPECT_LE(ink.bottom() + 1, y + metrics.height());
 }

@@ -7,6 +7,9 @@
 #include "images/PictureFiles.h"
 #include "core/platform/ProgramFolder.h"
 
+#include "platform/Graphics.h"
+
+#include <QPainter>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -16,27 +19,38 @@
 
 namespace {
 
-constexpr TColor Background = 0x123456;
+const QColor Background(0x56, 0x34, 0x12);
 
-std::unique_ptr<TBitmap> Canvas(int w, int h)
+// A colour given as the colour file writes it, 00BBGGRR.
+QColor Bgr(TColor c)
 {
-    auto b = std::make_unique<TBitmap>(w, h);
-    b->Canvas().Brush.Color = Background;
-    b->Canvas().Brush.Style = bsSolid;
-    b->Canvas().FillRect(TRect(0, 0, w, h));
-    return b;
+    return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF));
 }
 
-TColor At(TBitmap &b, int x, int y)
+QImage Target(int w, int h)
 {
-    return b.Canvas().Pixel(x, y);
+    QImage image(w, h, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Background);
+    return image;
 }
 
-void ExpectNearColour(TColor got, TColor want, int tolerance, const std::string &what)
+QColor At(const QImage &image, int x, int y)
 {
-    EXPECT_NEAR(GetRValue(got), GetRValue(want), tolerance) << what;
-    EXPECT_NEAR(GetGValue(got), GetGValue(want), tolerance) << what;
-    EXPECT_NEAR(GetBValue(got), GetBValue(want), tolerance) << what;
+    return image.pixelColor(x, y);
+}
+
+void ExpectNearColour(const QColor &got, const QColor &want, int tolerance, const std::string &what)
+{
+    EXPECT_NEAR(got.red(), want.red(), tolerance) << what;
+    EXPECT_NEAR(got.green(), want.green(), tolerance) << what;
+    EXPECT_NEAR(got.blue(), want.blue(), tolerance) << what;
+}
+
+// Draws ball Number of Kind on image with its top-left corner at (x, y).
+void Draw(const TRenderedBalls &balls, QImage &image, int number, int kind, int x, int y)
+{
+    QPainter p(&image);
+    balls.DrawBall(number, p, kind, QPoint(x, y));
 }
 
 void WriteFile(const std::string &path, const std::string &text)
@@ -77,16 +91,16 @@ TEST(BallsColourise, PaletteEntries)
         {0x8080FF, 255, clWhite},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(TLotteryBallColours::ColourisePalette(c.colour)[c.entry], c.expected)
+        EXPECT_EQ(TLotteryBallColours::ColourisePalette(Bgr(c.colour))[c.entry], Bgr(c.expected).rgb())
             << std::hex << c.colour << " entry " << std::dec << c.entry;
 
     // Every channel rises steadily from black through the colour to white.
     for (TColor colour : {clWhite, clBlack, TColor(0x80FF00), TColor(0xCF47F5)}) {
-        const auto p = TLotteryBallColours::ColourisePalette(colour);
+        const auto p = TLotteryBallColours::ColourisePalette(Bgr(colour));
         for (int g = 1; g < 256; ++g) {
-            EXPECT_GE(GetRValue(p[g]), GetRValue(p[g - 1]));
-            EXPECT_GE(GetGValue(p[g]), GetGValue(p[g - 1]));
-            EXPECT_GE(GetBValue(p[g]), GetBValue(p[g - 1]));
+            EXPECT_GE(qRed(p[g]), qRed(p[g - 1]));
+            EXPECT_GE(qGreen(p[g]), qGreen(p[g - 1]));
+            EXPECT_GE(qBlue(p[g]), qBlue(p[g - 1]));
         }
     }
 }
@@ -98,7 +112,7 @@ TEST(BallsColourise, PixelsMapByTheirGreyLevel)
     grey.setPixel(1, 0, qRgb(0, 0, 0));
     grey.setPixel(2, 0, qRgb(255, 255, 255));
     grey.setPixel(3, 0, qRgb(255, 195, 0));   // (255 + 195 + 0) div 3 = 150
-    const QImage out = TLotteryBallColours::ColouriseImage(grey, 0x80FF00);
+    const QImage out = TLotteryBallColours::ColouriseImage(grey, Bgr(0x80FF00));
     ASSERT_EQ(out.size(), grey.size());
     EXPECT_EQ(out.pixel(0, 0), qRgb(0x00, 0xFF, 0x80));
     EXPECT_EQ(out.pixel(1, 0), qRgb(0, 0, 0));
@@ -106,19 +120,16 @@ TEST(BallsColourise, PixelsMapByTheirGreyLevel)
     EXPECT_EQ(out.pixel(3, 0), qRgb(0x00, 0xFF, 0x80));
 
     // Colourise tints the template it was given, at the template's size.
-    TBitmap templ;
-    templ.SetImage(grey);
-    TLotteryBallColours colours(templ, false);
-    auto tinted = colours.Colourise(0x0000FF);
-    ASSERT_EQ(tinted->Width(), 4);
-    EXPECT_EQ(tinted->Canvas().Pixel(0, 0), TColor(0x0000FF));
-    EXPECT_EQ(tinted->Canvas().Pixel(2, 0), clWhite);
+    TLotteryBallColours colours(grey, false);
+    const QImage tinted = colours.Colourise(QColor(0xFF, 0, 0));
+    ASSERT_EQ(tinted.width(), 4);
+    EXPECT_EQ(tinted.pixel(0, 0), qRgb(0xFF, 0, 0));
+    EXPECT_EQ(tinted.pixel(2, 0), qRgb(255, 255, 255));
 }
 
 TEST(BallsColours, BuiltInBands)
 {
-    TBitmap templ;
-    templ.SetImage(TBallPictures::GreySphere(64));
+    const QImage templ = TBallPictures::GreySphere(64);
     TLotteryBallColours colours(templ, false);
     struct Case {
         int n;
@@ -127,52 +138,53 @@ TEST(BallsColours, BuiltInBands)
                  {20, 0x8080FF}, {37, 0x80FF00}, {40, 0x80FFFF}, {49, 0x80FFFF}, {50, 0xCF47F5},
                  {120, 0xCF47F5}, {-1, 0xCF47F5}};
     for (const Case &c : cases)
-        EXPECT_EQ(colours.GetColour(c.n).Colour, c.colour) << c.n;
-    EXPECT_EQ(colours.BadColour(), TColor(0xCF47F5));
+        EXPECT_EQ(colours.GetColour(c.n).Colour, Bgr(c.colour)) << c.n;
+    EXPECT_EQ(colours.GetColour(37).Colour, QColor(0x00, 0xFF, 0x80)) << "band 30 is green";
+    EXPECT_EQ(colours.BadColour(), Bgr(0xCF47F5));
     EXPECT_EQ(&colours.GetColour(0), &colours.BadResult());
     EXPECT_EQ(colours.ColourTable.FirstIndex(), 1);
     EXPECT_EQ(colours.ColourTable.LastIndex(), 50);
 
     // Each band's picture is the template tinted: the mid-grey centre takes
     // the band's colour.
-    TBitmap &b = *colours.GetColour(37).Bitmap;
-    ASSERT_EQ(b.Width(), 64);
-    ExpectNearColour(b.Canvas().Pixel(32, 32), 0x80FF00, 8, "centre of band 30");
+    const QImage &b = colours.GetColour(37).Picture;
+    ASSERT_EQ(b.width(), 64);
+    ExpectNearColour(b.pixelColor(32, 32), Bgr(0x80FF00), 8, "centre of band 30");
 
     // A new band splits the one it lands in; the same bad colour keeps its
     // result, a different one replaces it.
-    colours.AddColour(35, 0x0000FF);
-    EXPECT_EQ(colours.GetColour(34).Colour, TColor(0x80FF00));
-    EXPECT_EQ(colours.GetColour(35).Colour, TColor(0x0000FF));
-    EXPECT_EQ(colours.GetColour(39).Colour, TColor(0x0000FF));
-    colours.AddColour(35, 0x00FF00);
-    EXPECT_EQ(colours.GetColour(36).Colour, TColor(0x00FF00));
+    colours.AddColour(35, Bgr(0x0000FF));
+    EXPECT_EQ(colours.GetColour(34).Colour, Bgr(0x80FF00));
+    EXPECT_EQ(colours.GetColour(35).Colour, Bgr(0x0000FF));
+    EXPECT_EQ(colours.GetColour(39).Colour, Bgr(0x0000FF));
+    colours.AddColour(35, Bgr(0x00FF00));
+    EXPECT_EQ(colours.GetColour(36).Colour, Bgr(0x00FF00));
     const TLotteryBallColourResult *bad = &colours.BadResult();
-    colours.SetBadColour(0xCF47F5);
+    colours.SetBadColour(Bgr(0xCF47F5));
     EXPECT_EQ(&colours.BadResult(), bad);
-    colours.SetBadColour(0x654321);
-    EXPECT_EQ(colours.GetColour(0).Colour, TColor(0x654321));
+    colours.SetBadColour(Bgr(0x654321));
+    EXPECT_EQ(colours.GetColour(0).Colour, Bgr(0x654321));
 
     colours.ColourTable.Clear();
-    EXPECT_EQ(colours.GetColour(5).Colour, TColor(0x654321));
+    EXPECT_EQ(colours.GetColour(5).Colour, Bgr(0x654321));
 }
 
 TEST(BallsRendered, PlainBallsPickTheNearestBandAndKeepCornersTransparent)
 {
     TRenderedBalls balls;
     EXPECT_FALSE(balls.SizeSet());
-    auto before = Canvas(30, 30);
-    balls.DrawBall(5, before->Canvas(), 1, TRect(0, 0, 20, 20));
-    EXPECT_EQ(At(*before, 10, 10), Background) << "nothing drawn before a size is set";
+    QImage before = Target(30, 30);
+    Draw(balls, before, 5, 1, 0, 0);
+    EXPECT_EQ(At(before, 10, 10), Background) << "nothing drawn before a size is set";
 
     balls.SetBallSize(20);
     EXPECT_TRUE(balls.SizeSet());
-    EXPECT_EQ(balls.BallRect(), TRect(0, 0, 20, 20));
+    EXPECT_EQ(balls.BallRect(), QRect(0, 0, 20, 20));
     // Every number in the table's range has its own image.
     const auto &table = BallColours().ColourTable;
     for (int n = table.FirstIndex(); n <= table.LastIndex(); ++n) {
         ASSERT_NE(balls.Images().Image(n), nullptr) << n;
-        EXPECT_EQ(balls.Images().Image(n)->Width(), 20);
+        EXPECT_EQ(balls.Images().Image(n)->width(), 20);
     }
 
     struct Case {
@@ -180,27 +192,43 @@ TEST(BallsRendered, PlainBallsPickTheNearestBandAndKeepCornersTransparent)
         TColor centre;
     } cases[] = {
         {37, 4, 0x80FF00}, {5, 1, 0xFFFFFF},  {10, 3, 0xFFFF80}, {49, 5, 0x80FFFF},
-        {120, 6, 0xCF47F5}, {50, 6, 0xCF47F5}, {0, 6, 0xCF47F5},  {37, 0, clRed},
-        {37, 7, clBlack},  {12, 2, 0xFFFF80},
+        {120, 6, 0xCF47F5}, {50, 6, 0xCF47F5}, {0, 6, 0xCF47F5},  {37, 0, 0x0000FF},
+        {37, 7, 0x000000},  {12, 2, 0xFFFF80},
     };
     for (const Case &c : cases) {
-        auto target = Canvas(40, 40);
-        balls.DrawBall(c.number, target->Canvas(), c.kind, TRect(10, 10, 40, 40));
+        QImage target = Target(40, 40);
+        Draw(balls, target, c.number, c.kind, 10, 10);
         const std::string what = std::to_string(c.number) + " kind " + std::to_string(c.kind);
-        EXPECT_EQ(At(*target, 20, 20), c.centre) << what;
-        // A white ball's edge is its grey rim; every other ball is flat to its edge.
-        EXPECT_EQ(At(*target, 10, 20), c.centre == clWhite ? NearWhiteRim : c.centre) << what << " left edge";
+        const QColor centre = Bgr(c.centre);
+        EXPECT_EQ(At(target, 20, 20), centre) << what;
+        // A white ball's edge is its grey rim; every other ball is flat to
+        // its edge, the edge pixel mostly covered.
+        EXPECT_EQ(At(target, 12, 20), centre) << what << " inside the left edge";
+        ExpectNearColour(At(target, 10, 20), centre == Qt::white ? NearWhiteRim : centre, 40,
+                         what + " left edge");
         // Corners of the ball square and everything outside it untouched.
         for (auto [x, y] : {std::pair {10, 10}, {29, 10}, {10, 29}, {29, 29}, {9, 20}, {30, 20}})
-            EXPECT_EQ(At(*target, x, y), Background) << what << " at " << x << "," << y;
+            EXPECT_EQ(At(target, x, y), Background) << what << " at " << x << "," << y;
     }
     // 120 lies past the last band (50): it gets the image of 50 itself.
     EXPECT_EQ(balls.ChooseImage(120, 6), balls.Images().Image(table.LastIndex()));
-    EXPECT_EQ(balls.ChooseImage(0, 6), balls.Images().BadImage.get());
+    EXPECT_EQ(balls.ChooseImage(0, 6), &balls.Images().BadImage);
 
-    auto grid = Canvas(40, 40);
-    balls.DrawBallFor(25, grid->Canvas(), TRect(0, 0, 32, 32));
-    EXPECT_EQ(At(*grid, 10, 10), TColor(0x8080FF));
+    QImage grid = Target(40, 40);
+    {
+        QPainter p(&grid);
+        balls.DrawBallFor(25, p, QPoint(0, 0));
+    }
+    EXPECT_EQ(At(grid, 10, 10), Bgr(0x8080FF));
+
+    // Views still drawing on a canvas get the same pixels.
+    TBitmap canvas(40, 40);
+    canvas.Canvas().Brush.Color = QColorToColor(Background);
+    canvas.Canvas().FillRect(TRect(0, 0, 40, 40));
+    balls.DrawBall(37, canvas.Canvas(), 4, TRect(10, 10, 40, 40));
+    QImage same = Target(40, 40);
+    Draw(balls, same, 37, 4, 10, 10);
+    EXPECT_EQ(canvas.Image().convertToFormat(QImage::Format_RGB32), same.convertToFormat(QImage::Format_RGB32));
 }
 
 TEST(BallsRendered, RenderedBallsShowTheTintedPicture)
@@ -209,40 +237,42 @@ TEST(BallsRendered, RenderedBallsShowTheTintedPicture)
     balls.SetBallSize(39);
     balls.SetRendered(true);
     EXPECT_TRUE(balls.Rendered());
-    ASSERT_EQ(balls.Images().Image(30)->Width(), 39);
+    ASSERT_EQ(balls.Images().Image(30)->width(), 39);
 
-    auto target = Canvas(60, 60);
-    balls.DrawBall(33, target->Canvas(), 4, TRect(5, 5, 44, 44));
+    QImage target = Target(60, 60);
+    Draw(balls, target, 33, 4, 5, 5);
     // The template's centre is mid-grey: the ball's own colour.
-    ExpectNearColour(At(*target, 5 + 19, 5 + 19), 0x80FF00, 14, "centre");
+    ExpectNearColour(At(target, 5 + 19, 5 + 19), Bgr(0x80FF00), 14, "centre");
     // Lit upper left lighter, shadowed lower right darker than the centre.
-    EXPECT_GT(GetRValue(At(*target, 5 + 13, 5 + 13)), GetRValue(At(*target, 5 + 19, 5 + 19)));
-    EXPECT_LT(GetGValue(At(*target, 5 + 30, 5 + 30)), GetGValue(At(*target, 5 + 19, 5 + 19)));
+    EXPECT_GT(At(target, 5 + 13, 5 + 13).red(), At(target, 5 + 19, 5 + 19).red());
+    EXPECT_LT(At(target, 5 + 30, 5 + 30).green(), At(target, 5 + 19, 5 + 19).green());
     for (auto [x, y] : {std::pair {5, 5}, {43, 5}, {5, 43}, {43, 43}})
-        EXPECT_EQ(At(*target, x, y), Background) << x << "," << y;
-    // No pixel of the mask colour ever reaches the target.
-    for (int y = 0; y < 60; ++y)
-        for (int x = 0; x < 60; ++x)
-            ASSERT_NE(At(*target, x, y), MaskColour);
+        EXPECT_EQ(At(target, x, y), Background) << x << "," << y;
+    // Outside the disc every image is fully transparent, inside opaque.
+    const QImage &image = *balls.Images().Image(33);
+    EXPECT_EQ(qAlpha(image.pixel(0, 0)), 0);
+    EXPECT_EQ(qAlpha(image.pixel(38, 38)), 0);
+    EXPECT_EQ(qAlpha(image.pixel(19, 19)), 255);
+    EXPECT_EQ(qAlpha(image.pixel(2, 19)), 255);
 
     // Back to plain, and a new size rebuilds every image.
     balls.SetRendered(false);
     balls.SetBallSize(16);
-    EXPECT_EQ(balls.Images().Image(30)->Width(), 16);
-    EXPECT_EQ(balls.Images().FlashImage->Width(), 16);
-    auto small = Canvas(20, 20);
-    balls.DrawBall(33, small->Canvas(), 4, TRect(0, 0, 16, 16));
-    EXPECT_EQ(At(*small, 8, 8), TColor(0x80FF00));
+    EXPECT_EQ(balls.Images().Image(30)->width(), 16);
+    EXPECT_EQ(balls.Images().FlashImage.width(), 16);
+    QImage small = Target(20, 20);
+    Draw(balls, small, 33, 4, 0, 0);
+    EXPECT_EQ(At(small, 8, 8), Bgr(0x80FF00));
 
     // A size from a damaged settings file stays within bounds.
     balls.SetBallSize(1000000);
     EXPECT_EQ(balls.BallSize(), 1000000);
-    EXPECT_EQ(balls.Images().Image(1)->Width(), TRenderedBalls::MaxBallSize);
+    EXPECT_EQ(balls.Images().Image(1)->width(), TRenderedBalls::MaxBallSize);
     balls.SetBallSize(-5);
-    EXPECT_TRUE(balls.Images().Image(1)->Empty());
-    auto none = Canvas(10, 10);
-    balls.DrawBall(1, none->Canvas(), 1, TRect(0, 0, 10, 10));
-    EXPECT_EQ(At(*none, 0, 0), Background);
+    EXPECT_TRUE(balls.Images().Image(1)->isNull());
+    QImage none = Target(10, 10);
+    Draw(balls, none, 1, 1, 0, 0);
+    EXPECT_EQ(At(none, 0, 0), Background);
 }
 
 TEST(BallsPictureFiles, PlaceholderCopyAndJpegBitmaps)
@@ -298,24 +328,24 @@ TEST(BallsPictureFiles, MissingOrDamagedSourcesStillGiveBalls)
         ProgramFolderScope scope(folder);
         // The built-in template stands in for gray.jpg.
         const QImage builtIn = TBallPictures::GreySphere();
-        ASSERT_EQ(GreyBall().Image().size(), builtIn.size());
-        EXPECT_EQ(GreyBall().Image().pixel(64, 64), builtIn.pixel(64, 64));
+        ASSERT_EQ(GreyBall().size(), builtIn.size());
+        EXPECT_EQ(GreyBall().pixel(64, 64), builtIn.pixel(64, 64));
         // The placeholder stands in for flash.bmp and black.bmp.
-        for (const auto *src : {BallSourceImages().FlashImage.get(), BallSourceImages().BlackImage.get()}) {
-            ASSERT_EQ(src->Width(), 50);
-            EXPECT_EQ(src->PixelsForRead().pixel(25, 25), qRgb(255, 0, 0));
+        for (const QImage *src : {&BallSourceImages().FlashImage, &BallSourceImages().BlackImage}) {
+            ASSERT_EQ(src->width(), 50);
+            EXPECT_EQ(src->pixel(25, 25), qRgb(255, 0, 0));
         }
-        EXPECT_EQ(BallSourceImages().BadImage->Width(), builtIn.width());
+        EXPECT_EQ(BallSourceImages().BadImage.width(), builtIn.width());
         // The built-in colour bands.
-        EXPECT_EQ(BallColours().GetColour(37).Colour, TColor(0x80FF00));
+        EXPECT_EQ(BallColours().GetColour(37).Colour, Bgr(0x80FF00));
 
         TRenderedBalls balls;
         balls.SetBallSize(24);
         balls.SetRendered(true);
-        auto target = Canvas(24, 24);
-        balls.DrawBall(37, target->Canvas(), 4, TRect(0, 0, 24, 24));
-        ExpectNearColour(At(*target, 12, 12), 0x80FF00, 14, "tinted built-in template");
-        EXPECT_EQ(At(*target, 0, 0), Background);
+        QImage target = Target(24, 24);
+        Draw(balls, target, 37, 4, 0, 0);
+        ExpectNearColour(At(target, 12, 12), Bgr(0x80FF00), 14, "tinted built-in template");
+        EXPECT_EQ(At(target, 0, 0), Background);
     }
 }
 
@@ -325,18 +355,17 @@ TEST(BallsPictureFiles, ShippedPicturesAreUsed)
     const QImage shipped(QString::fromStdString(ProgramFolder() + "flash.bmp"), "BMP");
     ASSERT_FALSE(shipped.isNull());
     CreateBallGlobals();
-    ASSERT_EQ(BallSourceImages().FlashImage->Width(), shipped.width());
-    EXPECT_EQ(BallSourceImages().FlashImage->PixelsForRead().pixel(64, 64), shipped.pixel(64, 64));
-    EXPECT_EQ(GreyBall().Width(), TBallPictures::DefaultSize);
-    EXPECT_NEAR(qGray(GreyBall().Image().pixel(64, 64)), TBallPictures::MidGrey, 6);
+    ASSERT_EQ(BallSourceImages().FlashImage.width(), shipped.width());
+    EXPECT_EQ(BallSourceImages().FlashImage.pixel(64, 64), shipped.pixel(64, 64));
+    EXPECT_EQ(GreyBall().width(), TBallPictures::DefaultSize);
+    EXPECT_NEAR(qGray(GreyBall().pixel(64, 64)), TBallPictures::MidGrey, 6);
 }
 
 TEST(BallsColours, ColourFile)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    TBitmap templ;
-    templ.SetImage(TBallPictures::GreySphere(32));
+    const QImage templ = TBallPictures::GreySphere(32);
     struct Case {
         const char *name;
         std::string text;   // "" with missing: no file at all
@@ -366,9 +395,9 @@ TEST(BallsColours, ColourFile)
             WriteFile(path, c.text);
         TLotteryBallColours colours(templ, false);
         colours.LoadColoursFromFile(path);
-        EXPECT_EQ(colours.BadColour(), c.bad) << c.name;
+        EXPECT_EQ(colours.BadColour(), Bgr(c.bad)) << c.name;
         for (auto [n, colour] : c.expect)
-            EXPECT_EQ(colours.GetColour(n).Colour, colour) << c.name << ": " << n;
+            EXPECT_EQ(colours.GetColour(n).Colour, Bgr(colour)) << c.name << ": " << n;
         // Whatever the file held, the table stays within the ball numbers.
         EXPECT_GE(colours.ColourTable.FirstIndex(), 0);
         EXPECT_LE(colours.ColourTable.LastIndex(), 200);
@@ -377,8 +406,7 @@ TEST(BallsColours, ColourFile)
 
 TEST(BallsColours, ShippedColourFileGivesTheBuiltInBands)
 {
-    TBitmap templ;
-    templ.SetImage(TBallPictures::GreySphere(32));
+    const QImage templ = TBallPictures::GreySphere(32);
     TLotteryBallColours shipped(templ, false);
     shipped.LoadColoursFromFile(std::string(LOTORA_SOURCE_DIR) + "/data/lottColours.ini");
     TLotteryBallColours builtIn(templ, false);

@@ -15,6 +15,7 @@
 #include <QElapsedTimer>
 #include <QFontMetrics>
 #include <QMessageBox>
+#include <QPainter>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWidget>
@@ -91,12 +92,12 @@ TEST(ReadableBalls, WhiteBallHasARimOnWhite)
         balls.SetRendered(rendered);
         const int size = 30;
         balls.SetBallSize(size);
-        TBitmap b(40, 40);
-        b.Canvas().Brush.Color = clWhite;
-        b.Canvas().Brush.Style = bsSolid;
-        b.Canvas().FillRect(TRect(0, 0, 40, 40));
-        balls.DrawBall(5, b.Canvas(), BallColourIndex(5), TRect(5, 5, 5 + size, 5 + size));
-        const QImage img = b.Image();
+        QImage img(40, 40, QImage::Format_RGB32);
+        img.fill(Qt::white);
+        {
+            QPainter p(&img);
+            balls.DrawBall(5, p, BallColourIndex(5), QPoint(5, 5));
+        }
         // Along the rim, every direction finds a pixel clearly darker than white.
         for (int deg = 0; deg < 360; deg += 15) {
             const double a = deg * M_PI / 180;
