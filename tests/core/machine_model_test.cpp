@@ -86,20 +86,7 @@ struct MachineModelTest : ::testing::Test {
 
     void Record()
     {
-        m->OnEvent = [this](const TMachineEvent &e) {
-            switch (e.Kind) {
-            case TMachineEvent::BallDropped: log.push_back("drop " + std::to_string(e.Ball)); break;
-            case TMachineEvent::BallReactivated: log.push_back("react " + std::to_string(e.Ball)); break;
-            case TMachineEvent::SelectBall: log.push_back("ball " + std::to_string(e.Ball)); break;
-            case TMachineEvent::SelectSequence: log.push_back("seq " + std::to_string(e.SequenceNumber)); break;
-            case TMachineEvent::SelectStart: log.push_back("start"); break;
-            case TMachineEvent::SelectFinish: log.push_back("finish"); break;
-            case TMachineEvent::SequenceIncomplete: log.push_back("incomplete"); break;
-            case TMachineEvent::AllBallsDropped: log.push_back("all"); break;
-            case TMachineEvent::BallEjected: log.push_back("eject"); break;
-            case TMachineEvent::Stopped: break;
-            }
-        };
+        m->OnEvent = [this](const TMachineEvent &e) { LogEvent(log, e); };
     }
 
     // The events so far, those still queued in the model included.
