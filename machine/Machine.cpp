@@ -61,7 +61,6 @@ QAccessibleInterface *MachineAccessibleFactory(const QString &, QObject *object)
 
 TLotteryMachine::TLotteryMachine(const TMachineModel &model, QWidget *parent)
     : QWidget(parent), model_(model), balls_(std::make_unique<TRenderedBalls>()),
-      drum_([this](QPainter &p, const QSize &size) { PaintBackground(p, size); }),
       backgroundColour_(palette().color(QPalette::Button))
 {
     static const bool factoryInstalled = [] {
@@ -109,7 +108,7 @@ void TLotteryMachine::SetMachineColor(const QColor &colour)
     if (colour == machineColour_)
         return;
     machineColour_ = colour;
-    drum_.Invalidate();
+    drumValid_ = false;
     update();
 }
 
@@ -118,7 +117,7 @@ void TLotteryMachine::SetBackgroundColor(const QColor &colour)
     if (colour == backgroundColour_)
         return;
     backgroundColour_ = colour;
-    drum_.Invalidate();
+    drumValid_ = false;
     update();
 }
 
@@ -138,7 +137,7 @@ void TLotteryMachine::RefreshBackground()
     if (!backgroundEnabled_ || backgroundFiles_.empty()) {
         if (!backgroundPicture_.isNull()) {
             backgroundPicture_ = QImage();
-            drum_.Invalidate();
+            drumValid_ = false;
         }
         return;
     }
@@ -155,7 +154,7 @@ void TLotteryMachine::BackgroundLoaded(const QImage &picture)
 {
     // A picture that arrives after the pictures were switched off is not shown.
     backgroundPicture_ = backgroundEnabled_ ? picture : QImage();
-    drum_.Invalidate();
+    drumValid_ = false;
     update();
 }
 
@@ -232,6 +231,21 @@ void TLotteryMachine::DragTo(const QPoint &point)
 // ---------------------------------------------------------------------------
 // Painting
 
+const QPixmap &TLotteryMachine::DrumPicture()
+{
+    const qreal ratio = devicePixelRatioF();
+    if (drumValid_ && drum_.size() == size() * ratio && drum_.devicePixelRatio() == ratio)
+        return drum_;
+    drumValid_ = true;
+    drum_ = QPixmap(size() * ratio);
+    drum_.setDevicePixelRatio(ratio);
+    if (!size().isEmpty()) {
+        QPainter p(&drum_);
+        PaintBackground(p, size());
+    }
+    return drum_;
+}
+
 void TLotteryMachine::PaintBackground(QPainter &p, const QSize &size)
 {
     p.fillRect(QRect(QPoint(0, 0), size), backgroundColour_);
@@ -305,7 +319,7 @@ void TLotteryMachine::DrawBall(QPainter &p, int number, int x, int y, int kind, 
 void TLotteryMachine::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
-    p.drawPixmap(0, 0, drum_.For(*this));
+    p.drawPixmap(0, 0, DrumPicture());
 
     // From here on in device pixels, k of them per drum unit (1 for the
     // window's own size on a plain screen, where every figure below is the
@@ -355,11 +369,14 @@ void TLotteryMachine::paintEvent(QPaintEvent *)
         DrawBall(p, i, C + px(b.Position.x), C + px(b.Position.y), resting ? 0 : BallColourIndex(i), rp);
     }
 
-    // Clockwise paddles: white wedges on the rim with an inverted arm from
-    // the hub; a carried ball lies under its wedge.
+    // Clockwise paddles: white wedges on the rim with an arm from the hub; a
+    // carried ball lies under its wedge.
     {
         const TPaddleSet &set = m.GetClockwisePaddles();
-        const QPen invert(Qt::white, lineWidth);
+        // The arm is drawn white: inverting the pixels under it (as a
+        // classic pen would) takes Qt's generic composition path, which
+        // costs a frame several times what the rest of it does.
+        const QPen arm(Qt::white, lineWidth);
         int a = set.Angle;
         for (int i = 1; i <= 3; ++i) {
             const double Co = Cosine(a), S = Sine(a);
@@ -373,10 +390,8 @@ void TLotteryMachine::paintEvent(QPaintEvent *)
             p.setBrush(Qt::white);
             const QPoint wedge[3] = {rim, tip, rim5};
             p.drawPolygon(wedge, 3);
-            p.setCompositionMode(QPainter::CompositionMode_Difference);
-            p.setPen(invert);
+            p.setPen(arm);
             p.drawLine(QPoint(C, C), tip);
-            p.setCompositionMode(QPainter::CompositionMode_SourceOver);
             a = TMiscCore::AddAngle(a, 120);
         }
     }

@@ -15,10 +15,9 @@
 // draws it into the largest square that fits its widget, centred, at the
 // widget's size and the screen's pixel density, so a resize shows the drum at
 // the new size with the next paint, whatever the model is doing.
-#include "display/StaticPicture.h"
-
 #include <QColor>
 #include <QImage>
+#include <QPixmap>
 #include <QString>
 #include <QWidget>
 
@@ -76,6 +75,11 @@ protected:
     void mouseMoveEvent(QMouseEvent *e) override;
 
 private:
+    // The drum's still picture (the colours around and of the drum, or the
+    // background picture in the disc) at the widget's size and pixel
+    // density, painted again when it changed. Opaque, so that a frame copies
+    // it without blending.
+    const QPixmap &DrumPicture();
     void PaintBackground(QPainter &p, const QSize &size);
     void DrawBall(QPainter &p, int number, int x, int y, int kind, int radius);
     int NumberFontSize(int digits, int radius);
@@ -85,7 +89,8 @@ private:
 
     const TMachineModel &model_;
     std::unique_ptr<TRenderedBalls> balls_;
-    TStaticPicture drum_;
+    QPixmap drum_;
+    bool drumValid_ = false;
     QColor machineColour_ = Qt::black;
     QColor backgroundColour_;
     QImage backgroundPicture_;
