@@ -10,8 +10,12 @@
 TAnimationClock::TAnimationClock(TMachineModel &model, TLotteryMachine &view, QObject *parent)
     : QObject(parent), model_(model), view_(view)
 {
-    timer_.setTimerType(Qt::PreciseTimer);
-    connect(&timer_, &QTimer::timeout, this, [this] { Guarded([this] { Tick(); }); });
+    beat_ = TFrameClock::Shared().Add([this] { Guarded([this] { Tick(); }); });
+}
+
+TAnimationClock::~TAnimationClock()
+{
+    TFrameClock::Shared().Remove(beat_);
 }
 
 void TAnimationClock::Apply(const TMachineSettings &settings)
@@ -30,7 +34,8 @@ void TAnimationClock::StartMachine()
     view_.update();
     // The first frame comes a whole interval after the start.
     part_ = 0;
-    timer_.stop();
+    TFrameClock::Shared().Disarm(beat_);
+    interval_ = 0;
     Schedule();
 }
 
@@ -83,7 +88,7 @@ void TAnimationClock::RaiseEvents()
 void TAnimationClock::Tick()
 {
     ++ticks_;
-    const double ms = timer_.isActive() ? timer_.interval() : model_.Settings().FrameMs;
+    const double ms = interval_ > 0 ? interval_ : model_.Settings().FrameMs;
     if (model_.Running() && ++part_ >= parts_) {
         part_ = 0;
         // At a faster pace several frames of model time run per tick; the
@@ -118,9 +123,12 @@ void TAnimationClock::Schedule()
     }
     part_ = std::min(part_, parts_ - 1);
     if (interval <= 0) {
-        timer_.stop();
+        if (interval_ > 0)
+            TFrameClock::Shared().Disarm(beat_);
+        interval_ = 0;
         part_ = 0;
-    } else if (!timer_.isActive() || timer_.interval() != interval) {
-        timer_.start(interval);
+    } else if (interval != interval_) {
+        interval_ = interval;
+        TFrameClock::Shared().Arm(beat_, unsigned(interval), false);
     }
 }

@@ -7,14 +7,19 @@
 // the tick.
 //
 // The tick comes every frame interval of the model (its settings' FrameMs)
-// while the machine runs. The rack asks for frames of its own interval
+// while the machine runs. Its timer is the frame clock's (platform/FrameClock),
+// as a client of fixed interval, so that the rack, which still has a timer of
+// its own there and follows that beat, is moved and painted in the same
+// wakeup; once the rack takes its frames from RackInterval and AdvanceRack
+// the frame clock has no other client, and a QTimer here does the same. The rack asks for frames of its own interval
 // (RackInterval, 0 while it stands still); while both move the machine's
 // interval is split into as many parts as it takes to give the rack at
 // least its frames, and the machine advances on every such part's last.
 #include "core/machine/MachineModel.h"
 
+#include "platform/FrameClock.h"
+
 #include <QObject>
-#include <QTimer>
 
 #include <functional>
 
@@ -24,6 +29,7 @@ class TAnimationClock : public QObject
 {
 public:
     TAnimationClock(TMachineModel &model, TLotteryMachine &view, QObject *parent = nullptr);
+    ~TAnimationClock() override;
 
     // The machine's events, as the model raises them.
     std::function<void(const TMachineEvent &)> OnMachineEvent;
@@ -53,7 +59,7 @@ public:
     // One tick, as the timer runs it (tests run it by hand).
     void Tick();
     // The timer's interval now, in milliseconds (0: stopped).
-    int Interval() const { return timer_.isActive() ? timer_.interval() : 0; }
+    int Interval() const { return interval_; }
     // Ticks run since the clock was made.
     long Ticks() const { return ticks_; }
 
@@ -63,7 +69,8 @@ private:
 
     TMachineModel &model_;
     TLotteryMachine &view_;
-    QTimer timer_;
+    TFrameClock::ClientId beat_ = 0;
+    int interval_ = 0;
     // Parts the machine's frame is split into for the rack, and the part
     // the next tick is.
     int parts_ = 1;
