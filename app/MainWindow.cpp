@@ -1,5 +1,6 @@
 #include "app/MainWindow.h"
 #include "app/Version.h"
+#include "app/AnimationClock.h"
 
 #include "core/AppInfo.h"
 #include "controls/BalloonHint.h"
@@ -129,31 +130,34 @@ Tfrm_lotora::Tfrm_lotora(QWidget *parent) : QWidget(parent, Qt::Window)
     // whose first text measuring needs the font database, so that it has
     // that much longer to load on its worker (platform/FontWarmUp.h). No
     // control overlaps another, so the order changes nothing drawn.
-    LotteryMachine1 = new TLotteryMachine(this);
-    LotteryMachine1->SetDrawEnabled(false);
+    Machine = std::make_unique<TMachineModel>();
+    Machine->Apply(MainWindowMachine);
+    LotteryMachine1 = new TLotteryMachine(*Machine, this);
     LotteryMachine1->setObjectName("LotteryMachine1");
-    LotteryMachine1->SetHint("drag the mouse to change release angle");
-    LotteryMachine1->SetBackgroundColor(clBtnFace);
-    LotteryMachine1->SetMachineColor(clBlack);
-    LotteryMachine1->ApplySetUp(MainWindowMachine);
-    LotteryMachine1->SetReleaseAngle(0);
-    LotteryMachine1->SetStyle(LmsPlain);
-    LotteryMachine1->DisplayNumbers = false;
-    LotteryMachine1->SetBorderVisible(false);
-    LotteryMachine1->SetBounds(168, 8, MainWindowMachine.Side, MainWindowMachine.Side);
-    LotteryMachine1->SetDrawEnabled(true);
-    LotteryMachine1->OnBallDropped = [this](int n) { LotteryMachine1BallDropped(n); };
-    LotteryMachine1->OnBallReactivated = [this](int n) { LotteryMachine1BallReactivated(n); };
-    LotteryMachine1->OnAllBallsDropped = [this] { LotteryMachine1AllBallsDropped(); };
-    LotteryMachine1->OnSelectStart = [this] { LotteryMachine1SelectStart(); };
-    LotteryMachine1->OnBallEjected = [this] { LotteryMachine1BallEjected(); };
-    LotteryMachine1->OnSelectBall = [this](int n) { LotteryMachine1SelectBall(n); };
-    LotteryMachine1->OnSelectFinish = [this] { LotteryMachine1SelectFinish(); };
-    LotteryMachine1->OnReleaseAngleChanged = [this] { LotteryMachine1ReleaseAngleChanged(); };
-    LotteryMachine1->OnSelectSequence = [this](std::uint8_t n, TLotterySequence *s) {
-        LotteryMachine1SelectSequence(n, s);
+    LotteryMachine1->setToolTip("drag the mouse to change release angle");
+    LotteryMachine1->SetBackgroundColor(ColorToQColor(clBtnFace));
+    LotteryMachine1->SetMachineColor(Qt::black);
+    LotteryMachine1->setGeometry(168, 8, MainWindowMachine.Side, MainWindowMachine.Side);
+    LotteryMachine1->OnReleaseAngleDragged = [this](int angle) {
+        Machine->SetReleaseAngle(angle);
+        LotteryMachine1->update();
+        LotteryMachine1ReleaseAngleChanged();
     };
-    LotteryMachine1->OnSequenceIncomplete = [this] { LotteryMachine1SequenceIncomplete(); };
+    Clock = new TAnimationClock(*Machine, *LotteryMachine1, this);
+    Clock->OnMachineEvent = [this](const TMachineEvent &e) {
+        switch (e.Kind) {
+        case TMachineEvent::BallDropped: LotteryMachine1BallDropped(e.Ball); break;
+        case TMachineEvent::BallReactivated: LotteryMachine1BallReactivated(e.Ball); break;
+        case TMachineEvent::AllBallsDropped: LotteryMachine1AllBallsDropped(); break;
+        case TMachineEvent::SelectStart: LotteryMachine1SelectStart(); break;
+        case TMachineEvent::BallEjected: LotteryMachine1BallEjected(); break;
+        case TMachineEvent::SelectBall: LotteryMachine1SelectBall(e.Ball); break;
+        case TMachineEvent::SelectSequence: LotteryMachine1SelectSequence(e.SequenceNumber, e.Sequence); break;
+        case TMachineEvent::SequenceIncomplete: LotteryMachine1SequenceIncomplete(); break;
+        case TMachineEvent::Stopped: break;
+        case TMachineEvent::SelectFinish: LotteryMachine1SelectFinish(); break;
+        }
+    };
 
     BallRack1 = new TBallRack(this);
     BallRack1->SetDrawEnabled(false);
@@ -251,7 +255,7 @@ void Tfrm_lotora::SetWindows(Tfrm_options *options, TAboutBox *about, TfrmPicked
     about_ = about;
     picked_ = picked;
     if (options_)
-        options_->DrumWidth = LotteryMachine1->Model().GetSide();
+        options_->DrumWidth = Machine->GetSide();
 }
 
 void Tfrm_lotora::FormCreate()
@@ -278,7 +282,7 @@ void Tfrm_lotora::FormActivate()
     Activated = true;
     Prefs->Load(Prefs->ProfileName);
     ReportDamage();
-    LotteryMachine1->SetReleaseAngle(Prefs->ReleaseAngle);
+    Machine->SetReleaseAngle(Prefs->ReleaseAngle);
     ApplyPrefs();
 }
 
@@ -312,7 +316,7 @@ void Tfrm_lotora::FormDestroy()
     destroyed_ = true;
     SetFlashing(false);
     BallRack1->SetMode(rmNone);
-    LotteryMachine1->SetRunning(false);
+    Clock->StopMachine();
     // The session's ticket marks go before the tickets do: they keep a copy.
     ticket_serving->ShowMarks(nullptr);
     ticket_receiving->ShowMarks(nullptr);
@@ -346,15 +350,14 @@ void Tfrm_lotora::ApplyPrefs()
         ticket_receiving->SetStyle(LtsMarkedRendered);
     ticket_serving->ApplyPrefs(*Prefs);
     BallRack1->ApplyPrefs(*Prefs);
-    try {
-        LotteryMachine1->ApplyPrefs(*Prefs);
-    } catch (const LotteryError &) {
-        // Input tubes that do not fit across the drum with this ball size
-        // (an edited file): as many as fit are used, and that is said once.
-        const int tubes = Prefs->InputTubes;
-        const int radius = std::max<int>(LotteryMachine1->GetBallRadius(), 1);
-        Prefs->InputTubes = InputTubesThatFit(LotteryMachine1->Model().GetSide(), radius);
-        LotteryMachine1->ApplyPrefs(*Prefs);
+    const int tubes = Prefs->InputTubes;
+    Clock->Apply(Machine->Settings().WithPrefs(*Prefs));
+    // Input tubes that do not fit across the drum with this ball size (an
+    // edited file): the machine uses as many as fit, and that is said once.
+    const TMachineModel &machine = *Machine;
+    const int radius = machine.GetBallRadius();
+    if (tubes > TMachineSettings::TubesThatFit(machine.GetSide(), radius)) {
+        Prefs->InputTubes = machine.GetInputTubes();
         if (std::make_pair(tubes, radius) != reportedTubes_) {
             reportedTubes_ = {tubes, radius};
             ShowErrorBox(TubesWontFitText(tubes, radius) + " " +
@@ -473,11 +476,9 @@ void Tfrm_lotora::PlaceScaled()
         // rack's markers and its balls' steps) in layout units.
         if (w == BallRack1 || w == ticket_serving || w == ticket_receiving)
             static_cast<TRetainedCanvas *>(w)->SetLayoutScale(f);
-        if (w == LotteryMachine1) {
-            // The drum stays round and its model keeps its size in drum units.
-            LotteryMachine1->SetLayoutScale(double(r.width()) / std::max(1, d.Rect.width()));
+        // The drum stays round; its model keeps its size in drum units.
+        if (w == LotteryMachine1)
             r.setHeight(r.width());
-        }
         if (auto *c = dynamic_cast<TControlBase *>(w))
             c->SetBounds(r.x(), r.y(), r.width(), r.height());
         else
@@ -550,7 +551,7 @@ void Tfrm_lotora::btn_optionsClick()
     btn_options->SetEnabled(false);
     SetFlashing(false);
     // The angle dragged in the drum is the profile's angle now.
-    const std::uint16_t angle = std::uint16_t(LotteryMachine1->GetReleaseAngle());
+    const std::uint16_t angle = std::uint16_t(Machine->GetReleaseAngle());
     if (options_) {
         if (options_->Prefs->ProfileName == Prefs->ProfileName)
             options_->Prefs->ReleaseAngle = angle;
@@ -598,7 +599,7 @@ void Tfrm_lotora::RunQuickPicks()
     try {
         while (quickDue_) {
             quickDue_ = false;
-            LotteryMachine1->RunHeadless(kQuickPickFrames);
+            Clock->RunHeadless(kQuickPickFrames);
             // Each pick ends by starting the next or by stopping the run; one
             // that did neither never finished.
             if (Session->Running() && !quickDue_)
@@ -607,7 +608,7 @@ void Tfrm_lotora::RunQuickPicks()
     } catch (...) {
         // A failure half way (reported by the caller's guard) leaves the
         // window idle, not on a run nothing drives.
-        LotteryMachine1->Model().Stop();
+        Clock->StopMachine();
         if (Session->Running())
             Session->StopPicking();
         throw;
@@ -633,14 +634,14 @@ void Tfrm_lotora::StartPicking(bool warmUp)
         quickDue_ = true;
         return;
     }
-    LotteryMachine1->SetRunning(true);
+    Clock->StartMachine();
     BallRack1->SetMode(rmSelecting);
 }
 
 void Tfrm_lotora::StopPicking()
 {
     BallRack1->SetMode(rmNone);
-    LotteryMachine1->SetRunning(false);
+    Clock->StopMachine();
     btn_go->SetCaption(GoCaption);
     btn_go->SetBGColour(kGoColour);
     btn_go->SetHint(Tr("Starts the machine rolling"));
@@ -668,9 +669,9 @@ void Tfrm_lotora::ShowMessage(const std::string &text) { ShowMessageBox(text); }
 
 void Tfrm_lotora::CopyToClipboard(const std::string &text) { SetClipboardText(text); }
 
-void Tfrm_lotora::SelectNow() { LotteryMachine1->SelectNow(); }
+void Tfrm_lotora::SelectNow() { Clock->SelectNow(); }
 
-bool Tfrm_lotora::MachineRunning() const { return LotteryMachine1->Running(); }
+bool Tfrm_lotora::MachineRunning() const { return Machine->Running(); }
 
 bool Tfrm_lotora::RackAdding() const { return BallRack1->Mode() == rmAdding; }
 
@@ -725,7 +726,7 @@ void Tfrm_lotora::LotteryMachine1BallReactivated(int ball_num)
 
 void Tfrm_lotora::LotteryMachine1AllBallsDropped() { Session->AllBallsDropped(); }
 
-void Tfrm_lotora::LotteryMachine1SelectStart() { Session->SelectStart(LotteryMachine1->GetToSelectInStage()); }
+void Tfrm_lotora::LotteryMachine1SelectStart() { Session->SelectStart(Machine->GetToSelectInStage()); }
 
 void Tfrm_lotora::LotteryMachine1BallEjected() { Session->BallEjected(); }
 
@@ -735,7 +736,7 @@ void Tfrm_lotora::LotteryMachine1SelectBall(int ball_num)
         BallRack1->PutBall(ball_num);
     else
         BallRack1->AddBall(ball_num);
-    Session->SelectBall(ball_num, LotteryMachine1->GetToSelectInStage(), LotteryMachine1->GetSelectedInStage());
+    Session->SelectBall(ball_num, Machine->GetToSelectInStage(), Machine->GetSelectedInStage());
     ticket_receiving->RedrawNumber(ball_num);
 }
 
@@ -743,7 +744,7 @@ void Tfrm_lotora::LotteryMachine1SelectFinish() { Session->SelectFinish(); }
 
 void Tfrm_lotora::LotteryMachine1ReleaseAngleChanged()
 {
-    Prefs->ReleaseAngle = std::uint16_t(LotteryMachine1->GetReleaseAngle());
+    Prefs->ReleaseAngle = std::uint16_t(Machine->GetReleaseAngle());
 }
 
 void Tfrm_lotora::LotteryMachine1SelectSequence(std::uint8_t seq_number, TLotterySequence *seq_obj)

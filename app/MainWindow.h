@@ -27,7 +27,9 @@ class TfrmPicked;
 class Tfrm_options;
 class THtmlHelp;
 class TLocaliser;
+class TAnimationClock;
 class TLotteryMachine;
+class TMachineModel;
 class TLotteryPrefs;
 class TLotterySequence;
 class TLotteryTicket;
@@ -58,7 +60,10 @@ public:
 
     // Components.
     TLotteryTicket *ticket_serving = nullptr;
+    // The machine: its model, its view and the clock that runs it.
+    std::unique_ptr<TMachineModel> Machine;
     TLotteryMachine *LotteryMachine1 = nullptr;
+    TAnimationClock *Clock = nullptr;
     TBallRack *BallRack1 = nullptr;
     TLotteryTicket *ticket_receiving = nullptr;
     TMTranBtn *btn_about = nullptr;

@@ -4,7 +4,8 @@
 //
 //   ./lotora-bench --benchmark_filter=Machine
 #include "core/machine/MachineModel.h"
-#include "core/machine/MachineSetUp.h"
+#include "core/machine/MachineSettings.h"
+#include "app/AnimationClock.h"
 #include "machine/Machine.h"
 
 #include "core/platform/Random.h"
@@ -12,6 +13,7 @@
 
 #include <QCoreApplication>
 #include <QPainter>
+#include <QPixmap>
 #include <QTemporaryDir>
 #include <QWidget>
 #include <benchmark/benchmark.h>
@@ -48,7 +50,9 @@ std::unique_ptr<TLotteryPrefs> BenchPrefs(int balls)
 // way: every ball dropped into the drum and tumbling.
 struct RunningMachine {
     QWidget host;
-    TLotteryMachine m{&host};
+    TMachineModel model;
+    TLotteryMachine *view = new TLotteryMachine(model, &host);
+    TAnimationClock clock{model, *view};
     std::unique_ptr<TLotteryPrefs> prefs;
     int balls;
     bool rendered;
@@ -56,15 +60,13 @@ struct RunningMachine {
     RunningMachine(int balls, bool rendered) : balls(balls), rendered(rendered)
     {
         SetFixedRandomSeed(42);
+        view->setGeometry(0, 0, MainWindowMachine.Side, MainWindowMachine.Side);
         Start();
     }
     // Starts the pick again (the animation ticks of a benchmark pick balls
     // and in the end stop the machine).
     void Start()
     {
-        m.SetBounds(0, 0, MainWindowMachine.Side, MainWindowMachine.Side);
-        m.SetBallRadius(MainWindowMachine.BallRadius);
-        m.SetMachineSpeed(MainWindowMachine.MachineSpeed);
         prefs = BenchPrefs(balls);
         prefs->Rendered = rendered;
         prefs->DisplayNumbers = false;
@@ -72,16 +74,17 @@ struct RunningMachine {
         // seldom meets a pick's end.
         prefs->MinSelectionTime = 60000;
         prefs->MaxSelectionTime = 65535;
-        m.ApplyPrefs(*prefs);
-        m.SetRunning(true);
+        clock.Apply(MainWindowMachine.WithPrefs(*prefs));
+        clock.StartMachine();
         // Let every ball drop in; no selection tick is fired, so the balls
         // keep tumbling for as long as the benchmark runs.
         for (int i = 0; i < 400; ++i)
-            m.StepFrame(false);
+            model.Step();
+        model.TakeEvents();
     }
     ~RunningMachine()
     {
-        m.SetRunning(false);
+        clock.StopMachine();
         ClearFixedRandomSeed();
     }
 };
@@ -94,11 +97,8 @@ struct RunningModel {
     explicit RunningModel(int balls)
     {
         SetFixedRandomSeed(42);
-        m.SetSide(MainWindowMachine.Side);
-        m.SetBallRadius(MainWindowMachine.BallRadius);
-        m.SetMachineSpeed(MainWindowMachine.MachineSpeed);
         prefs = BenchPrefs(balls);
-        m.ApplyPrefs(*prefs);
+        m.Apply(MainWindowMachine.WithPrefs(*prefs));
         m.Start();
         for (int i = 0; i < 400; ++i)
             m.Step();
@@ -122,9 +122,9 @@ BENCHMARK(BM_MachinePhysicsStep)->Arg(49)->Arg(201);
 void BM_MachineDraw201(benchmark::State &state)
 {
     RunningMachine rm(201, state.range(0) != 0);
-    TCanvas &canvas = *rm.m.AnimationCanvas();
+    QPixmap frame(rm.view->size());
     for (auto _ : state) {
-        rm.m.DrawMachine(canvas);
+        rm.view->render(&frame);
         benchmark::ClobberMemory();
     }
     state.SetLabel(state.range(0) ? "rendered" : "plain");
@@ -138,9 +138,9 @@ struct TickFloor {
     QImage background, frame, window, ball;
     std::vector<QPoint> at;
 
-    explicit TickFloor(const TLotteryMachine &m)
+    explicit TickFloor(const TMachineModel &m)
     {
-        const int side = m.Width(), d = 2 * m.GetBallRadius();
+        const int side = m.GetSide(), d = 2 * m.GetBallRadius();
         background = QImage(side, side, QImage::Format_RGB32);
         background.fill(Qt::black);
         frame = window = QImage(side, side, QImage::Format_RGB32);
@@ -183,7 +183,7 @@ struct TickFloor {
 void BM_MachineTickFloor201(benchmark::State &state)
 {
     RunningMachine rm(201, true);
-    TickFloor floor(rm.m);
+    TickFloor floor(rm.model);
     for (auto _ : state) {
         floor.Frame();
         benchmark::DoNotOptimize(floor.window.constBits());
@@ -191,8 +191,8 @@ void BM_MachineTickFloor201(benchmark::State &state)
 }
 BENCHMARK(BM_MachineTickFloor201)->Unit(benchmark::kMicrosecond);
 
-// One whole tick of the animation timer as the window runs it: step, draw,
-// show the frame, and the paint that puts it on the (offscreen) screen.
+// One whole tick of the animation clock as the window runs it: the step, and
+// the paint it asks for, on the (offscreen) screen.
 // "x floor" is the tick's CPU time over the floor's. Both are timed in the
 // thread's CPU time in the same way, in blocks of frames, and the blocks
 // take turns through the run, so both meet the same load on a shared
@@ -202,16 +202,17 @@ void BM_MachineWholeTick201Rendered(benchmark::State &state)
     constexpr int Block = 100;
     RunningMachine rm(201, true);
     rm.host.show();
-    TickFloor floor(rm.m);
+    TickFloor floor(rm.model);
+    QPixmap shown(rm.view->size());
     floor.SecondsPerFrame(Block); // the floor's images into the caches once
     double tickSeconds = 0, floorSeconds = 0;
     long floorFrames = 0, ticks = 0;
     double t0 = ThreadSeconds();
     for (auto _ : state) {
-        if (ticks % Block == 0 || !rm.m.AnimationRunning()) {
+        if (ticks % Block == 0 || !rm.model.Running()) {
             tickSeconds += ThreadSeconds() - t0;
             state.PauseTiming();
-            if (!rm.m.AnimationRunning())
+            if (!rm.model.Running())
                 rm.Start();
             if (ticks % Block == 0) {
                 // One frame untimed first: the floor is timed with its
@@ -223,8 +224,8 @@ void BM_MachineWholeTick201Rendered(benchmark::State &state)
             state.ResumeTiming();
             t0 = ThreadSeconds();
         }
-        rm.m.AnimationTick();
-        QCoreApplication::sendPostedEvents(); // the coalesced paint
+        rm.clock.Tick();
+        rm.view->render(&shown); // the paint the tick asked for
         ++ticks;
     }
     tickSeconds += ThreadSeconds() - t0;
@@ -238,14 +239,11 @@ BENCHMARK(BM_MachineWholeTick201Rendered)->Unit(benchmark::kMicrosecond);
 void BM_MachineSimulatedPick(benchmark::State &state)
 {
     TMachineModel m;
-    m.SetSide(MainWindowMachine.Side);
-    m.SetBallRadius(MainWindowMachine.BallRadius);
-    m.SetMachineSpeed(MainWindowMachine.MachineSpeed);
     auto prefs = BenchPrefs(49);
     SetFixedRandomSeed(7);
     long frames = 0;
     for (auto _ : state) {
-        m.ApplyPrefs(*prefs);
+        m.Apply(MainWindowMachine.WithPrefs(*prefs));
         frames += m.RunPick(100000, nullptr);
     }
     ClearFixedRandomSeed();

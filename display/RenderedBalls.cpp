@@ -247,12 +247,12 @@ QImage LoadSourcePicture(const std::string &path)
 {
     QImage image;
     try {
-        image = TMiscImageLib::LoadBitmapOrPlaceholder(path)->Image();
+        image = TMiscImageLib::LoadBitmapOrPlaceholder(path);
     } catch (...) {
         image = QImage();
     }
     if (image.isNull() || image.width() == 0 || image.height() == 0)
-        image = TMiscImageLib::PlaceholderBitmap()->Image();
+        image = TMiscImageLib::Placeholder();
     return FitWithin(image, MaxGreyBallSize);
 }
 
@@ -262,7 +262,7 @@ QImage LoadGreyBall(const std::string &path)
 {
     QImage image;
     try {
-        image = TMiscImageLib::LoadJpegAsBitmap(path, MaxGreyBallSize, MaxGreyBallSize)->Image();
+        image = TMiscImageLib::LoadJpeg(path, MaxGreyBallSize, MaxGreyBallSize);
     } catch (...) {
         image = QImage();
     }

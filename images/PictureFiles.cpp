@@ -1,11 +1,12 @@
 #include "images/PictureFiles.h"
 
 #include "images/jpegimage.h"
-#include "platform/Graphics.h"
 
+#include <QFile>
 #include <QGuiApplication>
+#include <QImageReader>
+#include <QPainter>
 #include <QScreen>
-
 
 #include <dirent.h>
 #include <sys/stat.h>
@@ -98,61 +99,42 @@ std::vector<std::string> TMiscImageLib::ListJpegFiles(const std::string &folder,
     return std::move(scan.files);
 }
 
-std::unique_ptr<TBitmap> TMiscImageLib::JpegToBitmap(const TJpegImage &jpeg)
-{
-    auto bmp = std::make_unique<TBitmap>();
-    if (!jpeg.Empty())
-        bmp->SetImage(jpeg.Picture());
-    return bmp;
-}
-
-std::unique_ptr<TBitmap> TMiscImageLib::LoadJpegAsBitmap(const std::string &fileName,
-                                                         int fitWidth, int fitHeight)
+QImage TMiscImageLib::LoadJpeg(const std::string &fileName, int fitWidth, int fitHeight, std::string *error)
 {
     TJpegImage jpeg;
-    if (!jpeg.LoadFromFile(fileName, fitWidth, fitHeight)) {
-        if (jpeg.OpenFailed())
-            throw EFOpenError("Cannot open file \"" + fileName + "\"");
-        throw EInvalidGraphic("JPEG error: " + jpeg.Error());
-    }
-    return JpegToBitmap(jpeg);
+    if (jpeg.LoadFromFile(fileName, fitWidth, fitHeight))
+        return jpeg.Picture();
+    if (error)
+        *error = jpeg.OpenFailed() ? "Cannot open file \"" + fileName + "\"" : "JPEG error: " + jpeg.Error();
+    return QImage();
 }
 
-std::unique_ptr<TBitmap> TMiscImageLib::PlaceholderBitmap()
+QImage TMiscImageLib::Placeholder()
 {
-    auto bmp = std::make_unique<TBitmap>(50, 50);
-    TCanvas &c = bmp->Canvas();
-    c.Pen = TPen();
-    c.Brush.Color = clWhite;
-    c.Brush.Style = bsSolid;
-    c.Rectangle(1, 1, 50, 50);
-    c.Pen.Color = clRed;
-    c.Pen.Width = 4;
-    c.MoveTo(1, 1);
-    c.LineTo(50, 50);
-    c.MoveTo(1, 50);
-    c.LineTo(50, 1);
-    c.Pen = TPen();
-    return bmp;
+    QImage image(50, 50, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter p(&image);
+    // The outline covers columns and rows 1 to 49, the white inside.
+    p.setPen(QPen(Qt::black, 1));
+    p.setBrush(Qt::white);
+    p.drawRect(1, 1, 48, 48);
+    p.setPen(QPen(Qt::red, 4));
+    p.drawLine(1, 1, 50, 50);
+    p.drawLine(1, 50, 50, 1);
+    return image;
 }
 
-std::unique_ptr<TBitmap> TMiscImageLib::LoadBitmapOrPlaceholder(const std::string &fileName)
+QImage TMiscImageLib::LoadBitmapOrPlaceholder(const std::string &fileName, std::string *error)
 {
-    auto bmp = std::make_unique<TBitmap>();
-    try {
-        bmp->LoadFromFile(fileName);
-    } catch (const EFOpenError &) {
-        return PlaceholderBitmap();
-    }
-    return bmp;
-}
-
-std::unique_ptr<TBitmap> TMiscImageLib::CopyBitmap(const TBitmap &bitmap)
-{
-    auto bmp = std::make_unique<TBitmap>(bitmap.Width(), bitmap.Height());
-    if (!bitmap.Empty())
-        bmp->Canvas().Draw(0, 0, bitmap);
-    return bmp;
+    const QString name = QString::fromStdString(fileName);
+    QFile file(name);
+    if (!file.open(QIODevice::ReadOnly))
+        return Placeholder();
+    QImageReader reader(&file, "BMP");
+    QImage image = reader.read();
+    if (image.isNull() && error)
+        *error = "Bitmap image is not valid: " + fileName;
+    return image.isNull() ? QImage() : image.convertToFormat(QImage::Format_RGB32);
 }
 
 int TMiscImageLib::ScreenColourDepth()

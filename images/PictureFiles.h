@@ -1,12 +1,10 @@
 #pragma once
 // Small picture helpers: the background-picture folder scan and the loaders
-// the ball pictures use.
-#include <memory>
+// the ball pictures use, all on QImage.
+#include <QImage>
+
 #include <string>
 #include <vector>
-
-class TBitmap;
-class TJpegImage;
 
 // What a folder scan left out, for callers that want to tell the user.
 struct TJpegScanReport {
@@ -31,25 +29,19 @@ public:
     // The naming rule above, for one file name without its folder.
     static bool IsPictureFileName(const std::string &name);
 
-    // Decodes a JPEG file into a new bitmap of the picture's size. Raises
-    // EFOpenError when the file cannot be opened and EInvalidGraphic (with
-    // the decoder's message) when it holds no picture that can be decoded.
-    // With fitWidth and fitHeight above 0 a large picture is decoded at a
-    // smaller scale that still covers that area (see TJpegImage).
-    static std::unique_ptr<TBitmap> LoadJpegAsBitmap(const std::string &fileName,
-                                                     int fitWidth = 0, int fitHeight = 0);
-    // A new bitmap of the picture's size holding the decoded picture (an
-    // empty bitmap for an empty picture).
-    static std::unique_ptr<TBitmap> JpegToBitmap(const TJpegImage &jpeg);
-    // A new bitmap loaded from a BMP file; when the file cannot be opened,
-    // a 50 x 50 placeholder instead: a white square outlined in black with a
-    // thick red cross. Other loading errors (a file that is no BMP) are
-    // raised as EInvalidGraphic.
-    static std::unique_ptr<TBitmap> LoadBitmapOrPlaceholder(const std::string &fileName);
+    // Decodes a JPEG file into a picture of its size (Format_RGB32). With
+    // fitWidth and fitHeight above 0 a large picture is decoded at a smaller
+    // scale that still covers that area (see TJpegImage). A file that cannot
+    // be opened or decoded gives a null picture, and error (when given) says
+    // why.
+    static QImage LoadJpeg(const std::string &fileName, int fitWidth = 0, int fitHeight = 0,
+                           std::string *error = nullptr);
+    // A BMP file's picture; when the file cannot be opened, a 50 x 50
+    // placeholder instead: a white square outlined in black with a thick red
+    // cross. A file that is no BMP gives a null picture, and error says so.
+    static QImage LoadBitmapOrPlaceholder(const std::string &fileName, std::string *error = nullptr);
     // The placeholder picture described above.
-    static std::unique_ptr<TBitmap> PlaceholderBitmap();
-    // A new bitmap of the same size with the source drawn onto it at (0, 0).
-    static std::unique_ptr<TBitmap> CopyBitmap(const TBitmap &bitmap);
+    static QImage Placeholder();
     // Bits per pixel of the desktop's display.
     static int ScreenColourDepth();
 };

@@ -1,24 +1,26 @@
-// The lottery ball machine as a control: it drives the window-free model,
-// raises its events, and paints it. See Machine.h.
+// The lottery ball machine's view: paints the model with QPainter. See
+// Machine.h.
 #include "machine/Machine.h"
 
-#include "display/ballgroups.h"
-#include "display/RenderedBalls.h"
-#include "display/DrawHelpers.h"
-#include "core/text/miscio.h"
-#include "images/PictureReader.h"
-#include "images/PictureFiles.h"
-#include "core/machine/BallServer.h"
 #include "core/geometry/Sine.h"
-#include "core/platform/ProgramFolder.h"
-#include "core/platform/Random.h"
-#include "core/storage/Intlist.h"
-#include "core/storage/LotterySequence.h"
-#include "core/storage/LotteryPrefs.h"
+#include "core/machine/MachineModel.h"
+#include "core/text/miscio.h"
+#include "display/DrawHelpers.h"
+#include "display/RenderedBalls.h"
+#include "display/ballgroups.h"
+#include "images/PictureFiles.h"
+#include "images/PictureReader.h"
+#include "platform/Guard.h"
+
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QFontMetrics>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 
 namespace {
 
@@ -28,251 +30,193 @@ int RoundEven(double v)
     return static_cast<int>(std::nearbyint(v));
 }
 
+// What a screen reader is told of the machine: its name, that it is an
+// animation, and its state as the value.
+class TMachineAccessible : public QAccessibleWidget
+{
+public:
+    explicit TMachineAccessible(TLotteryMachine *machine) : QAccessibleWidget(machine, QAccessible::Animation) {}
+
+    QString text(QAccessible::Text t) const override
+    {
+        const auto *machine = static_cast<const TLotteryMachine *>(widget());
+        if (t == QAccessible::Value)
+            return machine->StateText();
+        if (t == QAccessible::Name && machine->accessibleName().isEmpty())
+            return QStringLiteral("Lottery machine");
+        return QAccessibleWidget::text(t);
+    }
+};
+
+QAccessibleInterface *MachineAccessibleFactory(const QString &, QObject *object)
+{
+    // The view has no meta-object of its own: it is asked for as a QWidget.
+    if (object && object->isWidgetType())
+        if (auto *machine = dynamic_cast<TLotteryMachine *>(object))
+            return new TMachineAccessible(machine);
+    return nullptr;
+}
+
 } // namespace
 
-// ---------------------------------------------------------------------------
-// Construction and destruction
-
-TLotteryMachine::TLotteryMachine(QWidget *parent) : TRetainedCanvas(parent)
+TLotteryMachine::TLotteryMachine(const TMachineModel &model, QWidget *parent)
+    : QWidget(parent), model_(model), balls_(std::make_unique<TRenderedBalls>()),
+      backgroundColour_(palette().color(QPalette::Button))
 {
-    InitCanvas();
-}
-
-TLotteryMachine::~TLotteryMachine()
-{
-    ShutDownAnimation();
-    DoneCanvas();
-}
-
-void TLotteryMachine::InitCanvas()
-{
-    // Background pictures off until the preferences ask for them.
-    BackgroundEnabled = false;
-    BackgroundFiles.reset();
-    BackgroundIndex = 0;
-    BackgroundTicks = 0;
-    BackgroundFolder = ProgramFolder();
-    BackgroundInterval = 1000;
-
-    RenderedBalls = std::make_unique<TRenderedBalls>();
-    BackgroundBitmap = std::make_unique<TBitmap>();
-
+    static const bool factoryInstalled = [] {
+        QAccessible::installFactory(MachineAccessibleFactory);
+        return true;
+    }();
+    (void)factoryInstalled;
+    setObjectName("TLotteryMachine");
+    // Every pixel is painted: Qt need not clear the background first.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setMinimumSize(TMachineSettings::MinSide / 2, TMachineSettings::MinSide / 2);
     ResetTrigCache();
-
-    SetAnimatedComponent(true);
-    SetBounds(Left(), Top(), MinSide, MinSide);
-    Reset();
-    RenderedBalls->SetBallSize(2 * ToPixels(model_->GetBallRadius()));
-    Randomize();
+    SettingsChanged();
 }
 
-void TLotteryMachine::DoneCanvas()
-{
-    RenderedBalls.reset();
-    BackgroundBitmap.reset();
-    BackgroundFiles.reset();
-}
+TLotteryMachine::~TLotteryMachine() = default;
 
 // ---------------------------------------------------------------------------
-// Properties
+// Settings and colours
 
-void TLotteryMachine::SetBackgroundColor(TColor value)
+void TLotteryMachine::SettingsChanged()
 {
-    if (Running() || value == BackgroundColor)
-        return;
-    BackgroundColor = value;
-    plainBackgroundShown_ = false;
-    RefreshBackground();
-    Redraw();
-}
-
-void TLotteryMachine::SetMachineColor(TColor value)
-{
-    if (Running() || value == MachineColor)
-        return;
-    MachineColor = value;
-    plainBackgroundShown_ = false;
-    RefreshBackground();
-    Redraw();
-}
-
-void TLotteryMachine::SetBallRadius(std::uint8_t value)
-{
-    if (Running() || !model_->SetBallRadius(value))
-        return;
-    RenderedBalls->SetBallSize(2 * ToPixels(model_->GetBallRadius()));
-    Redraw();
-}
-
-void TLotteryMachine::SetInputTubes(int value)
-{
-    if (!Running() && model_->SetInputTubes(value))
-        Redraw();
-}
-
-void TLotteryMachine::SetMachineSpeed(std::uint16_t value)
-{
-    model_->SetMachineSpeed(value);
-}
-
-void TLotteryMachine::SetMaxNumbers(int value)
-{
-    if (!Running())
-        model_->SetMaxNumbers(value);
-}
-
-void TLotteryMachine::SetStyle(TlotteryMachineStyle value)
-{
-    if (value == Style)
-        return;
-    Style = value;
-    RenderedBalls->SetRendered(Style == LmsRendered);
-    Redraw();
-}
-
-void TLotteryMachine::SetTubeExitSpeed(std::uint8_t value)
-{
-    if (!Running())
-        model_->SetTubeExitSpeed(value);
-}
-
-std::uint8_t TLotteryMachine::GetDropStyle() const
-{
-    return model_->GetDropStyle();
-}
-
-void TLotteryMachine::SetDropStyle(std::uint8_t value)
-{
-    model_->SetDropStyle(value);
-}
-
-std::uint8_t TLotteryMachine::GetTicketColumns() const
-{
-    return model_->GetTicketColumns();
-}
-
-void TLotteryMachine::SetTicketColumns(std::uint8_t value)
-{
-    model_->SetTicketColumns(value);
-}
-
-void TLotteryMachine::SetGravity(double value)
-{
-    model_->SetGravity(value);
-}
-
-void TLotteryMachine::SetSelectCount(int n)
-{
-    if (!Running())
-        model_->SetSelectCount(n);
-}
-
-void TLotteryMachine::SetReleaseAngle(int value)
-{
-    if (!Running() && model_->SetReleaseAngle(value))
-        Redraw();
-}
-
-// ---------------------------------------------------------------------------
-// Set-up
-
-void TLotteryMachine::ColourChanged()
-{
-    SetBackgroundColor(Color());
-}
-
-void TLotteryMachine::Resized()
-{
-    const int w = Width(), h = Height();
-    const int s = std::max(w, h);
-    const int minSide = int(std::lround(MinSide * LayoutScale()));
-    if ((w == h && s >= minSide) || fittingBounds_) {
-        // Square (or the bounds were refused while fitting): the drum takes
-        // the largest circle that fits. The model keeps its size in drum
-        // units whatever the scale; the pictures are drawn in device pixels.
-        const int side = std::min(w, h);
-        model_->SetSide(LayoutScale() == 1.0 ? side : std::max(1, int(std::lround(side / LayoutScale()))));
-        BackgroundBitmap->SetSize(SurfacePixels(side), SurfacePixels(side));
-        RenderedBalls->SetBallSize(2 * ToPixels(model_->GetBallRadius()));
-        plainBackgroundShown_ = false;
+    const TMachineSettings &s = model_.Settings();
+    balls_->SetRendered(s.Rendered);
+    if (s.BackgroundFolder != backgroundFolder_ || !backgroundListed_) {
+        backgroundFolder_ = s.BackgroundFolder;
+        backgroundListed_ = false;
+    }
+    const bool was = backgroundEnabled_;
+    backgroundEnabled_ = s.BackgroundImage;
+    if (backgroundEnabled_) {
+        // The folder is scanned when pictures are wanted, not while a pick runs.
+        if (!backgroundListed_ && !model_.Running())
+            ListBackgroundFiles();
+        if (backgroundFiles_.empty())
+            backgroundEnabled_ = false;
+    }
+    if (backgroundEnabled_ || was != backgroundEnabled_)
         RefreshBackground();
+    update();
+}
+
+void TLotteryMachine::SetMachineColor(const QColor &colour)
+{
+    if (colour == machineColour_)
+        return;
+    machineColour_ = colour;
+    drumValid_ = false;
+    update();
+}
+
+void TLotteryMachine::SetBackgroundColor(const QColor &colour)
+{
+    if (colour == backgroundColour_)
+        return;
+    backgroundColour_ = colour;
+    drumValid_ = false;
+    update();
+}
+
+// ---------------------------------------------------------------------------
+// Background pictures
+
+void TLotteryMachine::ListBackgroundFiles()
+{
+    backgroundFiles_ = TMiscImageLib::ListJpegFiles(backgroundFolder_);
+    backgroundListed_ = true;
+    backgroundIndex_ = 0;
+    backgroundTicks_ = 0;
+}
+
+void TLotteryMachine::RefreshBackground()
+{
+    if (!backgroundEnabled_ || backgroundFiles_.empty()) {
+        if (!backgroundPicture_.isNull()) {
+            backgroundPicture_ = QImage();
+            drumValid_ = false;
+        }
         return;
     }
-    const int side = std::max(s, minSide);
-    fittingBounds_ = true;
-    try {
-        SetBounds(Left(), Top(), side, side);
-    } catch (...) {
-        fittingBounds_ = false;
-        throw;
+    if (backgroundIndex_ < 0 || backgroundIndex_ >= int(backgroundFiles_.size()))
+        backgroundIndex_ = 0;
+    const QRect drum = DrumRect();
+    const int side = int(std::lround(drum.width() * devicePixelRatioF()));
+    TImageReaderThread::Create(
+        backgroundFiles_[std::size_t(backgroundIndex_)], this,
+        [this](TImageReaderThread &loader) { BackgroundLoaded(loader.Image.Picture()); }, side, side);
+}
+
+void TLotteryMachine::BackgroundLoaded(const QImage &picture)
+{
+    // A picture that arrives after the pictures were switched off is not shown.
+    backgroundPicture_ = backgroundEnabled_ ? picture : QImage();
+    drumValid_ = false;
+    update();
+}
+
+void TLotteryMachine::Advance()
+{
+    if (backgroundEnabled_ && model_.Running() && !backgroundFiles_.empty() &&
+        ++backgroundTicks_ > model_.Settings().BackgroundInterval) {
+        backgroundTicks_ = 0;
+        if (++backgroundIndex_ >= int(backgroundFiles_.size()))
+            backgroundIndex_ = 0;
+        RefreshBackground();
     }
-    fittingBounds_ = false;
-}
-
-void TLotteryMachine::StopAndReset()
-{
-    StopAnimation();
-    Reset();
-    Redraw();
-}
-
-void TLotteryMachine::Reset()
-{
-    model_->Reset();
-}
-
-void TLotteryMachine::ApplySetUp(const TMachineSetUp &s)
-{
-    SetAnimationInterval(static_cast<std::uint16_t>(std::clamp(s.FrameMs, 1, 65535)));
-    SetBallRadius(s.BallRadius);
-    SetInputTubes(s.InputTubes);
-    SetMachineSpeed(s.MachineSpeed);
-    SetMaxNumbers(s.MaxNumbers);
-    SetTubeExitSpeed(s.TubeExitSpeed);
-    RandomKick = s.RandomKick;
-    Randomness = s.Randomness;
-    StartAtZero = s.StartAtZero;
-    SetDropStyle(static_cast<std::uint8_t>(s.DropStyle));
-    SetTicketColumns(s.TicketColumns);
-    MinSelectionTime = s.MinSelectionTime;
-    MaxSelectionTime = s.MaxSelectionTime;
-    SelectWhenDropped = s.SelectWhenDropped;
-    SetGravity(s.Gravity);
-}
-
-void TLotteryMachine::ApplyPrefs(TLotteryPrefs &prefs)
-{
-    StopAnimation();
-    // A timer of 0 ms never ticks: the animation needs at least 1 ms.
-    SetAnimationInterval(std::max<std::uint16_t>(prefs.AnimationInterval, 1));
-    DisplayNumbers = prefs.DisplayNumbers;
-    SetPace(prefs.Pace);
-    try {
-        model_->ApplyPrefs(prefs); // resets the machine first
-    } catch (...) {
-        RenderedBalls->SetBallSize(2 * ToPixels(model_->GetBallRadius()));
-        Redraw();
-        throw;
+    update();
+    if (QAccessible::isActive()) {
+        QAccessibleValueChangeEvent changed(this, StateText());
+        QAccessible::updateAccessibility(&changed);
     }
-    RenderedBalls->SetBallSize(2 * ToPixels(model_->GetBallRadius()));
-    SetStyle(prefs.Rendered ? LmsRendered : LmsPlain);
-    SetBackgroundFolder(prefs.BackgroundFolder);
-    // A new picture every 100 to 100,000,000 frames: a damaged speed of 0 or
-    // less would start a picture loader on every frame.
-    BackgroundInterval = std::clamp(prefs.BackgroundSpeed, 1, 1000000) * 100;
-    SetBackgroundEnabled(prefs.BackgroundImage);
-    Redraw();
 }
 
-void TLotteryMachine::DragMove(TShiftState shift, TPoint point, TPoint start)
+// ---------------------------------------------------------------------------
+// State
+
+QString TLotteryMachine::StateText() const
 {
-    (void)shift;
-    (void)start;
-    if (Running())
+    int inDrum = 0;
+    for (int i = 0; i <= model_.GetMaxNumbers(); ++i)
+        if (model_.Ball(i).Active)
+            ++inDrum;
+    const char *state = !model_.Running() ? "idle" : model_.GetSelecting() ? "selecting" : "dropping";
+    return QStringLiteral("%1, %2 balls in the drum").arg(QLatin1String(state)).arg(inDrum);
+}
+
+QRect TLotteryMachine::DrumRect() const
+{
+    const int side = std::min(width(), height());
+    return QRect((width() - side) / 2, (height() - side) / 2, side, side);
+}
+
+// ---------------------------------------------------------------------------
+// The drag of the release point
+
+void TLotteryMachine::mousePressEvent(QMouseEvent *e)
+{
+    if (e->button() == Qt::LeftButton)
+        e->accept();
+    else
+        QWidget::mousePressEvent(e);
+}
+
+void TLotteryMachine::mouseMoveEvent(QMouseEvent *e)
+{
+    if (e->buttons() & Qt::LeftButton)
+        Guarded([&] { DragTo(e->position().toPoint()); });
+}
+
+void TLotteryMachine::DragTo(const QPoint &point)
+{
+    if (model_.Running())
         return;
-    // The drum's centre in control pixels (R at scale 1, as the model has it).
-    const int R = LayoutScale() == 1.0 ? model_->GetDrumRadius() : Width() / 2;
-    const int dx = point.X - R, dy = R - point.Y;
+    const QRect drum = DrumRect();
+    const int R = drum.width() / 2;
+    const int dx = point.x() - drum.x() - R, dy = drum.y() + R - point.y();
     int angle;
     if (dx == 0) {
         angle = dy < 0 ? 180 : 0;
@@ -280,457 +224,194 @@ void TLotteryMachine::DragMove(TShiftState shift, TPoint point, TPoint start)
         const int t = RoundEven(std::atan(double(dy) / dx) * 180.0 / M_PI);
         angle = dx > 0 ? 90 - t : -90 - t;
     }
-    SetReleaseAngle(angle);
-    DoReleaseAngleChanged();
-}
-
-// ---------------------------------------------------------------------------
-// Driving the model: the animation hooks and timer-free running
-
-void TLotteryMachine::AnimationStarting()
-{
-    model_->FrameMs = std::max<int>(1, AnimationInterval());
-    model_->Start();
-    RaiseEvents();
-}
-
-void TLotteryMachine::AnimateFrame()
-{
-    // The selection ticks due in model time, then the physics step.
-    model_->FrameMs = std::max<int>(1, AnimationInterval());
-    // At a faster pace several frames of model time run per tick; the last
-    // one is drawn. Events may stop the machine between them.
-    bool stepped = true;
-    for (int i = 0; i < pace_; ++i) {
-        stepped = model_->Frame();
-        RaiseEvents();
-        if (!stepped || !Running())
-            break;
-    }
-    if (stepped)
-        DrawFrame();
-}
-
-void TLotteryMachine::SetPace(int value) { pace_ = TLotteryPrefs::ClampPace(value); }
-
-long TLotteryMachine::RunHeadless(long maxFrames)
-{
-    if (Running())
-        return 0;
-    model_->FrameMs = std::max<int>(1, AnimationInterval());
-    const long frames = model_->RunPick(maxFrames, [this](const TMachineEvent &e) { RaiseEvent(e); });
-    model_->Stop();
-    Redraw();
-    return frames;
-}
-
-void TLotteryMachine::DrawFrame()
-{
-    if (TCanvas *c = AnimationCanvas())
-        DrawMachine(*c);
-}
-
-void TLotteryMachine::AnimationStopped()
-{
-    model_->Stop();
-    Redraw();
-}
-
-void TLotteryMachine::SelectNow()
-{
-    model_->SelectNow();
-    RaiseEvents();
-}
-
-void TLotteryMachine::StepFrame(bool draw)
-{
-    model_->Step();
-    RaiseEvents();
-    if (draw)
-        DrawFrame();
-}
-
-long TLotteryMachine::RunPick(long maxFrames, bool draw)
-{
-    if (!Running())
-        SetRunning(true);
-    long frames = 0;
-    while (Running() && frames < maxFrames) {
-        model_->FrameMs = std::max<int>(1, AnimationInterval());
-        const bool stepped = model_->Frame();
-        RaiseEvents();
-        if (!stepped)
-            break;
-        if (draw)
-            DrawFrame();
-        ++frames;
-    }
-    return frames;
-}
-
-// ---------------------------------------------------------------------------
-// Events
-
-void TLotteryMachine::RaiseEvents()
-{
-    // Handlers may call back into the machine and queue more: taken in turns
-    // until none are left.
-    while (model_->HasEvents())
-        for (const TMachineEvent &e : model_->TakeEvents())
-            RaiseEvent(e);
-}
-
-void TLotteryMachine::RaiseEvent(const TMachineEvent &e)
-{
-    switch (e.Kind) {
-    case TMachineEvent::BallDropped: DoBallDropped(e.Ball); break;
-    case TMachineEvent::BallReactivated: DoBallReactivated(e.Ball); break;
-    case TMachineEvent::AllBallsDropped: DoAllBallsDropped(); break;
-    case TMachineEvent::SelectStart: DoSelectStart(); break;
-    case TMachineEvent::BallEjected: DoBallEjected(); break;
-    case TMachineEvent::SelectBall: DoSelectBall(e.Ball); break;
-    case TMachineEvent::SelectSequence: DoSelectSequence(e.SequenceNumber, e.Sequence); break;
-    case TMachineEvent::SequenceIncomplete: DoSequenceIncomplete(); break;
-    case TMachineEvent::Stopped: StopAnimation(); break;
-    case TMachineEvent::SelectFinish: DoSelectFinish(); break;
-    }
-}
-
-void TLotteryMachine::DoBallReactivated(int ball_num)
-{
-    if (OnBallReactivated)
-        OnBallReactivated(ball_num);
-}
-
-void TLotteryMachine::DoBallDropped(int ball_num)
-{
-    if (OnBallDropped)
-        OnBallDropped(ball_num);
-}
-
-void TLotteryMachine::DoBallEjected()
-{
-    if (OnBallEjected)
-        OnBallEjected();
-}
-
-void TLotteryMachine::DoAllBallsDropped()
-{
-    if (OnAllBallsDropped)
-        OnAllBallsDropped();
-}
-
-void TLotteryMachine::DoSelectBall(int ball_num)
-{
-    // The model has counted the ball in GetPickedTotal already.
-    if (OnSelectBall)
-        OnSelectBall(ball_num);
-}
-
-void TLotteryMachine::DoSelectFinish()
-{
-    if (OnSelectFinish)
-        OnSelectFinish();
-}
-
-void TLotteryMachine::DoSelectStart()
-{
-    if (OnSelectStart)
-        OnSelectStart();
-}
-
-void TLotteryMachine::DoReleaseAngleChanged()
-{
-    if (OnReleaseAngleChanged)
-        OnReleaseAngleChanged();
-}
-
-void TLotteryMachine::DoSelectSequence(std::uint8_t seq_number, TLotterySequence *seq_obj)
-{
-    if (OnSelectSequence)
-        OnSelectSequence(seq_number, seq_obj);
-}
-
-void TLotteryMachine::DoSequenceIncomplete()
-{
-    if (OnSequenceIncomplete)
-        OnSequenceIncomplete();
+    if (OnReleaseAngleDragged)
+        OnReleaseAngleDragged(angle);
 }
 
 // ---------------------------------------------------------------------------
 // Painting
 
-void TLotteryMachine::DrawCanvas()
+const QPixmap &TLotteryMachine::DrumPicture()
 {
-    DrawMachine(OffscreenCanvas());
+    const qreal ratio = devicePixelRatioF();
+    if (drumValid_ && drum_.size() == size() * ratio && drum_.devicePixelRatio() == ratio)
+        return drum_;
+    drumValid_ = true;
+    drum_ = QPixmap(size() * ratio);
+    drum_.setDevicePixelRatio(ratio);
+    if (!size().isEmpty()) {
+        QPainter p(&drum_);
+        PaintBackground(p, size());
+    }
+    return drum_;
 }
 
-void TLotteryMachine::DrawMachine(TCanvas &canvas)
+void TLotteryMachine::PaintBackground(QPainter &p, const QSize &size)
 {
-    // The model is in drum units; the picture is drawn in device pixels, k
-    // of them per drum unit (1 for the window's own size on a plain screen,
-    // where every figure below is the model's own). The paddle tips the
-    // physics uses stay in drum units.
-    const int R = model_->GetDrumRadius(), r = model_->GetBallRadius();
-    const double k = PixelScale();
-    const bool scaled = k != 1.0;
-    const int C = scaled ? RoundEven(R * k) : R; // the drum's centre
-    const int rp = scaled ? ToPixels(r) : r;     // a ball's radius
-    const auto px = [&](double v) { return scaled ? RoundEven(v * k) : RoundEven(v); };
-    const int lineWidth = std::max(1, RoundEven(k));
+    p.fillRect(QRect(QPoint(0, 0), size), backgroundColour_);
+    const QRect drum = DrumRect();
+    p.setRenderHint(QPainter::Antialiasing);
+    if (backgroundPicture_.isNull()) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(machineColour_);
+        p.drawEllipse(QRectF(drum).adjusted(0.5, 0.5, -0.5, -0.5));
+        return;
+    }
+    // The picture stretched over the drum's square, cut to the disc, with a
+    // black outline.
+    QPainterPath disc;
+    disc.addEllipse(QRectF(drum));
+    p.save();
+    p.setClipPath(disc);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    p.drawImage(QRectF(drum), backgroundPicture_);
+    p.restore();
+    p.setPen(QPen(Qt::black, 1));
+    p.setBrush(Qt::NoBrush);
+    p.drawEllipse(QRectF(drum).adjusted(0.5, 0.5, -0.5, -0.5));
+}
 
-    if (BackgroundEnabled && Running() && BackgroundFiles && !BackgroundFiles->empty()) {
-        if (++BackgroundTicks > BackgroundInterval) {
-            BackgroundTicks = 0;
-            if (++BackgroundIndex >= int(BackgroundFiles->size()))
-                BackgroundIndex = 0;
-            RefreshBackground();
+int TLotteryMachine::NumberFontSize(int digits, int radius)
+{
+    // The largest pixel size at which the widest number of that many digits,
+    // with its white outline, fits inside the ball's square; 0 when even the
+    // smallest readable size (8 pixels) does not fit: the balls then show no
+    // numbers.
+    constexpr int Smallest = 8, Largest = 48;
+    if (digits < 1 || digits > 3)
+        return 0;
+    if (fontRadius_ != radius) {
+        fontRadius_ = radius;
+        fontSizes_ = {-1, -1, -1};
+    }
+    int &size = fontSizes_[std::size_t(digits - 1)];
+    if (size >= 0)
+        return size;
+    const int inside = 2 * radius - 2; // the outline takes a pixel each side
+    const QString widest(digits, QLatin1Char('8'));
+    QFont font = this->font();
+    size = 0;
+    for (int s = Largest; s >= Smallest; --s) {
+        font.setPixelSize(s);
+        const QFontMetrics fm(font);
+        if (fm.horizontalAdvance(widest) <= inside && fm.height() <= inside + 2) {
+            size = s;
+            break;
         }
     }
+    return size;
+}
 
-    canvas.CopyMode = cmSrcCopy;
-    canvas.Draw(0, 0, *BackgroundBitmap);
+void TLotteryMachine::DrawBall(QPainter &p, int number, int x, int y, int kind, int radius)
+{
+    balls_->DrawBall(number, p, kind, QPoint(x - radius, y - radius));
+    if (!model_.Settings().DisplayNumbers)
+        return;
+    const QString text = QString::number(number);
+    if (const int size = NumberFontSize(int(text.size()), radius); size > 0) {
+        QFont font = p.font();
+        font.setPixelSize(size);
+        p.setFont(font);
+        TMiscGraphics::DrawCentredText(p, text, QPoint(x, y), Qt::black, true);
+    }
+}
 
-    // Anticlockwise paddles: short white strokes at the rim.
-    canvas.Pen.Color = clWhite;
-    canvas.Pen.Mode = pmCopy;
-    canvas.Pen.Width = lineWidth;
-    canvas.Brush.Style = bsClear;
+void TLotteryMachine::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.drawPixmap(0, 0, DrumPicture());
+
+    // From here on in device pixels, k of them per drum unit (1 for the
+    // window's own size on a plain screen, where every figure below is the
+    // model's own).
+    const TMachineModel &m = model_;
+    const QRect drum = DrumRect();
+    const qreal dpr = devicePixelRatioF();
+    p.scale(1 / dpr, 1 / dpr);
+    p.translate(RoundEven(drum.x() * dpr), RoundEven(drum.y() * dpr));
+    p.setFont(font());
+    const int R = m.GetDrumRadius(), r = m.GetBallRadius();
+    const double k = drum.width() * dpr / std::max(1, m.GetSide());
+    const bool scaled = k != 1.0;
+    const int C = scaled ? RoundEven(R * k) : R; // the drum's centre
+    const int rp = scaled ? RoundEven(r * k) : r; // a ball's radius
+    const auto px = [&](double v) { return scaled ? RoundEven(v * k) : RoundEven(v); };
+    const int lineWidth = std::max(1, RoundEven(k));
+    balls_->SetBallSize(2 * rp);
+
+    // Anticlockwise paddles: short white strokes at the rim; a carried ball
+    // lies under its stroke.
+    const QPen white(Qt::white, lineWidth);
     {
-        int a = model_->AnticlockwisePaddlesRef().Angle;
+        const TPaddleSet &set = m.GetAnticlockwisePaddles();
+        int a = set.Angle;
         for (int i = 1; i <= 3; ++i) {
             const double Co = Cosine(a), S = Sine(a);
-            const TPoint rim(px(R * Co), px(R * S));
-            const TPoint tip(RoundEven((R - r) * Co), RoundEven((R - r) * S));
-            const TPoint tipPx = scaled ? TPoint(px((R - r) * Co), px((R - r) * S)) : tip;
-            model_->AnticlockwisePaddlesRef().Tip[i] = tip;
-            const int held = model_->AnticlockwisePaddlesRef().Held[i];
-            if (held >= 0 && held <= MaxBall) {
-                DrawMachineBall(held, C + tipPx.X, C + tipPx.Y, BallColourIndex(held), canvas);
-                canvas.Pen.Color = clWhite;
-                canvas.Pen.Mode = pmCopy;
-                canvas.Pen.Width = lineWidth;
-                canvas.Brush.Style = bsClear;
-            }
-            canvas.MoveTo(C + rim.X, C + rim.Y);
-            canvas.LineTo(C + tipPx.X, C + tipPx.Y);
+            const QPoint rim(C + px(R * Co), C + px(R * S));
+            const QPoint tip(C + px((R - r) * Co), C + px((R - r) * S));
+            const int held = set.Held[i];
+            if (held >= 0 && held <= TMachineModel::MaxBall)
+                DrawBall(p, held, tip.x(), tip.y(), BallColourIndex(held), rp);
+            p.setPen(white);
+            p.drawLine(rim, tip);
             a = TMiscCore::AddAngle(a, 120);
         }
     }
 
     // Free balls, and balls still in their tubes. Balls lying still at the
     // bottom show the flash picture.
-    const int restLevel = model_->GetRestLevel();
-    for (int i = 0; i <= model_->GetMaxNumbers(); ++i) {
-        const TMachineBall &b = model_->Ball(i);
+    const int restLevel = m.GetRestLevel();
+    for (int i = 0; i <= m.GetMaxNumbers(); ++i) {
+        const TMachineBall &b = m.Ball(i);
         if (!b.Active || b.Held)
             continue;
         const bool resting = !b.InTube && b.Position.y > restLevel && b.SpeedSquared < 2;
-        DrawMachineBall(i, C + px(b.Position.x), C + px(b.Position.y), resting ? 0 : BallColourIndex(i), canvas);
+        DrawBall(p, i, C + px(b.Position.x), C + px(b.Position.y), resting ? 0 : BallColourIndex(i), rp);
     }
 
-    // Clockwise paddles: white wedges on the rim with an inverted arm.
+    // Clockwise paddles: white wedges on the rim with an arm from the hub; a
+    // carried ball lies under its wedge.
     {
-        int a = model_->ClockwisePaddlesRef().Angle;
+        const TPaddleSet &set = m.GetClockwisePaddles();
+        // The arm is drawn white: inverting the pixels under it (as a
+        // classic pen would) takes Qt's generic composition path, which
+        // costs a frame several times what the rest of it does.
+        const QPen arm(Qt::white, lineWidth);
+        int a = set.Angle;
         for (int i = 1; i <= 3; ++i) {
             const double Co = Cosine(a), S = Sine(a);
-            const TPoint rim(px(R * Co), px(R * S));
-            const TPoint tip(RoundEven((R - r) * Co), RoundEven((R - r) * S));
-            const TPoint tipPx = scaled ? TPoint(px((R - r) * Co), px((R - r) * S)) : tip;
-            const int a5 = a + 5;
-            const TPoint rim5(px(Cosine(a5) * R), px(Sine(a5) * R));
-            model_->ClockwisePaddlesRef().Tip[i] = tip;
-            const int held = model_->ClockwisePaddlesRef().Held[i];
-            if (held >= 0 && held <= MaxBall)
-                DrawMachineBall(held, C + tipPx.X, C + tipPx.Y, BallColourIndex(held), canvas);
-            canvas.Brush.Color = clWhite;
-            canvas.Brush.Style = bsSolid;
-            canvas.Pen.Color = clBlack;
-            canvas.Pen.Mode = pmCopy;
-            canvas.Pen.Width = 1;
-            const TPoint wedge[3] = {TPoint(C + rim.X, C + rim.Y), TPoint(C + tipPx.X, C + tipPx.Y),
-                                     TPoint(C + rim5.X, C + rim5.Y)};
-            canvas.Polygon(wedge, 3);
-            canvas.Pen.Mode = pmNot;
-            canvas.Pen.Width = lineWidth;
-            canvas.MoveTo(C, C);
-            canvas.LineTo(C + tipPx.X, C + tipPx.Y);
-            canvas.Pen.Mode = pmCopy;
+            const QPoint rim(C + px(R * Co), C + px(R * S));
+            const QPoint tip(C + px((R - r) * Co), C + px((R - r) * S));
+            const QPoint rim5(C + px(Cosine(a + 5) * R), C + px(Sine(a + 5) * R));
+            const int held = set.Held[i];
+            if (held >= 0 && held <= TMachineModel::MaxBall)
+                DrawBall(p, held, tip.x(), tip.y(), BallColourIndex(held), rp);
+            p.setPen(QPen(Qt::black, 1));
+            p.setBrush(Qt::white);
+            const QPoint wedge[3] = {rim, tip, rim5};
+            p.drawPolygon(wedge, 3);
+            p.setPen(arm);
+            p.drawLine(QPoint(C, C), tip);
             a = TMiscCore::AddAngle(a, 120);
         }
     }
 
     // The hub.
-    canvas.Pen.Color = clBlack;
-    canvas.Pen.Width = 1;
-    canvas.Brush.Color = clWhite;
-    canvas.Brush.Style = bsSolid;
-    canvas.Ellipse(C - rp, C - rp, C + rp, C + rp);
+    p.setPen(QPen(Qt::black, 1));
+    p.setBrush(Qt::white);
+    p.drawEllipse(QRect(C - rp, C - rp, 2 * rp - 1, 2 * rp - 1));
 
-    if (model_->GetTubesVisible()) {
-        canvas.Brush.Color = clWhite;
-        canvas.Brush.Style = bsSolid;
-        canvas.Pen.Color = clBlack;
-        if (scaled) {
-            TPoint bank[4];
-            for (int i = 0; i < 4; ++i)
-                bank[i] = TPoint(px(model_->GetTubeBank()[i].X), px(model_->GetTubeBank()[i].Y));
-            canvas.Polygon(bank, 4);
-        } else {
-            canvas.Polygon(model_->GetTubeBank(), 4);
-        }
+    // The tube bank, while balls wait to be handed out.
+    if (m.GetTubesVisible()) {
+        QPoint bank[4];
+        for (int i = 0; i < 4; ++i)
+            bank[i] = QPoint(px(m.GetTubeBank()[i].X), px(m.GetTubeBank()[i].Y));
+        p.drawPolygon(bank, 4);
     }
 
-    const int ejectBall = model_->GetEjectBall();
-    if (model_->GetEjecting() && ejectBall >= 0 && ejectBall <= MaxBall)
-        DrawMachineBall(ejectBall, C + px(model_->GetEjectOffset()), scaled ? px(2 * R - r) : 2 * R - r,
-                        model_->GetEjectBlink() ? 0 : BallColourIndex(ejectBall), canvas);
-}
-
-void TLotteryMachine::DrawMachineBall(int number, int x, int y, int kind, TCanvas &canvas)
-{
-    // (x, y) and the ball's size in the canvas's pixels.
-    const int r = ToPixels(model_->GetBallRadius());
-    RenderedBalls->DrawBall(number, canvas, kind, TRect(x - r, y - r, x + r, y + r));
-    if (DisplayNumbers) {
-        const std::string text = std::to_string(number);
-        if (const int size = NumberFontSize(canvas, int(text.size())); size > 0)
-            TMiscGraphics::DrawCentredText(canvas, text, x, y, clBlack, true, size);
-    }
-}
-
-int TLotteryMachine::NumberFontSize(TCanvas &canvas, int digits)
-{
-    // The largest size at which the widest number of that many digits, with
-    // its white outline, fits inside the ball's square; 0 when even the
-    // smallest readable size (6 points, 8 pixels high) does not fit: the
-    // balls then show no numbers.
-    constexpr int Smallest = 6, Largest = 36;
-    if (digits < 1 || digits > 3)
-        return 0;
-    int &size = numberFontSizes_[digits - 1];
-    const int ballRadius = ToPixels(model_->GetBallRadius());
-    if (numberFontRadius_ != ballRadius) {
-        numberFontRadius_ = ballRadius;
-        numberFontSizes_ = {-1, -1, -1};
-    }
-    if (size >= 0)
-        return size;
-    const int inside = 2 * ballRadius - 2; // the outline takes a pixel each side
-    const int saved = canvas.Font.Size();
-    const std::string widest(std::size_t(digits), '8');
-    size = 0;
-    for (int s = Largest; s >= Smallest; --s) {
-        canvas.Font.SetSize(s);
-        if (canvas.TextWidth(widest) <= inside && canvas.TextHeight(widest) <= inside + 2) {
-            size = s;
-            break;
-        }
-    }
-    canvas.Font.SetSize(saved);
-    return size;
-}
-
-void TLotteryMachine::PaintPlainBackground()
-{
-    plainBackgroundShown_ = true;
-    TCanvas &c = BackgroundBitmap->Canvas();
-    const int w = BackgroundBitmap->Width(), h = BackgroundBitmap->Height();
-    c.CopyMode = cmSrcCopy;
-    c.Pen.Color = BackgroundColor;
-    c.Pen.Mode = pmCopy;
-    c.Brush.Color = BackgroundColor;
-    c.Brush.Style = bsSolid;
-    c.Rectangle(0, 0, w, h);
-    c.Brush.Color = MachineColor;
-    c.Ellipse(0, 0, w, h);
-}
-
-void TLotteryMachine::RefreshBackground()
-{
-    if (!BackgroundEnabled || !BackgroundFiles || BackgroundFiles->empty()) {
-        // The plain disc is painted again only when something changed it.
-        if (!plainBackgroundShown_)
-            PaintPlainBackground();
-        return;
-    }
-    if (BackgroundIndex < 0 || BackgroundIndex >= int(BackgroundFiles->size()))
-        BackgroundIndex = 0;
-    const int side = BackgroundBitmap->Width();
-    TImageReaderThread::Create(
-        (*BackgroundFiles)[BackgroundIndex], this,
-        [this](TImageReaderThread &loader) { BackgroundLoaded(loader.Image.Picture()); }, side, side);
-}
-
-void TLotteryMachine::BackgroundLoaded(const QImage &picture)
-{
-    ShowBackground(picture);
-    // A running machine shows the new background with its next frame; an
-    // idle one is redrawn now, so a picture switched on shows at once.
-    if (!Running())
-        Redraw();
-}
-
-void TLotteryMachine::ShowBackground(const QImage &picture)
-{
-    PaintPlainBackground();
-    // A file that gave no picture leaves the plain disc.
-    if (picture.isNull())
-        return;
-    plainBackgroundShown_ = false;
-    const int w = BackgroundBitmap->Width(), h = BackgroundBitmap->Height();
-    TBitmap source;
-    source.SetImage(picture);
-
-    // Mask: white outside the disc, black inside; OR-ing the picture over it
-    // leaves the picture inside and white outside.
-    TBitmap scratch(w, h);
-    TCanvas &s = scratch.Canvas();
-    s.Pen.Color = clWhite;
-    s.Brush.Color = clWhite;
-    s.Brush.Style = bsSolid;
-    s.Rectangle(0, 0, w, h);
-    s.Pen.Color = clBlack;
-    s.Brush.Color = clBlack;
-    s.Ellipse(0, 0, w, h);
-    s.CopyMode = cmSrcPaint;
-    s.StretchDraw(TRect(0, 0, w, h), source);
-
-    // A white disc AND the scratch: the background colour stays outside,
-    // the picture shows inside.
-    TCanvas &c = BackgroundBitmap->Canvas();
-    c.Brush.Color = clWhite;
-    c.Brush.Style = bsSolid;
-    c.Ellipse(0, 0, w, h);
-    c.CopyMode = cmSrcAnd;
-    c.Draw(0, 0, scratch);
-    c.CopyMode = cmSrcCopy;
-    c.Pen.Color = clBlack;
-    c.Brush.Style = bsClear;
-    c.Ellipse(0, 0, w, h);
-}
-
-void TLotteryMachine::SetBackgroundFolder(const std::string &folder)
-{
-    if (folder == BackgroundFolder)
-        return;
-    BackgroundFolder = folder;
-    if (!Running()) {
-        BackgroundFiles = std::make_unique<std::vector<std::string>>(TMiscImageLib::ListJpegFiles(folder));
-        if (BackgroundFiles->empty())
-            BackgroundEnabled = false;
-    }
-}
-
-void TLotteryMachine::SetBackgroundEnabled(bool on)
-{
-    BackgroundEnabled = on;
-    if (on) {
-        if (!BackgroundFiles)
-            BackgroundFiles = std::make_unique<std::vector<std::string>>(
-                TMiscImageLib::ListJpegFiles(BackgroundFolder));
-        if (BackgroundFiles->empty())
-            BackgroundEnabled = false;
-    }
-    RefreshBackground();
+    // The ball rolling out along the bottom; it blinks.
+    const int eject = m.GetEjectBall();
+    if (m.GetEjecting() && eject >= 0 && eject <= TMachineModel::MaxBall)
+        DrawBall(p, eject, C + px(m.GetEjectOffset()), px(2 * R - r), m.GetEjectBlink() ? 0 : BallColourIndex(eject),
+                 rp);
 }

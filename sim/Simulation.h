@@ -3,7 +3,7 @@
 // too: the statistics of the counts and the machine's set-up. Window-free:
 // the simulator runs the machine's model and links only the core.
 #include "core/machine/MachineModel.h"
-#include "core/machine/MachineSetUp.h"
+#include "core/machine/MachineSettings.h"
 #include "core/storage/Intlist.h"
 #include "core/storage/LotteryPrefs.h"
 
@@ -176,14 +176,12 @@ inline TTrend CountTrend(const std::vector<long long> &counts, const std::vector
 // hours of animation) is taken as stuck and stopped.
 constexpr long MaxFramesPerPick = 100000;
 
-// Sets the machine up with the main window's values and the profile's
-// release angle, then applies the preferences. Nothing is drawn: the
-// simulator has no screen, and the physics does not depend on the drawing.
+// Sets the machine up as the main window does: its drum with the profile's
+// settings. Nothing is drawn: the simulator has no screen, and the physics
+// does not depend on the drawing.
 inline void SetUpLikeMainWindow(TMachineModel &m, TLotteryPrefs &prefs)
 {
-    ApplyMachineSetUp(m, MainWindowMachine);
-    m.SetReleaseAngle(prefs.ReleaseAngle);
-    m.ApplyPrefs(prefs);
+    m.Apply(MainWindowMachine.WithPrefs(prefs));
 }
 
 // The numbers a uniform pick would draw from: first to MaxNumbers, those
@@ -349,7 +347,7 @@ inline TSimRun RunSimBlock(TMachineModel &machine, TLotteryPrefs &prefs, long lo
         pickedThisPick = 0;
         finished = false;
         stage = takenIn = 0;
-        machine.ApplyPrefs(prefs);
+        SetUpLikeMainWindow(machine, prefs);
         run.Frames += machine.RunPick(MaxFramesPerPick, onEvent);
         if (!finished) {
             ++run.Unfinished;

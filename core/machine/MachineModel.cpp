@@ -9,7 +9,6 @@
 #include "core/platform/Random.h"
 #include "core/storage/Intlist.h"
 #include "core/storage/LotterySequence.h"
-#include "core/storage/LotteryPrefs.h"
 
 #include <algorithm>
 #include <cmath>
@@ -31,10 +30,6 @@ constexpr int PickupFrom = 68, PickupTo = 111;
 // bottom point of the drum.
 constexpr double EjectReachSq = 1000;
 
-const char *const TubesWontFit = "input M_tubes wont fit on top of machine";
-
-// The largest ball the options offer; a machine always takes it.
-constexpr int LargestOfferedBallRadius = 15;
 // When every ball has dropped and none has settled at the bottom this long
 // (strong gravity keeps them bouncing), the selection starts anyway. Counted
 // in frames and model time (frames times the animation interval), so a pick
@@ -51,9 +46,13 @@ constexpr long SelectionFallbackMs = 30000;
 
 TMachineModel::TMachineModel() : BallServer(std::make_unique<TBallServer>())
 {
-    RecomputeRadii();
-    SetSide(MinSide);
-    Reset();
+    // The model's own defaults on the smallest drum until settings come.
+    TMachineSettings s;
+    s.Side = MinSide;
+    s.BallRadius = 5;
+    s.Gravity = 1.0;
+    settings_ = s;
+    Apply(s);
 }
 
 TMachineModel::~TMachineModel() = default;
@@ -84,70 +83,50 @@ std::vector<TMachineEvent> TMachineModel::TakeEvents()
 // ---------------------------------------------------------------------------
 // Set-up
 
-void TMachineModel::SetSide(int side)
+void TMachineModel::Apply(const TMachineSettings &settings)
 {
+    const TMachineSettings s = settings.Clamped(settings_);
+    Stop();
+    settings_ = s;
     // The drum takes the largest circle that fits the square.
-    side_ = side;
-    DrumRadius = side / 2;
-    WallRadiusSq = (DrumRadius - BallRadius) * (DrumRadius - BallRadius);
+    side_ = s.Side;
+    DrumRadius = side_ / 2;
     RestLevel = RoundEven(DrumRadius * 2.0 / 3.0);
-    ComputeReleaseGeometry();
-}
-
-bool TMachineModel::SetBallRadius(std::uint8_t value)
-{
-    // A ball of no size has no picture and no reach: refused like any other
-    // value outside the machine's range.
-    if (isRunning_ || value == 0)
-        return false;
-    // A ball larger than the options offer (an edited settings file) is cut
-    // to what the drum holds: balls that still leave their tubes
-    // (R > 7r) and a tube bank that fits the machine. The sizes the options
-    // offer are taken as they are.
-    const int fits = std::min((DrumRadius - 1) / 7, (side_ - 1) / (2 * std::max(InputTubes, 1)));
-    value = static_cast<std::uint8_t>(std::min<int>(value, std::max(LargestOfferedBallRadius, fits)));
-    if (value == BallRadius)
-        return false;
-    BallRadius = value;
+    BallRadius = static_cast<std::uint8_t>(s.BallRadius);
     RecomputeRadii();
+    MaxNumbers = s.MaxNumbers;
+    MachineSpeed = static_cast<std::uint16_t>(s.MachineSpeed);
+    TubeExitSpeed = static_cast<std::uint8_t>(s.TubeExitSpeed);
+    FrameMs = s.FrameMs;
+    Gravity = s.Gravity;
+    RandomKick = s.RandomKick;
+    Randomness = s.Randomness;
+    StartAtZero = s.StartAtZero;
+    SelectWhenDropped = s.SelectWhenDropped;
+    MinSelectionTime = static_cast<std::uint16_t>(s.MinSelectionTime);
+    MaxSelectionTime = static_cast<std::uint16_t>(s.MaxSelectionTime);
+    ToSelectInStage = s.SelectCount;
+    InputTubes = s.InputTubes;
+    // Refreshed in place: picking again with the same profile allocates
+    // nothing here. No list means every number may be drawn.
+    if (!Available)
+        Available = std::make_unique<TIntList>();
+    if (s.Available) {
+        Available->Quiet = s.Available->Quiet;
+        Available->CopyFrom(*s.Available);
+    } else {
+        Available->Quiet = true;
+        for (int n = 0; n <= MaxBall; ++n)
+            Available->SetValue(n, 1);
+    }
+    BallServer->Configure(MaxNumbers, s.TicketColumns, *Available, StartAtZero,
+                          static_cast<TLotteryDropStyle>(s.DropStyle));
+    SequencesOn = s.SequencesOn;
+    if (SequencesOn)
+        Sequences = s.Sequences ? s.Sequences->Clone() : nullptr;
+    ReleaseAngle = s.ReleaseAngle;
+    ExitFactor = (180 - std::abs(ReleaseAngle - 180)) / 180.0;
     Reset();
-    return true;
-}
-
-bool TMachineModel::SetInputTubes(int value)
-{
-    if (isRunning_ || value == InputTubes)
-        return false;
-    if (static_cast<long long>(value) * 2 * BallRadius >= side_)
-        throw LotteryError(TubesWontFit);
-    // The tube table has ten entries and at least one tube is needed for any
-    // ball to enter.
-    InputTubes = std::clamp(std::min(value, MaxNumbers), 1, MaxTubes);
-    Reset();
-    return true;
-}
-
-void TMachineModel::SetMachineSpeed(std::uint16_t value)
-{
-    // Paddle angles stay in 0 to 360 only for turns of at most a full circle.
-    if (value > 360)
-        return;
-    MachineSpeed = value;
-}
-
-void TMachineModel::SetMaxNumbers(int value)
-{
-    if (isRunning_ || value > MaxBall || value < 1)
-        return;
-    MaxNumbers = value;
-    Reset();
-}
-
-void TMachineModel::SetTubeExitSpeed(std::uint8_t value)
-{
-    if (isRunning_ || value == TubeExitSpeed)
-        return;
-    TubeExitSpeed = value;
 }
 
 std::uint8_t TMachineModel::GetDropStyle() const
@@ -155,36 +134,9 @@ std::uint8_t TMachineModel::GetDropStyle() const
     return static_cast<std::uint8_t>(BallServer->DropStyle());
 }
 
-void TMachineModel::SetDropStyle(std::uint8_t value)
-{
-    BallServer->SetDropStyle(static_cast<TLotteryDropStyle>(value));
-}
-
 std::uint8_t TMachineModel::GetTicketColumns() const
 {
     return BallServer->TicketColumns();
-}
-
-void TMachineModel::SetTicketColumns(std::uint8_t value)
-{
-    BallServer->SetTicketColumns(value);
-}
-
-void TMachineModel::SetGravity(double value)
-{
-    if (!(value >= 0.2 && value <= 5.0)) // NaN is refused too
-        return;
-    Gravity = value;
-}
-
-void TMachineModel::SetSelectCount(int n)
-{
-    if (n == 0)
-        n = 1;
-    const int inPlay = MaxNumbers + (StartAtZero ? 1 : 0);
-    if (isRunning_ || n < 0 || n >= 200 || n >= inPlay)
-        return;
-    ToSelectInStage = n;
 }
 
 void TMachineModel::Reset()
@@ -220,39 +172,6 @@ void TMachineModel::Reset()
     SelectedInStage = 0;
     continuationStage_ = false;
     quietFrames_ = 0;
-}
-
-void TMachineModel::ApplyPrefs(TLotteryPrefs &prefs)
-{
-    Stop();
-    Reset();
-    // The ball radius is a byte; larger stored values count as the largest.
-    SetBallRadius(static_cast<std::uint8_t>(std::clamp<int>(prefs.BallRadius, 0, 255)));
-    StartAtZero = prefs.StartAtZero;
-    SetMaxNumbers(prefs.MaxNumbers);
-    SetSelectCount(prefs.PickCount);
-    // A frame of 0 ms would stop model time: a frame takes at least 1 ms.
-    FrameMs = std::max<int>(prefs.AnimationInterval, 1);
-    MaxSelectionTime = prefs.MaxSelectionTime;
-    MinSelectionTime = prefs.MinSelectionTime;
-    SetGravity(prefs.Gravity);
-    RandomKick = prefs.RandomKick;
-    Randomness = prefs.Randomness;
-    SelectWhenDropped = prefs.SelectWhenDropped;
-    BallServer->ApplyPrefs(prefs);
-    // Refreshed in place: picking again with the same profile allocates
-    // nothing here.
-    if (!Available)
-        Available = std::make_unique<TIntList>();
-    Available->Quiet = prefs.Available->Quiet;
-    Available->CopyFrom(*prefs.Available);
-    SetTicketColumns(static_cast<std::uint8_t>(std::clamp<int>(prefs.TicketColumns, 1, 255)));
-    // An order the server does not know counts as the plain one.
-    SetDropStyle(static_cast<std::uint8_t>(prefs.DropStyle >= 0 && prefs.DropStyle <= 4 ? prefs.DropStyle : 0));
-    SetInputTubes(prefs.InputTubes);
-    SequencesOn = prefs.UseSequences;
-    if (SequencesOn)
-        Sequences = prefs.Sequences->Clone();
 }
 
 // ---------------------------------------------------------------------------
@@ -546,15 +465,11 @@ bool TMachineModel::SetReleaseAngle(int value)
 {
     if (isRunning_ || value == ReleaseAngle)
         return false;
-    int v = value % 360; // the same angle as adding or taking whole turns
+    const int v = TMachineSettings::NormalisedReleaseAngle(value);
     if (v < 0)
-        v += 360;
-    else if (v == 0 && value > 0)
-        v = 360; // a whole number of turns above 0 lands on 360, as the
-                 // step-wise reduction does
-    if (v >= 160 && v <= 200)
         return false;
     ReleaseAngle = v;
+    settings_.ReleaseAngle = v;
     ComputeReleaseGeometry();
     ExitFactor = (180 - std::abs(v - 180)) / 180.0;
     return true;

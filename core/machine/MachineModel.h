@@ -19,24 +19,16 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <stdexcept>
 #include <vector>
 
 #include "core/geometry/Vectors.h"
+#include "core/machine/MachineSettings.h"
 #include "core/platform/Types.h"
 
 class TBallServer;
 class TIntList;
-class TLotteryPrefs;
 class TLotterySequence;
 class TLotterySequenceList;
-
-// The machine's own failure: carries only a message.
-class LotteryError : public std::runtime_error
-{
-public:
-    using std::runtime_error::runtime_error;
-};
 
 struct TMachineBall
 {
@@ -83,62 +75,44 @@ struct TMachineEvent
     TKind Kind;
     int Ball = -1;
     std::uint8_t SequenceNumber = 0;
-    TLotterySequence *Sequence = nullptr; // valid until the next ApplyPrefs
+    TLotterySequence *Sequence = nullptr; // valid until the next Apply
 };
 
 class TMachineModel
 {
 public:
-    static constexpr int MaxBall = 200;   // highest ball number
-    static constexpr int MaxTubes = 10;   // size of the tube table
-    static constexpr int MinSide = 150;   // smallest drum
+    static constexpr int MaxBall = TMachineSettings::MaxBall;   // highest ball number
+    static constexpr int MaxTubes = TMachineSettings::MaxTubes; // size of the tube table
+    static constexpr int MinSide = TMachineSettings::MinSide;   // smallest drum
 
     TMachineModel();
     ~TMachineModel();
     TMachineModel(const TMachineModel &) = delete;
     TMachineModel &operator=(const TMachineModel &) = delete;
 
-    // ---- set-up: plain fields ----
-    bool RandomKick = false;
-    bool Randomness = true;
-    bool StartAtZero = false;
-    std::uint16_t MinSelectionTime = 1000;
-    std::uint16_t MaxSelectionTime = 5000;
-    bool SelectWhenDropped = false;
-    // Model milliseconds per frame (the animation interval); at least 1.
-    int FrameMs = 100;
+    // ---- set-up ----
+    // Takes a whole settings value (mended first, with the model's current
+    // settings as the fallback): stops the machine and resets it. The only
+    // way settings reach the model.
+    void Apply(const TMachineSettings &settings);
+    // The settings in force, as mended.
+    const TMachineSettings &Settings() const { return settings_; }
+    // The drag of the release point: a new angle, refused while running and
+    // for angles into the bottom of the drum. Returns true when it changed.
+    bool SetReleaseAngle(int value);
 
-    // ---- set-up with limits (each refused while running, as on the widget) ----
-    // The drum's side in pixels (the widget's square size).
-    void SetSide(int side);
     int GetSide() const { return side_; }
     std::uint8_t GetBallRadius() const { return BallRadius; }
-    // Returns true when the radius changed (the machine was reset).
-    bool SetBallRadius(std::uint8_t value);
     int GetInputTubes() const { return InputTubes; }
-    // Throws LotteryError when the tubes do not fit across the drum.
-    bool SetInputTubes(int value);
     std::uint16_t GetMachineSpeed() const { return MachineSpeed; }
-    void SetMachineSpeed(std::uint16_t value);
     int GetMaxNumbers() const { return MaxNumbers; }
-    void SetMaxNumbers(int value);
     int GetReleaseAngle() const { return ReleaseAngle; }
-    // Returns true when the angle changed.
-    bool SetReleaseAngle(int value);
     std::uint8_t GetTubeExitSpeed() const { return TubeExitSpeed; }
-    void SetTubeExitSpeed(std::uint8_t value);
     std::uint8_t GetDropStyle() const;
-    void SetDropStyle(std::uint8_t value);
     std::uint8_t GetTicketColumns() const;
-    void SetTicketColumns(std::uint8_t value);
     double GetGravity() const { return Gravity; }
-    void SetGravity(double value);
-    // The number of balls to pick; 0 counts as 1. Accepted only while idle
-    // and below the number of balls in play.
-    void SetSelectCount(int n);
-    // Takes the physics and pick part of the preferences (the caller has
-    // stopped and reset the machine).
-    void ApplyPrefs(TLotteryPrefs &prefs);
+    int GetFrameMs() const { return FrameMs; }
+    bool GetRandomness() const { return Randomness; }
 
     // ---- running ----
     bool Running() const { return isRunning_; }
@@ -200,9 +174,10 @@ public:
     bool GetSequencesOn() const { return SequencesOn; }
     int GetSequenceIndex() const { return SequenceIndex; }
     const TMachineBall &Ball(int n) const { return Balls[n]; }
-    TMachineBall &BallRef(int n) { return Balls[n]; }
     const TPaddleSet &GetClockwisePaddles() const { return ClockwisePaddles; }
     const TPaddleSet &GetAnticlockwisePaddles() const { return AnticlockwisePaddles; }
+    // Writable state, for tests that set up a ball or a paddle.
+    TMachineBall &BallRef(int n) { return Balls[n]; }
     TPaddleSet &ClockwisePaddlesRef() { return ClockwisePaddles; }
     TPaddleSet &AnticlockwisePaddlesRef() { return AnticlockwisePaddles; }
 
@@ -240,6 +215,19 @@ public:
     void UpdatePaddleTips();
     // The tip of a paddle at that angle.
     TPoint TipAt(int angle);
+
+protected:
+    // The settings in force, as the physics reads them; a test's subclass
+    // may switch one to drive a piece of the physics.
+
+    bool RandomKick = false;
+    bool Randomness = true;
+    bool StartAtZero = false;
+    std::uint16_t MinSelectionTime = 1000;
+    std::uint16_t MaxSelectionTime = 5000;
+    bool SelectWhenDropped = false;
+    // Model milliseconds per frame (the animation interval); at least 1.
+    int FrameMs = 100;
 
 private:
     void RecomputeRadii();
@@ -309,4 +297,5 @@ private:
     int selectionInterval_ = 0;
     double selectionDue_ = -1;
     std::vector<TMachineEvent> events_;
+    TMachineSettings settings_;
 };

@@ -1,7 +1,7 @@
 // The window-free lottery machine: set-up limits, geometry, physics, release,
 // selection, ejection, stages and sequences, and whole picks run in model time.
 #include "core/machine/MachineModel.h"
-#include "core/machine/MachineSetUp.h"
+#include "core/machine/MachineSettings.h"
 
 #include "core/geometry/Sine.h"
 #include "core/platform/Random.h"
@@ -28,6 +28,24 @@ namespace {
 // has queued them, and running is switched as the widget switches it.
 struct TestMachine : TMachineModel {
     std::function<void(const TMachineEvent &)> OnEvent;
+
+    using TMachineModel::MaxSelectionTime;
+    using TMachineModel::MinSelectionTime;
+    using TMachineModel::RandomKick;
+    using TMachineModel::Randomness;
+    using TMachineModel::StartAtZero;
+
+    // The settings in force with one change, applied (which stops and
+    // resets the machine).
+    void Set(const std::function<void(TMachineSettings &)> &change)
+    {
+        TMachineSettings s = Settings();
+        change(s);
+        Apply(s);
+    }
+    // The profile's settings on this machine's drum, as the main window
+    // applies them before a pick.
+    void ApplyPrefs(const TLotteryPrefs &prefs) { Apply(Settings().WithPrefs(prefs)); }
 
     void Deliver()
     {
@@ -58,28 +76,17 @@ struct MachineModelTest : ::testing::Test {
     void SetUp() override
     {
         m = std::make_unique<TestMachine>();
-        m->SetSide(MainWindowMachine.Side);
-        m->SetBallRadius(MainWindowMachine.BallRadius);
-        m->SetMachineSpeed(MainWindowMachine.MachineSpeed);
-        m->SetTubeExitSpeed(MainWindowMachine.TubeExitSpeed);
+        m->Set([](TMachineSettings &s) {
+            s.Side = MainWindowMachine.Side;
+            s.BallRadius = MainWindowMachine.BallRadius;
+            s.MachineSpeed = MainWindowMachine.MachineSpeed;
+            s.TubeExitSpeed = MainWindowMachine.TubeExitSpeed;
+        });
     }
 
     void Record()
     {
-        m->OnEvent = [this](const TMachineEvent &e) {
-            switch (e.Kind) {
-            case TMachineEvent::BallDropped: log.push_back("drop " + std::to_string(e.Ball)); break;
-            case TMachineEvent::BallReactivated: log.push_back("react " + std::to_string(e.Ball)); break;
-            case TMachineEvent::SelectBall: log.push_back("ball " + std::to_string(e.Ball)); break;
-            case TMachineEvent::SelectSequence: log.push_back("seq " + std::to_string(e.SequenceNumber)); break;
-            case TMachineEvent::SelectStart: log.push_back("start"); break;
-            case TMachineEvent::SelectFinish: log.push_back("finish"); break;
-            case TMachineEvent::SequenceIncomplete: log.push_back("incomplete"); break;
-            case TMachineEvent::AllBallsDropped: log.push_back("all"); break;
-            case TMachineEvent::BallEjected: log.push_back("eject"); break;
-            case TMachineEvent::Stopped: break;
-            }
-        };
+        m->OnEvent = [this](const TMachineEvent &e) { LogEvent(log, e); };
     }
 
     // The events so far, those still queued in the model included.
@@ -128,60 +135,71 @@ std::unique_ptr<TLotterySequence> Rule(int type, int howMany, std::vector<int> n
 // ---------------------------------------------------------------------------
 // Set-up and geometry
 
-TEST_F(MachineModelTest, PropertySettersKeepTheirLimits)
+TEST_F(MachineModelTest, SettingsReachTheModelWithinTheirLimits)
 {
-    // Gravity: 0.2 to 5.0 inclusive, anything else ignored.
+    // Gravity: 0.2 to 5.0 inclusive, anything else keeps the value in force.
     struct G {
         double value, expect;
     };
-    m->SetGravity(1.0);
+    m->Set([](TMachineSettings &s) { s.Gravity = 1.0; });
     for (const G &g : {G{5.5, 1.0}, G{0.2, 0.2}, G{5.0, 5.0}, G{0.1, 5.0}, G{std::nan(""), 5.0}}) {
-        m->SetGravity(g.value);
+        m->Set([&](TMachineSettings &s) { s.Gravity = g.value; });
         EXPECT_EQ(m->GetGravity(), g.expect) << g.value;
+        EXPECT_EQ(m->Settings().Gravity, g.expect) << g.value;
     }
     // MaxNumbers: 1 to 200.
     for (int v : {0, 201, -3})
-        m->SetMaxNumbers(v);
+        m->Set([&](TMachineSettings &s) { s.MaxNumbers = v; });
     EXPECT_EQ(m->GetMaxNumbers(), 49);
-    m->SetMaxNumbers(200);
+    m->Set([](TMachineSettings &s) { s.MaxNumbers = 200; });
     EXPECT_EQ(m->GetMaxNumbers(), 200);
-    m->SetMaxNumbers(49);
+    m->Set([](TMachineSettings &s) { s.MaxNumbers = 49; });
 
-    // Select count: 0 counts as 1; must stay below the balls in play.
+    // Select count: 0 counts as 1; must stay below the balls in play, else
+    // the count in force stays, cut below the balls in play.
     struct S {
         bool zero;
         int n, expect;
     };
-    const S counts[] = {{false, 0, 1}, {false, 49, 1}, {false, 48, 48}, {true, 49, 49}, {false, 200, 49},
-                        {false, -1, 49}, {false, 6, 6}};
-    for (const S &s : counts) {
-        m->StartAtZero = s.zero;
-        m->SetSelectCount(s.n);
-        EXPECT_EQ(m->GetToSelectInStage(), s.expect) << s.n << " zero=" << s.zero;
+    const S counts[] = {{false, 0, 1}, {false, 49, 1}, {false, 48, 48}, {true, 49, 49}, {false, 200, 48},
+                        {false, -1, 48}, {false, 6, 6}};
+    for (const S &c : counts) {
+        m->Set([&](TMachineSettings &s) {
+            s.StartAtZero = c.zero;
+            s.SelectCount = c.n;
+        });
+        EXPECT_EQ(m->GetToSelectInStage(), c.expect) << c.n << " zero=" << c.zero;
     }
-    m->StartAtZero = false;
 }
 
-TEST_F(MachineModelTest, InputTubesMustFitAndAreClampedToTheTable)
+TEST_F(MachineModelTest, InputTubesAreCutToWhatFitsAndToTheTable)
 {
-    // 20 tubes of 16 pixels need 320 >= 281 pixels: refused with the message.
-    try {
-        m->SetInputTubes(20);
-        FAIL() << "no error";
-    } catch (const LotteryError &e) {
-        EXPECT_STREQ(e.what(), "input M_tubes wont fit on top of machine");
-    }
-    EXPECT_EQ(m->GetInputTubes(), 5);
+    // 20 tubes of 16 pixels need 320 >= 281 pixels: 17 fit, and the table
+    // has ten. No error: the settings say how many fit.
+    m->Set([](TMachineSettings &s) { s.InputTubes = 20; });
+    EXPECT_EQ(m->GetInputTubes(), 10);
+    EXPECT_EQ(TMachineSettings::TubesThatFit(281, 8), 17);
+    // Large balls: 9 of radius 15 fit across.
+    m->Set([](TMachineSettings &s) {
+        s.BallRadius = 15;
+        s.InputTubes = 10;
+    });
+    EXPECT_EQ(m->GetInputTubes(), 9);
 
     // Small balls: 14 tubes fit across, but the table has ten.
-    m->SetBallRadius(5);
-    m->SetInputTubes(14);
+    m->Set([](TMachineSettings &s) {
+        s.BallRadius = 5;
+        s.InputTubes = 14;
+    });
     EXPECT_EQ(m->GetInputTubes(), 10);
     // Never more tubes than balls, never fewer than one.
-    m->SetMaxNumbers(3);
-    m->SetInputTubes(7);
+    m->Set([](TMachineSettings &s) {
+        s.MaxNumbers = 3;
+        s.SelectCount = 1;
+        s.InputTubes = 7;
+    });
     EXPECT_EQ(m->GetInputTubes(), 3);
-    m->SetInputTubes(0);
+    m->Set([](TMachineSettings &s) { s.InputTubes = 0; });
     EXPECT_EQ(m->GetInputTubes(), 1);
 }
 
@@ -306,9 +324,10 @@ TEST_F(MachineModelTest, PaddlesThrowOnlyInTheirReleaseWindows)
 
 TEST_F(MachineModelTest, PaddleAtTheBottomCatchesAndNudges)
 {
-    m->Randomness = false;
-    m->SetMachineSpeed(0);
-    m->Reset();
+    m->Set([](TMachineSettings &s) {
+        s.Randomness = false;
+        s.MachineSpeed = 0;
+    });
     // Clockwise paddle 1 at 90 (straight down), the other set far away.
     m->ClockwisePaddlesRef().Angle = 90;
     m->AnticlockwisePaddlesRef().Angle = 0;
@@ -406,9 +425,11 @@ TEST_F(MachineModelTest, TubeExitPushAtTheSide)
 TEST(MachineModel, BallsStayInTheirTubesInASmallDrumWithLargeBalls)
 {
     TestMachine m;
-    m.SetSide(150);
-    m.SetBallRadius(15);
-    m.SetInputTubes(1);
+    m.Set([](TMachineSettings &s) {
+        s.Side = 150;
+        s.BallRadius = 15;
+        s.InputTubes = 1;
+    });
     auto prefs = DefaultPrefs();
     prefs->BallRadius = 15;
     prefs->InputTubes = 1;

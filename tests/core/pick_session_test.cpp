@@ -4,7 +4,7 @@
 // the session holds, on their own first.
 #include "core/lang/language.h"
 #include "core/machine/MachineModel.h"
-#include "core/machine/MachineSetUp.h"
+#include "core/machine/MachineSettings.h"
 #include "core/pick/PickSession.h"
 #include "core/platform/ProgramFolder.h"
 #include "core/platform/Random.h"
@@ -150,7 +150,7 @@ class THeadlessWindow : public TPickView
 public:
     explicit THeadlessWindow(TLotteryPrefs &prefs) : Prefs(prefs), Session(*this, prefs)
     {
-        ApplyMachineSetUp(Model, MainWindowMachine);
+        Model.Apply(MainWindowMachine);
     }
 
     // Runs the machine until no further pick is due.
@@ -186,8 +186,7 @@ public:
     void StartPicking(bool warmUp) override
     {
         Calls.push_back(warmUp ? "start with warm-up" : "start");
-        Model.SetReleaseAngle(Prefs.ReleaseAngle);
-        Model.ApplyPrefs(Prefs);
+        Model.Apply(MainWindowMachine.WithPrefs(Prefs));
         EXPECT_TRUE(Session.Rack().Numbers().empty()) << "a pick starts with an empty rack";
         if (warmUp)
             SetStatus("Machine is warming up.....");

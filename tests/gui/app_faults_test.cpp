@@ -4,6 +4,7 @@
 // private program folder; every box is captured and counted.
 #include "tests/gui/window_fixture.h"
 #include "app/MainWindow.h"
+#include "core/machine/MachineModel.h"
 #include "controls/ChevronButton.h"
 #include "controls/TernexTrackBar.h"
 #include "app/PickedWindow.h"
@@ -95,7 +96,7 @@ protected:
     bool Idle() const
     {
         return window_->btn_go->Caption() == window_->GoCaption && window_->btn_options->Enabled() &&
-               !window_->LotteryMachine1->Running();
+               !window_->Machine->Running();
     }
 
     // One pick from Go until the window is idle again.
@@ -350,7 +351,7 @@ TEST_F(AppFaultsTest, TubesThatDoNotFitAreRefusedInTheDialogAndClampedFromAFile)
     EXPECT_TRUE(Idle());
     // Go starts the machine with what fits (no box), Stop ends it.
     window_->btn_goClick();
-    EXPECT_TRUE(window_->LotteryMachine1->Running());
+    EXPECT_TRUE(window_->Machine->Running());
     QTest::qWait(50);
     window_->btn_goClick();
     EXPECT_TRUE(Idle());
@@ -379,7 +380,7 @@ TEST_F(AppFaultsTest, DraggedReleaseAngleSurvivesTheOptionsDialog)
 {
     WriteProfile();
     Open();
-    window_->LotteryMachine1->SetReleaseAngle(135);
+    window_->Machine->SetReleaseAngle(135);
     window_->LotteryMachine1ReleaseAngleChanged();
     RunOptions([](Tfrm_options &d) { d.btn_okClick(); });
     EXPECT_EQ(window_->Prefs->ReleaseAngle, 135);

@@ -2,6 +2,7 @@
 // of the buttons with Alt, Space and Return on the main window, Escape in
 // the options dialog and the about box, and the focus frame.
 #include "app/MainWindow.h"
+#include "core/machine/MachineModel.h"
 #include "app/PickedWindow.h"
 #include "controls/ChevronButton.h"
 #include "help/AboutBox.h"
@@ -61,10 +62,10 @@ TEST_F(KeyboardTest, AltLetterAndSpaceRunGoAndStop)
     EXPECT_EQ(QApplication::focusWidget(), window_->btn_go); // the keyboard starts at Go
     QTest::keyClick(window_.get(), Qt::Key_G, Qt::AltModifier);
     EXPECT_TRUE(Running());
-    EXPECT_TRUE(window_->LotteryMachine1->Running());
+    EXPECT_TRUE(window_->Machine->Running());
     QTest::keyClick(window_.get(), Qt::Key_S, Qt::AltModifier);
     EXPECT_FALSE(Running());
-    EXPECT_FALSE(window_->LotteryMachine1->Running());
+    EXPECT_FALSE(window_->Machine->Running());
 
     struct Case {
         const char *name;

@@ -10,6 +10,8 @@
 #include "display/Ticket.h"
 #include "display/ballGrid.h"
 #include "app/PickedWindow.h"
+#include "app/AnimationClock.h"
+#include "core/machine/MachineModel.h"
 #include "machine/Machine.h"
 #include "platform/Application.h"
 #include "platform/Dialogs.h"
@@ -191,7 +193,7 @@ TEST_F(MainWindowTest, StopInTheMiddleLeavesTheLogAlone)
     EXPECT_TRUE(Idle());
     EXPECT_EQ(window_->SoundsRequested.back(), "barf.wav");
     EXPECT_EQ(window_->StatusText(), "Press \"Go\" to pick again");
-    EXPECT_FALSE(window_->LotteryMachine1->Running());
+    EXPECT_FALSE(window_->Machine->Running());
     QTest::qWait(200);
     EXPECT_EQ(PickedRowCount(), 0);
     EXPECT_FALSE(picked_->isVisible());
@@ -286,7 +288,7 @@ TEST_F(MainWindowTest, QuickPickLogsItsRowsAtOnce)
         ASSERT_EQ(PickedRowCount(), c.tickets);
         EXPECT_TRUE(Idle());
         EXPECT_FALSE(window_->Session->Running());
-        EXPECT_FALSE(window_->LotteryMachine1->Running());
+        EXPECT_FALSE(window_->Machine->Running());
         EXPECT_TRUE(window_->btn_options->Enabled());
         EXPECT_TRUE(window_->btn_quick->Enabled());
         EXPECT_EQ(window_->StatusText(), "Press \"Go\" to pick again");
@@ -333,11 +335,11 @@ TEST_F(MainWindowTest, PaceRunsThatManyFramesPerTick)
             p.AnimationInterval = 50; // ticks by hand below, not by the timer
         });
         Open();
-        EXPECT_EQ(window_->LotteryMachine1->GetPace(), pace);
+        EXPECT_EQ(window_->Machine->Settings().Pace, pace);
         window_->btn_goClick();
-        const double before = window_->LotteryMachine1->Model().GetNow();
-        window_->LotteryMachine1->AnimationTick();
-        EXPECT_DOUBLE_EQ(window_->LotteryMachine1->Model().GetNow() - before, 50.0 * pace) << pace;
+        const double before = window_->Machine->GetNow();
+        window_->Clock->Tick();
+        EXPECT_DOUBLE_EQ(window_->Machine->GetNow() - before, 50.0 * pace) << pace;
         window_->btn_goClick();
         picked_.reset();
         window_.reset();
@@ -360,7 +362,7 @@ TEST_F(MainWindowTest, PickEndsWhenTheMachineRunsOutOfBalls)
         Open();
         window_->btn_goClick();
         ASSERT_TRUE(RunUntil([&] { return Idle(); }, 30000)) << c.inPlay;
-        EXPECT_FALSE(window_->LotteryMachine1->Running());
+        EXPECT_FALSE(window_->Machine->Running());
         EXPECT_EQ(window_->StatusText(), "Press \"Go\" to pick again");
         EXPECT_TRUE(window_->btn_options->Enabled());
         if (c.inPlay == 0) {
@@ -387,7 +389,7 @@ TEST_F(MainWindowTest, QuitSavesTheProfileAndTheCloseBoxDoesNot)
     const std::string before = ReadFileBytes(path);
 
     Open();
-    window_->LotteryMachine1->SetReleaseAngle(90);
+    window_->Machine->SetReleaseAngle(90);
     window_->LotteryMachine1ReleaseAngleChanged();
     window_->close();
     EXPECT_EQ(ReadFileBytes(path), before);
@@ -395,7 +397,7 @@ TEST_F(MainWindowTest, QuitSavesTheProfileAndTheCloseBoxDoesNot)
     ClearTerminating();
     window_.reset();
     Open();
-    window_->LotteryMachine1->SetReleaseAngle(90);
+    window_->Machine->SetReleaseAngle(90);
     window_->LotteryMachine1ReleaseAngleChanged();
     window_->MTranBtn1Click();
     EXPECT_TRUE(Terminating());
@@ -472,7 +474,7 @@ TEST_F(MainWindowTest, WindowKeepsItsHeightForTheStandardTicket)
 }
 
 // What a seeded pick leaves in the machine's model, ball by ball.
-std::vector<std::string> ModelState(const TLotteryMachine &m)
+std::vector<std::string> ModelState(const TMachineModel &m)
 {
     std::vector<std::string> state;
     for (int i = 0; i <= m.GetMaxNumbers(); ++i) {
@@ -497,13 +499,12 @@ TEST_F(MainWindowTest, ScaledWindowDrawsTheDrumAtTwiceThePixelsWithTheSameModel)
 
     // Every control twice as large, fonts included, in the same proportions;
     // the drum image has twice the pixels each way, the model its own size.
-    EXPECT_EQ(two.Width(), 2 * one.Width());
-    EXPECT_EQ(two.Height(), 2 * one.Height());
-    EXPECT_EQ(two.OffscreenBitmap().Width(), 2 * one.OffscreenBitmap().Width());
-    EXPECT_EQ(two.AnimationBitmap()->Height(), 2 * one.AnimationBitmap()->Height());
+    EXPECT_EQ(two.width(), 2 * one.width());
+    EXPECT_EQ(two.height(), 2 * one.height());
+    EXPECT_EQ(two.grab().width(), 2 * one.grab().width());
     EXPECT_EQ(two.Model().GetSide(), one.Model().GetSide());
-    EXPECT_EQ(two.GetDrumRadius(), one.GetDrumRadius());
-    EXPECT_EQ(two.Left() - scaled.ticket_serving->Left(), 2 * (one.Left() - window_->ticket_serving->Left()));
+    EXPECT_EQ(two.Model().GetDrumRadius(), one.Model().GetDrumRadius());
+    EXPECT_EQ(two.x() - scaled.ticket_serving->Left(), 2 * (one.x() - window_->ticket_serving->Left()));
     EXPECT_EQ(scaled.ticket_receiving->Height(), 2 * window_->ticket_receiving->Height());
     EXPECT_EQ(scaled.BallRack1->Width(), 2 * window_->BallRack1->Width());
     EXPECT_EQ(scaled.btn_go->Font().Height(), 2 * window_->btn_go->Font().Height());
@@ -517,27 +518,35 @@ TEST_F(MainWindowTest, ScaledWindowDrawsTheDrumAtTwiceThePixelsWithTheSameModel)
 
     // The same seeded pick, drawn at both sizes, leaves the same model.
     std::vector<std::vector<std::string>> states;
-    for (TLotteryMachine *m : {&one, &two}) {
+    for (Tfrm_lotora *w : {window_.get(), &scaled}) {
         SetFixedRandomSeed(7);
-        m->ApplyPrefs(*window_->Prefs);
-        EXPECT_GT(m->RunPick(100000, true), 100);
-        states.push_back(ModelState(*m));
+        w->Clock->Apply(w->Machine->Settings().WithPrefs(*window_->Prefs));
+        w->Clock->StartMachine();
+        long ticks = 0;
+        while (w->Machine->Running() && ticks < 100000) {
+            w->Clock->Tick();
+            if (++ticks % 50 == 0)
+                w->LotteryMachine1->grab();
+        }
+        EXPECT_GT(ticks, 100);
+        states.push_back(ModelState(*w->Machine));
         ClearFixedRandomSeed();
     }
     EXPECT_EQ(states[0], states[1]);
-    EXPECT_GT(one.GetPickedTotal(), 0);
+    EXPECT_GT(one.Model().GetPickedTotal(), 0);
 
     // The picture is the same one, drawn finer: the hub is white at the
     // drum's centre, the rim in the machine's colour at both sizes.
-    const int R = one.GetDrumRadius();
-    EXPECT_EQ(one.OffscreenCanvas().Pixel(R, R), clWhite);
-    EXPECT_EQ(two.OffscreenCanvas().Pixel(2 * R, 2 * R), clWhite);
-    EXPECT_EQ(one.OffscreenCanvas().Pixel(R, 3), two.OffscreenCanvas().Pixel(2 * R, 6));
+    const int R = one.Model().GetDrumRadius();
+    const QImage small = one.grab().toImage(), large = two.grab().toImage();
+    EXPECT_EQ(QColor(small.pixel(R, R)), QColor(Qt::white));
+    EXPECT_EQ(QColor(large.pixel(2 * R, 2 * R)), QColor(Qt::white));
+    EXPECT_EQ(QColor(small.pixel(R, 3)), QColor(large.pixel(2 * R, 6)));
 
     // Back at scale 1 the window is as designed.
     scaled.SetLayoutScale(1.0);
-    EXPECT_EQ(two.Width(), one.Width());
-    EXPECT_EQ(two.OffscreenBitmap().Width(), one.OffscreenBitmap().Width());
+    EXPECT_EQ(two.width(), one.width());
+    EXPECT_EQ(two.grab().width(), one.grab().width());
     EXPECT_EQ(scaled.btn_go->Font().Height(), window_->btn_go->Font().Height());
 }
 
@@ -552,14 +561,14 @@ TEST_F(MainWindowTest, FullScreenScalesTheLayoutAndReturns)
     EXPECT_DOUBLE_EQ(f, std::min(double(window_->width()) / window_->DesignSize().width(),
                                  double(window_->height()) / window_->DesignSize().height()));
     TLotteryMachine &m = *window_->LotteryMachine1;
-    EXPECT_EQ(m.Width(), m.Height());
-    EXPECT_NEAR(m.Width(), 281 * f, 1.0);
+    EXPECT_EQ(m.width(), m.height());
+    EXPECT_NEAR(m.width(), 281 * f, 1.0);
     EXPECT_EQ(m.Model().GetSide(), 281);
     // The full-screen button toggles the same way.
     window_->btn_fullscreen->SimulateMouseDown(mbLeft, 0, 2, 2);
     window_->btn_fullscreen->SimulateMouseUp(mbLeft, 0, 2, 2);
     ASSERT_TRUE(RunUntil([&] { return !window_->isFullScreen() && window_->LayoutScale() == 1.0; }, 5000));
-    EXPECT_EQ(m.Width(), 281);
+    EXPECT_EQ(m.width(), 281);
 }
 
 } // namespace

@@ -275,43 +275,51 @@ TEST(BallsRendered, RenderedBallsShowTheTintedPicture)
     EXPECT_EQ(At(none, 0, 0), Background);
 }
 
-TEST(BallsPictureFiles, PlaceholderCopyAndJpegBitmaps)
+TEST(BallsPictureFiles, PlaceholderAndJpegPictures)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const std::string folder = dir.path().toStdString() + "/";
 
-    auto ph = TMiscImageLib::LoadBitmapOrPlaceholder(folder + "missing.bmp");
-    ASSERT_EQ(ph->Width(), 50);
-    ASSERT_EQ(ph->Height(), 50);
-    EXPECT_EQ(ph->Canvas().Pixel(0, 25), clWhite);   // outside the outline
-    EXPECT_EQ(ph->Canvas().Pixel(1, 25), clBlack);   // outline
-    EXPECT_EQ(ph->Canvas().Pixel(25, 1), clBlack);
-    EXPECT_EQ(ph->Canvas().Pixel(25, 25), clRed);    // the crossing
-    EXPECT_EQ(ph->Canvas().Pixel(10, 10), clRed);
-    EXPECT_EQ(ph->Canvas().Pixel(10, 40), clRed);
-    EXPECT_EQ(ph->Canvas().Pixel(25, 12), clWhite);  // inside, off the cross
+    const QImage ph = TMiscImageLib::LoadBitmapOrPlaceholder(folder + "missing.bmp");
+    ASSERT_EQ(ph.width(), 50);
+    ASSERT_EQ(ph.height(), 50);
+    const auto at = [&](int x, int y) { return QColor(ph.pixel(x, y)); };
+    EXPECT_EQ(at(0, 25), QColor(Qt::white));   // outside the outline
+    EXPECT_EQ(at(1, 25), QColor(Qt::black));   // outline
+    EXPECT_EQ(at(25, 1), QColor(Qt::black));
+    EXPECT_EQ(at(25, 25), QColor(Qt::red));    // the crossing
+    EXPECT_EQ(at(10, 10), QColor(Qt::red));
+    EXPECT_EQ(at(10, 40), QColor(Qt::red));
+    EXPECT_EQ(at(25, 12), QColor(Qt::white));  // inside, off the cross
+    EXPECT_EQ(TMiscImageLib::Placeholder(), ph);
 
+    std::string error;
     WriteFile(folder + "bad.bmp", "BM but not really a bitmap");
-    EXPECT_THROW(TMiscImageLib::LoadBitmapOrPlaceholder(folder + "bad.bmp"), EInvalidGraphic);
-
-    auto copy = TMiscImageLib::CopyBitmap(*ph);
-    ASSERT_EQ(copy->Width(), 50);
-    EXPECT_EQ(copy->Image(), ph->Image());
+    EXPECT_TRUE(TMiscImageLib::LoadBitmapOrPlaceholder(folder + "bad.bmp", &error).isNull());
+    EXPECT_NE(error.find("bad.bmp"), std::string::npos) << error;
+    QImage written(30, 20, QImage::Format_RGB32);
+    written.fill(Qt::blue);
+    ASSERT_TRUE(written.save(QString::fromStdString(folder + "blue.bmp"), "BMP"));
+    const QImage bmp = TMiscImageLib::LoadBitmapOrPlaceholder(folder + "blue.bmp");
+    EXPECT_EQ(bmp.size(), QSize(30, 20));
+    EXPECT_EQ(QColor(bmp.pixel(5, 5)), QColor(Qt::blue));
 
     const QImage sphere = TBallPictures::GreySphere(70).scaled(70, 40);
     ASSERT_TRUE(WriteJpegFile(folder + "s.jpg", 70, 40, JCS_RGB, 3, JCS_YCbCr, [&](int x, int y) {
         const QRgb p = sphere.pixel(x, y);
         return std::vector<int> {qRed(p), qGreen(p), qBlue(p)};
     }));
-    auto jpeg = TMiscImageLib::LoadJpegAsBitmap(folder + "s.jpg");
-    EXPECT_EQ(jpeg->Width(), 70);
-    EXPECT_EQ(jpeg->Height(), 40);
-    EXPECT_THROW(TMiscImageLib::LoadJpegAsBitmap(folder + "none.jpg"), EFOpenError);
+    const QImage jpeg = TMiscImageLib::LoadJpeg(folder + "s.jpg");
+    EXPECT_EQ(jpeg.width(), 70);
+    EXPECT_EQ(jpeg.height(), 40);
+    error.clear();
+    EXPECT_TRUE(TMiscImageLib::LoadJpeg(folder + "none.jpg", 0, 0, &error).isNull());
+    EXPECT_EQ(error, "Cannot open file \"" + folder + "none.jpg\"");
     WriteFile(folder + "text.jpg", "not a jpeg");
-    EXPECT_THROW(TMiscImageLib::LoadJpegAsBitmap(folder + "text.jpg"), EInvalidGraphic);
-    TJpegImage empty;
-    EXPECT_TRUE(TMiscImageLib::JpegToBitmap(empty)->Empty());
+    error.clear();
+    EXPECT_TRUE(TMiscImageLib::LoadJpeg(folder + "text.jpg", 0, 0, &error).isNull());
+    EXPECT_EQ(error.rfind("JPEG error: ", 0), 0u) << error;
 }
 
 TEST(BallsPictureFiles, MissingOrDamagedSourcesStillGiveBalls)

@@ -7,6 +7,7 @@
 #include "display/ballgroups.h"
 #include "display/RenderedBalls.h"
 #include "images/jpegwrite.h"
+#include "core/machine/MachineModel.h"
 #include "machine/Machine.h"
 #include "platform/Dialogs.h"
 #include "core/storage/LotteryPrefs.h"
@@ -199,17 +200,19 @@ TEST(ReadableMachine, IdleDrumShowsThePicture)
     prefs.BackgroundFolder = folder;
     QWidget host;
     host.resize(400, 400);
-    TLotteryMachine m(&host);
-    m.SetBounds(0, 0, 281, 281);
-    m.ApplyPrefs(prefs);
+    TMachineModel model;
+    TLotteryMachine m(model, &host);
+    m.setGeometry(0, 0, 281, 281);
+    model.Apply(MainWindowMachine.WithPrefs(prefs));
+    m.SettingsChanged();
     host.show();
     // The picture is decoded on a worker thread; the drum shows it when it
     // arrives, without a frame of the animation.
     const auto blue = [&] {
-        m.grab();
+        const QImage image = m.grab().toImage();
         // Two points of the drum away from the hub and the paddles.
         for (const QPoint p : {QPoint(80, 110), QPoint(200, 110)}) {
-            const QColor c = QColor::fromRgb(m.CanvasImage().pixel(p));
+            const QColor c = QColor::fromRgb(image.pixel(p));
             if (c.blue() < 180 || c.red() > 80 || c.green() > 110)
                 return false;
         }
@@ -220,7 +223,7 @@ TEST(ReadableMachine, IdleDrumShowsThePicture)
     while (!blue() && t.elapsed() < 10000)
         QTest::qWait(20);
     EXPECT_TRUE(blue());
-    EXPECT_FALSE(m.Running());
+    EXPECT_FALSE(model.Running());
 }
 
 // Numbers on the machine's balls are drawn only when they fit inside the
@@ -229,21 +232,25 @@ TEST(ReadableMachine, NumbersOnBallsOnlyWhenTheyFit)
 {
     CreateBallGlobals();
     QWidget host;
-    TLotteryMachine m(&host);
-    m.SetBounds(0, 0, 281, 281);
+    TMachineModel model;
+    TLotteryMachine m(model, &host);
+    m.setGeometry(0, 0, 281, 281);
+    m.SetBackgroundColor(Qt::black);
+    // The ball centred at (40, 40) of the view, outside the drum's disc.
+    const auto picture = [&](int radius, int number, bool numbers) {
+        TMachineSettings s = MainWindowMachine;
+        s.BallRadius = radius;
+        s.DisplayNumbers = numbers;
+        model.Apply(s);
+        m.SettingsChanged();
+        TMachineBall &b = model.BallRef(number);
+        b.Active = true;
+        b.Position = TVector{-100, -100, 0};
+        b.SpeedSquared = 10;
+        return m.grab().toImage().convertToFormat(QImage::Format_RGB32).copy(0, 0, 80, 80);
+    };
     const auto changes = [&](int radius, int number, TRect &box) {
-        m.SetBallRadius(std::uint8_t(radius));
-        TBitmap a(80, 80), b(80, 80);
-        for (TBitmap *bm : {&a, &b}) {
-            bm->Canvas().Brush.Color = clBlack;
-            bm->Canvas().Brush.Style = bsSolid;
-            bm->Canvas().FillRect(TRect(0, 0, 80, 80));
-        }
-        m.DisplayNumbers = false;
-        m.DrawMachineBall(number, 40, 40, BallColourIndex(number), a.Canvas());
-        m.DisplayNumbers = true;
-        m.DrawMachineBall(number, 40, 40, BallColourIndex(number), b.Canvas());
-        const QImage ia = a.Image().copy(), ib = b.Image().copy();
+        const QImage ia = picture(radius, number, false), ib = picture(radius, number, true);
         int n = 0;
         box = TRect(80, 80, -1, -1);
         for (int y = 0; y < 80; ++y)

@@ -1,6 +1,9 @@
-// The lottery machine as a control: its square bounds, the drag of the release
-// point, a whole pick with its events raised through the widget, stopping, and
-// painting. The model's physics and picks are tested in tests/core.
+// The lottery machine's view and the clock that runs it: the drum drawn in the
+// largest square of the widget, the drag of the release point, whole picks
+// with their events raised by the clock, stopping, painting, and what a
+// screen reader is told. The model's physics and picks are tested in
+// tests/core.
+#include "app/AnimationClock.h"
 #include "machine/Machine.h"
 
 #include "core/geometry/Sine.h"
@@ -8,15 +11,18 @@
 #include "core/storage/Intlist.h"
 #include "core/storage/LotterySequence.h"
 #include "core/storage/LotteryPrefs.h"
+#include "display/RenderedBalls.h"
 #include "tests/core/machine_testutil.h"
 
+#include <QAccessible>
+#include <QMouseEvent>
 #include <QTemporaryDir>
 #include <QWidget>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
-#include <map>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -25,35 +31,53 @@
 namespace {
 
 // A machine as the main window holds it: 281 pixels, balls of radius 8,
-// five tubes, paddles turning 9 degrees a frame.
+// five tubes, paddles turning 9 degrees a frame; its view shown 1:1.
 struct MachineTest : ::testing::Test {
     QWidget host;
-    std::unique_ptr<TLotteryMachine> m;
+    TMachineModel model;
+    TLotteryMachine *view = new TLotteryMachine(model, &host);
+    TAnimationClock clock{model, *view};
     std::vector<std::string> log;
 
     void SetUp() override
     {
-        m = std::make_unique<TLotteryMachine>(&host);
-        m->SetBounds(0, 0, MainWindowMachine.Side, MainWindowMachine.Side);
-        m->SetBallRadius(MainWindowMachine.BallRadius);
-        m->SetMachineSpeed(MainWindowMachine.MachineSpeed);
-        m->SetTubeExitSpeed(MainWindowMachine.TubeExitSpeed);
+        CreateBallGlobals();
+        view->setGeometry(0, 0, MainWindowMachine.Side, MainWindowMachine.Side);
+        Set([](TMachineSettings &s) {
+            s.Side = MainWindowMachine.Side;
+            s.BallRadius = MainWindowMachine.BallRadius;
+            s.MachineSpeed = MainWindowMachine.MachineSpeed;
+            s.TubeExitSpeed = MainWindowMachine.TubeExitSpeed;
+        });
     }
+
+    void Set(const std::function<void(TMachineSettings &)> &change)
+    {
+        TMachineSettings s = model.Settings();
+        change(s);
+        clock.Apply(s);
+    }
+    void ApplyPrefs(const TLotteryPrefs &prefs) { clock.Apply(model.Settings().WithPrefs(prefs)); }
 
     void Record()
     {
-        m->OnBallDropped = [this](int n) { log.push_back("drop " + std::to_string(n)); };
-        m->OnBallReactivated = [this](int n) { log.push_back("react " + std::to_string(n)); };
-        m->OnSelectBall = [this](int n) { log.push_back("ball " + std::to_string(n)); };
-        m->OnSelectSequence = [this](std::uint8_t i, TLotterySequence *) {
-            log.push_back("seq " + std::to_string(i));
+        clock.OnMachineEvent = [this](const TMachineEvent &e) { LogEvent(log, e); };
+        view->OnReleaseAngleDragged = [this](int angle) {
+            model.SetReleaseAngle(angle);
+            log.push_back("angle");
         };
-        m->OnSelectStart = [this] { log.push_back("start"); };
-        m->OnSelectFinish = [this] { log.push_back("finish"); };
-        m->OnReleaseAngleChanged = [this] { log.push_back("angle"); };
-        m->OnSequenceIncomplete = [this] { log.push_back("incomplete"); };
-        m->OnAllBallsDropped = [this] { log.push_back("all"); };
-        m->OnBallEjected = [this] { log.push_back("eject"); };
+    }
+
+    // A whole pick as the timer runs it, tick by tick; the ticks run.
+    long RunPick(long maxTicks)
+    {
+        clock.StartMachine();
+        long ticks = 0;
+        while (model.Running() && ticks < maxTicks) {
+            clock.Tick();
+            ++ticks;
+        }
+        return ticks;
     }
 
     int CountOf(const std::string &prefix) const
@@ -61,6 +85,8 @@ struct MachineTest : ::testing::Test {
         return int(std::count_if(log.begin(), log.end(),
                                  [&](const std::string &e) { return e.rfind(prefix, 0) == 0; }));
     }
+
+    QImage Picture() { return view->grab().toImage().convertToFormat(QImage::Format_RGB32); }
 };
 
 // Preferences with the defaults of a profile that was never saved (read
@@ -75,6 +101,22 @@ std::unique_ptr<TLotteryPrefs> DefaultPrefs()
     return p;
 }
 
+int CountPixels(const QImage &image, const QRect &r, const std::function<bool(QRgb)> &test)
+{
+    int n = 0;
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x)
+            if (test(image.pixel(x, y)))
+                ++n;
+    return n;
+}
+
+void MouseTo(QWidget *w, QEvent::Type type, QPoint p, Qt::MouseButtons buttons)
+{
+    QMouseEvent e(type, QPointF(p), w->mapToGlobal(QPointF(p)), Qt::LeftButton, buttons, Qt::NoModifier);
+    QCoreApplication::sendEvent(w, &e);
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -82,36 +124,40 @@ std::unique_ptr<TLotteryPrefs> DefaultPrefs()
 
 TEST_F(MachineTest, GeometryOfTheMainWindowsMachine)
 {
-    EXPECT_EQ(m->Width(), 281);
-    EXPECT_EQ(m->Height(), 281);
-    EXPECT_EQ(m->GetDrumRadius(), 140);
-    EXPECT_EQ(m->GetWallRadiusSq(), 132 * 132);
-    EXPECT_EQ(m->GetRestLevel(), 93);
-    EXPECT_EQ(m->GetPickupDistSq(), 256);
-    EXPECT_EQ(m->GetTubeExitSq(), 48 * 48);
+    EXPECT_EQ(model.GetDrumRadius(), 140);
+    EXPECT_EQ(model.GetWallRadiusSq(), 132 * 132);
+    EXPECT_EQ(model.GetRestLevel(), 93);
+    EXPECT_EQ(model.GetPickupDistSq(), 256);
+    EXPECT_EQ(model.GetTubeExitSq(), 48 * 48);
 
-    m->SetBallRadius(5);
-    EXPECT_EQ(m->GetWallRadiusSq(), 135 * 135);
-    EXPECT_EQ(m->GetPickupDistSq(), 100);
-    EXPECT_EQ(m->GetTubeExitSq(), 900);
+    Set([](TMachineSettings &s) { s.BallRadius = 5; });
+    EXPECT_EQ(model.GetWallRadiusSq(), 135 * 135);
+    EXPECT_EQ(model.GetPickupDistSq(), 100);
+    EXPECT_EQ(model.GetTubeExitSq(), 900);
 }
 
-TEST(Machine, IsKeptSquareAndAtLeast150)
+// The view draws the drum in the largest square its widget holds, centred;
+// the model keeps its size in drum units whatever the view's size.
+TEST_F(MachineTest, DrawsTheDrumInTheLargestCentredSquare)
 {
     struct Case {
-        int w, h, side;
+        int w, h;
+        QRect drum;
     };
-    const Case cases[] = {{200, 120, 200}, {120, 200, 200}, {100, 100, 150}, {150, 150, 150}, {300, 301, 301}};
+    const Case cases[] = {{200, 120, QRect(40, 0, 120, 120)}, {120, 200, QRect(0, 40, 120, 120)},
+                          {281, 281, QRect(0, 0, 281, 281)}, {562, 600, QRect(0, 19, 562, 562)}};
+    view->SetBackgroundColor(Qt::gray);
     for (const Case &c : cases) {
-        QWidget host;
-        TLotteryMachine m(&host);
-        m.SetBounds(10, 20, c.w, c.h);
-        EXPECT_EQ(m.Width(), c.side) << c.w << "x" << c.h;
-        EXPECT_EQ(m.Height(), c.side) << c.w << "x" << c.h;
-        EXPECT_EQ(m.Left(), 10);
-        EXPECT_EQ(m.Top(), 20);
-        EXPECT_EQ(m.GetDrumRadius(), c.side / 2);
-        EXPECT_EQ(m.GetBackgroundBitmap()->Width(), c.side);
+        view->resize(c.w, c.h);
+        EXPECT_EQ(view->DrumRect(), c.drum) << c.w << "x" << c.h;
+        EXPECT_EQ(model.GetSide(), 281);
+        const QImage image = Picture();
+        ASSERT_EQ(image.size(), QSize(c.w, c.h));
+        // Grey around the drum, the black disc inside it (a point away from
+        // the hub, the paddles and the tube bank).
+        EXPECT_EQ(QColor(image.pixel(c.drum.left() + 2, c.drum.top() + 2)), QColor(Qt::gray)) << c.w;
+        const QPoint inside = c.drum.center() + QPoint(-c.drum.width() / 4, c.drum.height() / 8);
+        EXPECT_EQ(QColor(image.pixel(inside)), QColor(Qt::black)) << c.w;
     }
 }
 
@@ -126,12 +172,19 @@ TEST_F(MachineTest, DraggingSetsTheReleaseAngleAndAlwaysReports)
                           {140, 270, 315} /* straight below: refused */, {200, 250, 151}};
     for (const Case &c : cases) {
         const int before = CountOf("angle");
-        m->SimulateMouseDown(mbLeft, 0, 140, 140);
-        m->SimulateMouseMove(ssLeft, c.x, c.y);
-        EXPECT_EQ(m->GetReleaseAngle(), c.expect) << c.x << "," << c.y;
+        MouseTo(view, QEvent::MouseButtonPress, QPoint(140, 140), Qt::LeftButton);
+        MouseTo(view, QEvent::MouseMove, QPoint(c.x, c.y), Qt::LeftButton);
+        EXPECT_EQ(model.GetReleaseAngle(), c.expect) << c.x << "," << c.y;
         EXPECT_EQ(CountOf("angle"), before + 1) << c.x << "," << c.y;
-        m->SimulateMouseUp(mbLeft, 0, c.x, c.y);
+        MouseTo(view, QEvent::MouseButtonRelease, QPoint(c.x, c.y), Qt::NoButton);
     }
+    // A move without the button, or over a running machine, drags nothing.
+    const int before = CountOf("angle");
+    MouseTo(view, QEvent::MouseMove, QPoint(250, 140), Qt::NoButton);
+    clock.StartMachine();
+    MouseTo(view, QEvent::MouseMove, QPoint(250, 140), Qt::LeftButton);
+    clock.StopMachine();
+    EXPECT_EQ(CountOf("angle"), before);
 }
 
 // ---------------------------------------------------------------------------
@@ -140,11 +193,12 @@ TEST_F(MachineTest, DraggingSetsTheReleaseAngleAndAlwaysReports)
 TEST_F(MachineTest, PlainPickRaisesItsEventsInOrder)
 {
     auto prefs = DefaultPrefs();
-    m->ApplyPrefs(*prefs);
+    ApplyPrefs(*prefs);
     Record();
-    const long frames = m->RunPick(20000);
+    const long frames = RunPick(20000);
     EXPECT_LT(frames, 20000);
-    EXPECT_FALSE(m->Running());
+    EXPECT_FALSE(model.Running());
+    EXPECT_EQ(clock.Interval(), 0); // nothing moves: the timer is off
 
     EXPECT_EQ(CountOf("react"), 0);
     EXPECT_EQ(CountOf("seq"), 0);
@@ -177,44 +231,88 @@ TEST_F(MachineTest, PlainPickRaisesItsEventsInOrder)
     for (int n : picked) {
         EXPECT_GE(n, 1);
         EXPECT_LE(n, 49);
-        EXPECT_TRUE(m->Ball(n).Picked);
+        EXPECT_TRUE(model.Ball(n).Picked);
     }
-    EXPECT_EQ(m->GetPickedTotal(), 6);
-    EXPECT_TRUE(m->GetTubesVisible());
-    EXPECT_FALSE(m->SelectionTimerEnabled());
+    EXPECT_EQ(model.GetPickedTotal(), 6);
+    EXPECT_TRUE(model.GetTubesVisible());
+    EXPECT_FALSE(model.SelectionTimerEnabled());
 
-    // Without randomness the same pick comes out again, event for event.
+    // Without randomness the same pick comes out again, event for event, and
+    // a headless run of it (a quick pick) raises the same events.
     const std::vector<std::string> first = log;
-    log.clear();
-    m->ApplyPrefs(*prefs);
-    m->RunPick(20000);
-    EXPECT_EQ(log, first);
+    for (const bool headless : {false, true}) {
+        log.clear();
+        ApplyPrefs(*prefs);
+        if (headless)
+            EXPECT_LT(clock.RunHeadless(20000), 20000);
+        else
+            RunPick(20000);
+        EXPECT_EQ(log, first) << headless;
+        EXPECT_FALSE(model.Running());
+    }
+}
+
+TEST_F(MachineTest, TheClockRunsThePaceAndTheFrameInterval)
+{
+    auto prefs = DefaultPrefs();
+    for (const int pace : {1, 2, 4, 8}) {
+        prefs->Pace = pace;
+        prefs->AnimationInterval = 50;
+        ApplyPrefs(*prefs);
+        clock.StartMachine();
+        EXPECT_EQ(clock.Interval(), 50);
+        const double before = model.GetNow();
+        clock.Tick();
+        EXPECT_DOUBLE_EQ(model.GetNow() - before, 50.0 * pace) << pace;
+        clock.StopMachine();
+        EXPECT_EQ(clock.Interval(), 0);
+    }
+    // The rack's frames: the machine's interval split so that the rack gets
+    // at least the frames it wants; the machine moves on every last part.
+    int rackWants = 20;
+    double rackMs = 0;
+    clock.RackInterval = [&] { return rackWants; };
+    clock.AdvanceRack = [&](double ms) { rackMs += ms; };
+    prefs->Pace = 1;
+    ApplyPrefs(*prefs);
+    clock.StartMachine();
+    EXPECT_EQ(clock.Interval(), 17); // 50 ms in three parts
+    const double before = model.GetNow();
+    for (int i = 0; i < 6; ++i)
+        clock.Tick();
+    EXPECT_DOUBLE_EQ(model.GetNow() - before, 100.0);
+    EXPECT_DOUBLE_EQ(rackMs, 6 * 17.0);
+    clock.StopMachine();
+    EXPECT_EQ(clock.Interval(), 20); // the rack alone
+    rackWants = 0;
+    clock.Wake();
+    EXPECT_EQ(clock.Interval(), 0);
 }
 
 TEST_F(MachineTest, StoppingInTheMiddleOfAPick)
 {
     auto prefs = DefaultPrefs();
-    m->ApplyPrefs(*prefs);
+    ApplyPrefs(*prefs);
     Record();
-    m->SetRunning(true);
+    clock.StartMachine();
     int frames = 0;
     while (CountOf("start") == 0 && frames < 20000) {
-        m->StepFrame(false);
+        clock.Tick();
         ++frames;
     }
     ASSERT_EQ(CountOf("start"), 1);
-    EXPECT_TRUE(m->GetSelecting());
-    EXPECT_TRUE(m->SelectionTimerEnabled());
-    m->SetRunning(false);
-    EXPECT_FALSE(m->Running());
-    EXPECT_FALSE(m->SelectionTimerEnabled());
-    EXPECT_TRUE(m->GetTubesVisible());
-    EXPECT_TRUE(m->GetSelecting()); // left as it was; the next start resets it
+    EXPECT_TRUE(model.GetSelecting());
+    EXPECT_TRUE(model.SelectionTimerEnabled());
+    clock.StopMachine();
+    EXPECT_FALSE(model.Running());
+    EXPECT_FALSE(model.SelectionTimerEnabled());
+    EXPECT_TRUE(model.GetTubesVisible());
+    EXPECT_TRUE(model.GetSelecting()); // left as it was; the next start resets it
     EXPECT_EQ(CountOf("finish"), 0);
 
     // A new start picks from scratch.
     log.clear();
-    m->RunPick(20000);
+    RunPick(20000);
     EXPECT_EQ(CountOf("start"), 1);
     ExpectEjectionOrder(log, 6);
 }
@@ -222,48 +320,30 @@ TEST_F(MachineTest, StoppingInTheMiddleOfAPick)
 // ---------------------------------------------------------------------------
 // Painting
 
-namespace {
-
-int CountPixels(TBitmap &bmp, const TRect &r, const std::function<bool(TColor)> &test)
-{
-    int n = 0;
-    for (int y = r.Top; y < r.Bottom; ++y)
-        for (int x = r.Left; x < r.Right; ++x)
-            if (test(bmp.Canvas().Pixel(x, y)))
-                ++n;
-    return n;
-}
-
-} // namespace
-
 TEST_F(MachineTest, DisplayNumbersWritesTheNumberOnTheBall)
 {
-    m->Reset();
-    TMachineBall &b = m->BallRef(7);
-    b.Active = true;
-    b.Position = TVector{-40, -40, 0};
-    b.SpeedSquared = 10;
-    TBitmap bmp(281, 281);
     // Ball 7 is white; centre at (100, 100). Its grey rim (radius 8) lies
     // outside this square.
-    const TRect inner(100 - 5, 100 - 5, 100 + 5, 100 + 5);
+    const QRect inner(100 - 5, 100 - 5, 10, 10);
     // Text may be smoothed: ink is anything clearly darker than the white ball.
-    auto dark = [](TColor c) {
-        const TColor rgb = ColorToRGB(c);
-        return GetRValue(rgb) + GetGValue(rgb) + GetBValue(rgb) < 3 * 160;
+    auto dark = [](QRgb c) { return qRed(c) + qGreen(c) + qBlue(c) < 3 * 160; };
+    const auto show = [&](bool numbers) {
+        Set([&](TMachineSettings &s) { s.DisplayNumbers = numbers; });
+        TMachineBall &b = model.BallRef(7);
+        b.Active = true;
+        b.Position = TVector{-40, -40, 0};
+        b.SpeedSquared = 10;
+        return Picture();
     };
-    m->DisplayNumbers = false;
-    m->DrawMachine(bmp.Canvas());
-    EXPECT_EQ(CountPixels(bmp, inner, dark), 0);
-    m->DisplayNumbers = true;
-    m->DrawMachine(bmp.Canvas());
-    const int ink = CountPixels(bmp, inner, dark);
+    EXPECT_EQ(CountPixels(show(false), inner, dark), 0);
+    const QImage image = show(true);
+    const int ink = CountPixels(image, inner, dark);
     EXPECT_GT(ink, 3);
     // The ink sits around the ball's centre.
     int sx = 0, sy = 0;
-    for (int y = inner.Top; y < inner.Bottom; ++y)
-        for (int x = inner.Left; x < inner.Right; ++x)
-            if (dark(bmp.Canvas().Pixel(x, y))) {
+    for (int y = inner.top(); y <= inner.bottom(); ++y)
+        for (int x = inner.left(); x <= inner.right(); ++x)
+            if (dark(image.pixel(x, y))) {
                 sx += x;
                 sy += y;
             }
@@ -274,50 +354,95 @@ TEST_F(MachineTest, DisplayNumbersWritesTheNumberOnTheBall)
 TEST_F(MachineTest, TubeBankDisappearsWhenAllBallsAreHandedOut)
 {
     auto prefs = DefaultPrefs();
-    m->ApplyPrefs(*prefs);
-    m->SetMachineColor(clBlack);
-    m->SetBackgroundColor(clGray);
+    ApplyPrefs(*prefs);
+    view->SetMachineColor(Qt::black);
+    view->SetBackgroundColor(Qt::gray);
     // The bank at the top: x 90..189, y 0..7.
-    const TRect band(92, 1, 188, 7);
-    auto white = [](TColor c) { return ColorToRGB(c) == clWhite; };
-    TBitmap bmp(281, 281);
-    m->SetRunning(true);
-    m->DrawMachine(bmp.Canvas());
-    const int area = band.Width() * band.Height();
-    EXPECT_EQ(CountPixels(bmp, band, white), area);
+    const QRect band(92, 1, 96, 6);
+    auto white = [](QRgb c) { return (c & 0xFFFFFF) == 0xFFFFFF; };
+    clock.StartMachine();
+    const int area = band.width() * band.height();
+    EXPECT_EQ(CountPixels(Picture(), band, white), area);
     int frames = 0;
     auto inTubes = [&] {
         for (int n = 1; n <= 49; ++n)
-            if (m->Ball(n).InTube)
+            if (model.Ball(n).InTube)
                 return true;
         return false;
     };
-    while ((!m->GetAllDropped() || inTubes()) && frames < 2000) {
-        m->StepFrame(false);
+    while ((!model.GetAllDropped() || inTubes()) && frames < 2000) {
+        clock.Tick();
         ++frames;
     }
     // Keep the clockwise paddles' white wedges away from the top.
     auto paddleAtTop = [&] {
-        int a = m->GetClockwisePaddles().Angle;
+        int a = model.GetClockwisePaddles().Angle;
         for (int k = 0; k < 3; ++k, a = (a + 120) % 360)
             if (a >= 240 && a <= 300)
                 return true;
         return false;
     };
     while (paddleAtTop())
-        m->StepFrame(false);
-    ASSERT_TRUE(m->GetAllDropped());
-    EXPECT_FALSE(m->GetTubesVisible());
-    m->DrawMachine(bmp.Canvas());
-    EXPECT_LT(CountPixels(bmp, band, white), area / 5);
+        clock.Tick();
+    ASSERT_TRUE(model.GetAllDropped());
+    EXPECT_FALSE(model.GetTubesVisible());
+    EXPECT_LT(CountPixels(Picture(), band, white), area / 5);
     // Stopping shows the bank again.
-    m->SetRunning(false);
-    EXPECT_TRUE(m->GetTubesVisible());
-    m->DrawMachine(bmp.Canvas());
-    EXPECT_EQ(CountPixels(bmp, band, white), area);
+    clock.StopMachine();
+    EXPECT_TRUE(model.GetTubesVisible());
+    EXPECT_EQ(CountPixels(Picture(), band, white), area);
 }
 
-// Values an edited settings file can hold that the options never offer: a
-// ball too large for the drum is cut to what it holds, and gravity so strong
-// that no ball ever comes to rest still gives a pick that ends, the
-// selection starting after ten seconds of model time without a drop.
+// A resize shows the machine at the new size with the next paint, in the
+// middle of a pick too: the balls stand where the model has them, scaled.
+TEST_F(MachineTest, AResizeDuringAPickPaintsAtTheNewSizeAtOnce)
+{
+    auto prefs = DefaultPrefs();
+    ApplyPrefs(*prefs);
+    view->SetMachineColor(Qt::black);
+    clock.StartMachine();
+    for (int i = 0; i < 120; ++i)
+        clock.Tick();
+    ASSERT_TRUE(model.Running());
+    const QImage small = Picture();
+    view->resize(562, 562);
+    const QImage large = Picture();
+    ASSERT_EQ(large.size(), QSize(562, 562));
+    // Each point of the small picture has its colour at twice the place in
+    // the large one, but where a smoothed edge of a ball, a paddle or a
+    // number lies: most of the drum's pixels match.
+    int same = 0, total = 0;
+    for (int y = 20; y < 260; y += 3)
+        for (int x = 20; x < 260; x += 3) {
+            ++total;
+            const QColor a(small.pixel(x, y)), b(large.pixel(2 * x, 2 * y));
+            same += std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue()) < 60;
+        }
+    EXPECT_GT(same, total * 9 / 10);
+    clock.StopMachine();
+}
+
+// ---------------------------------------------------------------------------
+// What a screen reader is told
+
+TEST_F(MachineTest, AScreenReaderHearsTheNameAndTheState)
+{
+    auto prefs = DefaultPrefs();
+    ApplyPrefs(*prefs);
+    view->setAccessibleName("Lottery machine");
+    QAccessibleInterface *a = QAccessible::queryAccessibleInterface(view);
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->text(QAccessible::Name), "Lottery machine");
+    EXPECT_EQ(a->role(), QAccessible::Animation);
+    EXPECT_EQ(a->text(QAccessible::Value), "idle, 0 balls in the drum");
+    clock.StartMachine();
+    EXPECT_EQ(a->text(QAccessible::Value), "dropping, 5 balls in the drum");
+    int ticks = 0;
+    while (!model.GetSelecting() && ticks++ < 20000)
+        clock.Tick();
+    const QString selecting = a->text(QAccessible::Value);
+    EXPECT_TRUE(selecting.startsWith("selecting, ") && selecting.endsWith(" balls in the drum")) << selecting.toStdString();
+    EXPECT_GT(selecting.section(' ', 1, 1).toInt(), 40) << selecting.toStdString();
+    clock.StopMachine();
+    EXPECT_EQ(a->text(QAccessible::Value).left(5), "idle,");
+}

@@ -4,8 +4,10 @@
 // connection; input still reaches the control; a move or hide drops the
 // patch at once and the end of the frames leaves Qt's own picture of the
 // last frame on the screen. Then the lottery machine's pick shown so.
-#include "core/machine/MachineSetUp.h"
+#include "core/machine/MachineSettings.h"
 #include "core/storage/LotteryPrefs.h"
+#include "app/AnimationClock.h"
+#include "core/machine/MachineModel.h"
 #include "machine/Machine.h"
 #include "platform/Controls.h"
 #include "tests/gui/child_process.h"
@@ -307,45 +309,37 @@ TEST(DirectFramesWithoutSharedMemory, FramesGoThroughTheConnection)
     EXPECT_TRUE(passed) << output.toStdString();
 }
 
-// The machine of the main window running a pick: its frames on the patch,
-// and once stopped, Qt's picture of it.
-TEST(DirectFramesMachine, APickShowsItsFramesAndEndsOnQtsPicture)
+// The machine of the main window running a pick paints through Qt, as every
+// view does: its frames are Qt's paints, and the screen shows its picture.
+TEST(MachineOnScreen, APickShowsItsFramesThroughQtsPaints)
 {
     PointerAway();
     QWidget top;
     top.setGeometry(0, 0, MainWindowMachine.Side + 40, MainWindowMachine.Side + 40);
-    auto *m = new TLotteryMachine(&top);
-    m->SetBounds(20, 20, MainWindowMachine.Side, MainWindowMachine.Side);
-    m->SetBallRadius(MainWindowMachine.BallRadius);
-    m->SetMachineSpeed(MainWindowMachine.MachineSpeed);
-    m->SetTubeExitSpeed(MainWindowMachine.TubeExitSpeed);
+    TMachineModel model;
+    auto *m = new TLotteryMachine(model, &top);
+    m->setGeometry(20, 20, MainWindowMachine.Side, MainWindowMachine.Side);
+    TAnimationClock clock(model, *m);
     QTemporaryDir dir;
     TLotteryPrefs prefs(dir.path().toStdString() + "/lotoraprefs.ini");
     prefs.Load("uk");
-    m->ApplyPrefs(prefs);
+    clock.Apply(MainWindowMachine.WithPrefs(prefs));
     top.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&top));
     const QRect place = m->geometry();
 
-    m->SetRunning(true);
-    QTest::qWait(20); // the start's own repaint
+    clock.StartMachine();
     TPaintCounter paints;
     m->installEventFilter(&paints);
     for (int frame = 0; frame < 30; ++frame) {
-        m->AnimationTick();
+        clock.Tick();
         QCoreApplication::processEvents();
     }
-    // No frames from the clock while the screen is compared.
-    m->AnimationTimer()->SetEnabled(false);
-    ASSERT_TRUE(m->OnPatch());
-    EXPECT_TRUE(ScreenShows(top, place, m->CanvasImage().copy()));
-    EXPECT_EQ(paints.Count, 0);
-
-    // Stopped: what Qt painted last shows once the patch is gone.
-    m->SetRunning(false);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !m->OnPatch(); }, 3000));
-    EXPECT_GT(paints.Count, 0);
-    EXPECT_TRUE(ScreenShows(top, place, m->CanvasImage().copy()));
+    EXPECT_GE(paints.Count, 20);
+    // Stopped: the last picture stays on the screen.
+    clock.StopMachine();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(ScreenShows(top, place, m->grab().toImage()));
 }
 
 } // namespace
