@@ -31,7 +31,7 @@ class TLotteryMachine;
 class TLotteryPrefs;
 class TLotterySequence;
 class TLotteryTicket;
-class TMTranBtn;
+class ChevronButton;
 
 class Tfrm_lotora : public QWidget, private TPickView {
 public:
@@ -61,12 +61,12 @@ public:
     TLotteryMachine *LotteryMachine1 = nullptr;
     TBallRack *BallRack1 = nullptr;
     TLotteryTicket *ticket_receiving = nullptr;
-    TMTranBtn *btn_about = nullptr;
-    TMTranBtn *MTranBtn1 = nullptr;
-    TMTranBtn *btn_options = nullptr;
-    TMTranBtn *btn_go = nullptr;
-    TMTranBtn *btn_quick = nullptr;
-    TMTranBtn *btn_fullscreen = nullptr;
+    ChevronButton *btn_about = nullptr;
+    ChevronButton *MTranBtn1 = nullptr;
+    ChevronButton *btn_options = nullptr;
+    ChevronButton *btn_go = nullptr;
+    ChevronButton *btn_quick = nullptr;
+    ChevronButton *btn_fullscreen = nullptr;
     QLabel *pnl_status = nullptr;
     TTimer timer_flasher;
     TBubbleHint *BubbleHint1 = nullptr;

@@ -1,6 +1,7 @@
 #include "lang/Localiser.h"
 
 #include "controls/ChevronButton.h"
+#include "platform/Controls.h"
 #include "platform/Guard.h"
 
 #include <QAction>
@@ -441,11 +442,11 @@ void TLocaliser::Localise(QObject *component)
                 Localise(a);
         return;
     }
-    if (auto *chevron = dynamic_cast<TMTranBtn *>(w)) {
-        const std::string caption = chevron->Caption();
-        const std::string t = Translate(caption);
+    if (auto *chevron = qobject_cast<ChevronButton *>(w)) {
+        const QString caption = chevron->text();
+        const QString t = Translate(caption);
         if (t != caption) {
-            chevron->SetCaption(t);
+            chevron->setText(t);
             // A longer caption would be cut off at the button's ends.
             const int need = chevron->NeededWidth(t);
             if (chevron->width() < need)

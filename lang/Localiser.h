@@ -20,7 +20,7 @@
 //  - tab sheet: a page of a QTabWidget (the page control); caption = its tab
 //    text;
 //  - label, check box, push button: QLabel, QCheckBox, QPushButton;
-//  - chevron button: TMTranBtn;
+//  - chevron button: ChevronButton;
 //  - menu: QMenuBar or QMenu; menu item: one of their QActions;
 //  - decoration (never moved, never pushes): a QFrame drawn as a line, or a
 //    widget with the property "decoration" set to true;

@@ -2,7 +2,7 @@
 #include "options/GameMenu.h"
 #include "core/storage/GamePresets.h"
 
-#include "controls/TernexTrackBar.h"
+#include "controls/TrackBar.h"
 #include "controls/ChevronButton.h"
 #include "display/Ticket.h"
 #include "help/HtmlHelp.h"
@@ -79,28 +79,25 @@ QCheckBox *MakeBar(QWidget *parent, const char *name, const char *caption, const
     return c;
 }
 
-TTernexTrackBar *MakeTrack(QWidget *parent, const char *name, int min, int max, int x, int y,
-                           int width, int height)
+TrackBar *MakeTrack(QWidget *parent, const char *name, int min, int max, int x, int y, int width, int height)
 {
-    auto *t = new TTernexTrackBar(parent);
+    auto *t = new TrackBar(parent);
     t->setObjectName(QString::fromLatin1(name));
     t->SetMax(max);
     t->SetMin(min);
     t->SetShowValue(true);
-    t->SetFrequency(1);
-    t->SetBounds(x, y, width, height);
+    t->setGeometry(x, y, width, height);
     return t;
 }
 
-TMTranBtn *MakeButton(QWidget *parent, const char *name, const char *caption, const char *hint,
-                      int x, int y, int width, int height, TColor colour)
+ChevronButton *MakeButton(QWidget *parent, const char *name, const char *caption, const char *hint,
+                          int x, int y, int width, int height, const QColor &colour)
 {
-    TMTranBtn *b = MakeChevronButton(parent, name, caption, hint, x, y, width, height, colour);
+    ChevronButton *b = MakeChevronButton(parent, name, caption, hint, x, y, width, height, colour);
     // The form's font (Arial, 13 pixels high).
-    TFont font;
-    font.SetName("Arial");
-    font.SetHeight(-13);
-    b->SetFont(font);
+    QFont font(QStringLiteral("Arial"));
+    font.setPixelSize(13);
+    b->setFont(font);
     return b;
 }
 
@@ -245,7 +242,7 @@ Tfrm_options::~Tfrm_options() = default;
 void Tfrm_options::BuildSelectionPage()
 {
     QWidget *p = tab_selection;
-    const TColor btnColour = RGBColor(255, 201, 147); // $0093C9FF
+    const QColor btnColour(255, 201, 147); // $0093C9FF
 
     ticket_selection = new TLotteryTicket(p);
     ticket_selection->setObjectName(QStringLiteral("ticket_selection"));
@@ -290,7 +287,7 @@ void Tfrm_options::BuildSelectionPage()
     struct SliderRow {
         QLabel *Tfrm_options::*label;
         const char *labelName, *caption;
-        TTernexTrackBar *Tfrm_options::*track;
+        TrackBar *Tfrm_options::*track;
         const char *trackName;
         int min, max;
     };
@@ -317,7 +314,7 @@ void Tfrm_options::BuildSelectionPage()
         y += step;
     }
     y += 6;
-    track_tickets->SetHint("how many tickets one Go picks, one after another");
+    track_tickets->setToolTip(QStringLiteral("how many tickets one Go picks, one after another"));
 
     chk_pick_when_dropped = Place(
         new QCheckBox(QStringLiteral("start picking when all balls dropped"), p),
@@ -337,10 +334,10 @@ void Tfrm_options::BuildSelectionPage()
     lst_profiles->setToolTip(QStringLiteral("choose the profile name"));
     btn_save_prefs = MakeButton(pnl_profile, "btn_save_prefs", "Profile",
                                 "click to save selected profile", 194, 7, 89, 25,
-                                RGBColor(196, 255, 199));
+                                QColor(196, 255, 199));
     // Beside the profile panel, under the ticket: the page has no room below.
     btn_new_game = MakeButton(p, "btn_new_game", "New from game...", "make a new profile for a game format",
-                              304, y + 31, 185, 25, RGBColor(196, 255, 199));
+                              304, y + 31, 185, 25, QColor(196, 255, 199));
     mnu_games = BuildGameMenu(this, [this](int index) { Guarded([&] { NewFromGame(index); }); });
 }
 
@@ -390,7 +387,7 @@ void Tfrm_options::BuildOptionsPage()
     y += step + 2;
     txt_bg_folder = Place(new QLineEdit(p), "txt_bg_folder", 8, y, 470, 23);
     btn_img_folder = MakeButton(p, "btn_img_folder", "...", "Where can I find pictures?", 484, y,
-                                42, 24, RGBColor(255, 250, 190));
+                                42, 24, QColor(255, 250, 190));
     y += 36;
 
     Label2 = MakeLabel(p, "Label2", "speed of image change", 8, y + 5);
@@ -479,35 +476,40 @@ void Tfrm_options::BuildBottomBar()
                           "chk_sequences", 8, 6, 150, 20);
     chk_sequences->setToolTip(QStringLiteral("use sequences to pick numbers"));
     btn_reset = MakeButton(pnl_bottom, "btn_reset", "Revert", "revert to previously saved values",
-                           270, 3, 84, 25, RGBColor(255, 255, 160));
+                           270, 3, 84, 25, QColor(255, 255, 160));
     btn_cancel = MakeButton(pnl_bottom, "btn_cancel", "Cancel",
                             "revert to previously saved values and close", 360, 3, 84, 25,
-                            RGBColor(255, 202, 202));
+                            QColor(255, 202, 202));
     MTranBtn1 = MakeButton(pnl_bottom, "MTranBtn1", "OK", "Save the changes and return to lotora",
-                           450, 3, 84, 25, RGBColor(196, 255, 199));
+                           450, 3, 84, 25, QColor(196, 255, 199));
 }
 
 void Tfrm_options::WireEvents()
 {
-    // Clicks on our own buttons (TMTranBtn) are guarded by the control base.
-    MTranBtn1->OnClick = [this] { btn_okClick(); };
-    btn_cancel->OnClick = [this] { btn_cancelClick(); };
-    btn_reset->OnClick = [this] { btn_resetClick(); };
-    btn_save_prefs->OnClick = [this] { btn_save_prefsClick(); };
-    btn_new_game->OnClick = [this] { btn_new_gameClick(); };
-    btn_evens->OnClick = [this] { btn_evensClick(); };
-    btn_odds->OnClick = [this] { btn_oddsClick(); };
-    btn_min->OnClick = [this] { btn_minClick(); };
-    btn_max->OnClick = [this] { btn_maxClick(); };
-    btn_all->OnClick = [this] { btn_allClick(); };
-    btn_img_folder->OnClick = [this] { btn_img_folderClick(); };
+    // Clicks on the chevron buttons run through the guard (OnClicked).
+    OnClicked(MTranBtn1, [this] { btn_okClick(); });
+    OnClicked(btn_cancel, [this] { btn_cancelClick(); });
+    OnClicked(btn_reset, [this] { btn_resetClick(); });
+    OnClicked(btn_save_prefs, [this] { btn_save_prefsClick(); });
+    OnClicked(btn_new_game, [this] { btn_new_gameClick(); });
+    OnClicked(btn_evens, [this] { btn_evensClick(); });
+    OnClicked(btn_odds, [this] { btn_oddsClick(); });
+    OnClicked(btn_min, [this] { btn_minClick(); });
+    OnClicked(btn_max, [this] { btn_maxClick(); });
+    OnClicked(btn_all, [this] { btn_allClick(); });
+    OnClicked(btn_img_folder, [this] { btn_img_folderClick(); });
     ticket_selection->OnClick = [this](std::uint8_t n, bool bonus) { ticket_selectionClick(n, bonus); };
 
-    track_select->OnChange = [this] { track_selectChange(); };
-    track_upto->OnChange = [this] { track_uptoChange(); };
-    track_ticket_columns->OnChange = [this] { track_ticket_columnsChange(); };
-    track_gap_after_selection->OnChange = [this] { track_gap_after_selectionChange(); };
-    track_pick_window->OnChange = [this] { track_pick_windowChange(); };
+    // The sliders' change handlers, through the guard.
+    const std::pair<TrackBar *, void (Tfrm_options::*)()> sliderHandlers[] = {
+        {track_select, &Tfrm_options::track_selectChange},
+        {track_upto, &Tfrm_options::track_uptoChange},
+        {track_ticket_columns, &Tfrm_options::track_ticket_columnsChange},
+        {track_gap_after_selection, &Tfrm_options::track_gap_after_selectionChange},
+        {track_pick_window, &Tfrm_options::track_pick_windowChange},
+    };
+    for (const auto &[bar, handler] : sliderHandlers)
+        connect(bar, &QAbstractSlider::valueChanged, this, [this, handler] { Guarded([&] { (this->*handler)(); }); });
 
     // Plain Qt controls: every handler runs through the guard.
     auto guard = [](auto f) { return [f] { Guarded(f); }; };
@@ -694,7 +696,7 @@ void Tfrm_options::FillControls()
     track_ball_size->SetPosition(P.BallRadius);
     // Tubes that do not fit with the ball size (an edited file) show as
     // many as fit, as the main window uses them.
-    if (const int fit = InputTubesThatFit(DrumWidth, track_ball_size->Position()); track_machine_columns->Position() > fit)
+    if (const int fit = InputTubesThatFit(DrumWidth, track_ball_size->value()); track_machine_columns->value() > fit)
         track_machine_columns->SetPosition(fit);
     track_gravity->SetPosition(WholePart(P.Gravity * 10.0));
     Check(chk_randomness, P.Randomness);
@@ -737,25 +739,25 @@ bool Tfrm_options::ApplyControls()
         return false;
     }
     // The machine refuses tubes that do not fit across its drum.
-    const int tubes = track_machine_columns->Position();
-    const int ballSize = track_ball_size->Position();
+    const int tubes = track_machine_columns->value();
+    const int ballSize = track_ball_size->value();
     if (tubes > InputTubesThatFit(DrumWidth, ballSize)) {
         Info(TubesWontFitText(tubes, ballSize) + " " + Tr("Choose fewer input tubes or a smaller ball size."));
         return false;
     }
     TLotteryPrefs &P = *Prefs;
-    P.PickCount = track_select->Position();
+    P.PickCount = track_select->value();
     P.MaxNumbers = ticket_selection->MaxNumbers();
     P.StartAtZero = chk_include_zero->isChecked();
     P.SetInPlay(*ticket_selection->AvailableNumbers());
     P.TicketColumns = ticket_selection->Columns();
-    P.InputTubes = track_machine_columns->Position();
-    P.AnimationInterval = track_anim_interval->Position();
-    P.MinSelectionTime = track_gap_after_selection->Position();
-    P.MaxSelectionTime = track_pick_window->Position();
+    P.InputTubes = track_machine_columns->value();
+    P.AnimationInterval = track_anim_interval->value();
+    P.MinSelectionTime = track_gap_after_selection->value();
+    P.MaxSelectionTime = track_pick_window->value();
     P.SelectWhenDropped = chk_pick_when_dropped->isChecked();
-    P.BallRadius = track_ball_size->Position();
-    P.Gravity = track_gravity->Position() / 10.0;
+    P.BallRadius = track_ball_size->value();
+    P.Gravity = track_gravity->value() / 10.0;
     P.PickSorted = chk_sorted->isChecked();
     P.Rendered = chk_rendered->isChecked();
     P.RandomKick = chk_random_kick->isChecked();
@@ -765,11 +767,11 @@ bool Tfrm_options::ApplyControls()
     P.UseSequences = chk_sequences->isChecked();
     P.KeepPicking = chk_keep_picking->isChecked();
     P.RemovePicked = chk_remove_picked_balls->isChecked();
-    P.Tickets = track_tickets->Position();
+    P.Tickets = track_tickets->value();
     P.Pace = TLotteryPrefs::ClampPace(lst_pace->currentData().toInt());
     P.BackgroundImage = chk_backdrop->isChecked();
     P.BackgroundFolder = S(txt_bg_folder->text());
-    P.BackgroundSpeed = track_image_speed->Position();
+    P.BackgroundSpeed = track_image_speed->value();
     P.Randomness = chk_randomness->isChecked();
     SaveFailed = !P.Save(profile);
     return true;
@@ -789,9 +791,9 @@ void Tfrm_options::SetNotInPlay(int from, int to, int step)
         ticket_selection->SetAvailable(n, false);
 }
 
-void Tfrm_options::btn_evensClick() { SetNotInPlay(2, track_upto->Position(), 2); }
+void Tfrm_options::btn_evensClick() { SetNotInPlay(2, track_upto->value(), 2); }
 
-void Tfrm_options::btn_oddsClick() { SetNotInPlay(1, track_upto->Position(), 2); }
+void Tfrm_options::btn_oddsClick() { SetNotInPlay(1, track_upto->value(), 2); }
 
 void Tfrm_options::btn_minClick()
 {
@@ -812,7 +814,7 @@ void Tfrm_options::btn_maxClick()
         return;
     }
     if (n >= 1 && n <= 49)
-        SetNotInPlay(n + 1, track_upto->Position(), 1);
+        SetNotInPlay(n + 1, track_upto->value(), 1);
 }
 
 void Tfrm_options::btn_allClick()
@@ -823,32 +825,32 @@ void Tfrm_options::btn_allClick()
 
 void Tfrm_options::track_selectChange()
 {
-    ticket_selection->SetMaxHighlighted(Clamp(track_select->Position() + 1, 0, 255));
+    ticket_selection->SetMaxHighlighted(Clamp(track_select->value() + 1, 0, 255));
 }
 
 void Tfrm_options::track_uptoChange()
 {
-    ticket_selection->SetMaxNumbers(Clamp(track_upto->Position(), 0, 200));
+    ticket_selection->SetMaxNumbers(Clamp(track_upto->value(), 0, 200));
     ShowNumbersInPlay(*ticket_sequences, ticket_selection->MaxNumbers(), nullptr);
 }
 
 void Tfrm_options::track_ticket_columnsChange()
 {
-    ticket_selection->SetColumns(Clamp(track_ticket_columns->Position(), 0, 255));
-    if (ticket_selection->Columns() != track_ticket_columns->Position())
+    ticket_selection->SetColumns(Clamp(track_ticket_columns->value(), 0, 255));
+    if (ticket_selection->Columns() != track_ticket_columns->value())
         track_ticket_columns->SetPosition(ticket_selection->Columns());
 }
 
 void Tfrm_options::track_gap_after_selectionChange()
 {
-    if (track_pick_window->Position() < track_gap_after_selection->Position())
-        track_pick_window->SetPosition(track_gap_after_selection->Position());
+    if (track_pick_window->value() < track_gap_after_selection->value())
+        track_pick_window->SetPosition(track_gap_after_selection->value());
 }
 
 void Tfrm_options::track_pick_windowChange()
 {
-    if (track_pick_window->Position() < track_gap_after_selection->Position())
-        track_gap_after_selection->SetPosition(track_pick_window->Position());
+    if (track_pick_window->value() < track_gap_after_selection->value())
+        track_gap_after_selection->SetPosition(track_pick_window->value());
 }
 
 void Tfrm_options::chk_include_zeroClick()

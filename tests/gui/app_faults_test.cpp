@@ -5,7 +5,7 @@
 #include "tests/gui/window_fixture.h"
 #include "app/MainWindow.h"
 #include "controls/ChevronButton.h"
-#include "controls/TernexTrackBar.h"
+#include "controls/TrackBar.h"
 #include "app/PickedWindow.h"
 #include "core/lang/language.h"
 #include "machine/Machine.h"
@@ -92,7 +92,7 @@ protected:
 
     bool Idle() const
     {
-        return window_->btn_go->Caption() == window_->GoCaption && window_->btn_options->Enabled() &&
+        return window_->btn_go->text().toStdString() == window_->GoCaption && window_->btn_options->isEnabled() &&
                !window_->LotteryMachine1->Running();
     }
 
@@ -325,7 +325,7 @@ TEST_F(AppFaultsTest, ChosenLanguageWaitsForTheNextStart)
     });
     EXPECT_EQ(Reports().size(), 1u); // "please restart ..."
     EXPECT_EQ(Translate("Quit"), "Quit");
-    EXPECT_EQ(window_->btn_go->Caption(), window_->GoCaption);
+    EXPECT_EQ(window_->btn_go->text().toStdString(), window_->GoCaption);
     EXPECT_EQ(window_->GoCaption, "&Go");
     // Reopened, the dialog shows the choice.
     RunOptions([](Tfrm_options &d) { EXPECT_EQ(d.lst_language->currentText().toStdString(), "Deutsch"); });

@@ -52,8 +52,8 @@ TEST_F(AboutBoxTest, LabelsFilledOnFirstActivationOnly)
     std::string copyright = kAppCopyright;
     std::erase(copyright, '#');
     EXPECT_EQ(box_.lbl_copyright->text().toStdString(), copyright);
-    EXPECT_EQ(box_.btn_url->Caption(), kAppWebAddress);
-    EXPECT_EQ(box_.btn_ok->Caption(), "Close");
+    EXPECT_EQ(box_.btn_url->text().toStdString(), kAppWebAddress);
+    EXPECT_EQ(box_.btn_ok->text().toStdString(), "Close");
     EXPECT_TRUE(box_.Memo1->isReadOnly());
     const QString memo = box_.Memo1->toPlainText();
     EXPECT_TRUE(memo.contains("Terms of use"));
@@ -63,7 +63,7 @@ TEST_F(AboutBoxTest, LabelsFilledOnFirstActivationOnly)
     SetAppInfo(3, "0", "other", "x", "https://other.example/");
     box_.show();
     EXPECT_EQ(box_.Version->text(), "Version 2.3.2");
-    EXPECT_EQ(box_.btn_url->Caption(), kAppWebAddress);
+    EXPECT_EQ(box_.btn_url->text().toStdString(), kAppWebAddress);
     box_.hide();
 }
 
@@ -89,8 +89,7 @@ TEST_F(AboutBoxTest, CreditsAfterTheNinthClickUntilClosedWithClose)
     EXPECT_TRUE(hidden);
 
     // Close resets the count: eight more clicks after reopening do nothing.
-    box_.btn_ok->SimulateMouseDown(mbLeft, 0, 10, 10);
-    box_.btn_ok->SimulateMouseUp(mbLeft, 0, 10, 10);
+    box_.btn_ok->click();
     EXPECT_FALSE(box_.isVisible());
     EXPECT_EQ(box_.IconClicks, 0);
     box_.show();
@@ -118,8 +117,7 @@ TEST_F(AboutBoxTest, WebAddressButtonOpensTheAddressUnchanged)
     ASSERT_TRUE(tmp.isValid());
     TStandInBrowser browser(tmp.path().toStdString());
     box_.show();
-    box_.btn_url->SimulateMouseDown(mbLeft, 0, 5, 5);
-    box_.btn_url->SimulateMouseUp(mbLeft, 0, 5, 5);
+    box_.btn_url->click();
     EXPECT_EQ(browser.WaitForArgs(), std::vector<std::string>{kAppWebAddress});
     box_.hide();
 }

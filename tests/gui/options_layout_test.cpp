@@ -72,7 +72,7 @@ TEST_P(OptionsLayoutTest, NothingIsClippedOrOverlapping)
     d.FormActivate();
     d.chk_sequences->setChecked(true);
     EXPECT_EQ(d.PageControl1->tabText(0), QString::fromUtf8(c.SelectionTab));
-    EXPECT_EQ(d.btn_evens->Caption(), c.Evens);
+    EXPECT_EQ(d.btn_evens->text().toStdString(), c.Evens);
 
     // The dialog itself: the page control and the bottom bar.
     CheckContainer(&d, "form");
