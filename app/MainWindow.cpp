@@ -234,7 +234,7 @@ Tfrm_lotora::Tfrm_lotora(QWidget *parent) : QWidget(parent, Qt::Window)
     timer_flasher.SetOnTimer([this] { timer_flasherTimer(); });
     SetFlashing(true);
 
-    BubbleHint1 = new TBubbleHint(this);
+    BubbleHint1 = new BalloonHint(this);
     BubbleHint1->SetPause(400);
     HtmlHelp1 = new THtmlHelp(this);
     HtmlHelp1->SetHelpSection("lotora");

@@ -22,7 +22,7 @@
 class QLabel;
 class TAboutBox;
 class TBallRack;
-class TBubbleHint;
+class BalloonHint;
 class TfrmPicked;
 class Tfrm_options;
 class THtmlHelp;
@@ -69,7 +69,7 @@ public:
     ChevronButton *btn_fullscreen = nullptr;
     QLabel *pnl_status = nullptr;
     TTimer timer_flasher;
-    TBubbleHint *BubbleHint1 = nullptr;
+    BalloonHint *BubbleHint1 = nullptr;
     TLocaliser *Localiser1 = nullptr;
     THtmlHelp *HtmlHelp1 = nullptr;
 
