@@ -193,7 +193,8 @@ Tfrm_lotora::Tfrm_lotora(QWidget *parent) : QWidget(parent, Qt::Window)
         btn_about->SetTextColour(QColor(0, 0, 0xA0));
     }
     MTranBtn1 = MakeButton(this, "MTranBtn1", 622, 32, "Quit", "Quit", kStopColour);
-    btn_options = MakeButton(this, "btn_options", 621, 64, "&Options", "Customise the way lotora behaves", 0x0093C9FF);
+    btn_options = MakeButton(this, "btn_options", 621, 64, "&Options", "Customise the way lotora behaves",
+                             QColor(0xFF, 0xC9, 0x93));
     btn_go = MakeButton(this, "btn_go", 621, 224, "Go", "Starts the machine rolling", kGoColour);
     btn_fullscreen = MakeChevronButton(this, "btn_fullscreen", "Full screen",
                                        "Fill the whole screen, or go back to a window (F11)", 617, 96, 93, 25,

@@ -35,6 +35,10 @@ public:
     // SetTransparent after it for a transparent coloured button).
     QColor BGColour() const { return bgColour_; }
     void SetBGColour(const QColor &value);
+    // A number would be taken as 0xAARRGGBB: a stored 00BBGGRR colour is
+    // turned into a QColor where it is read.
+    void SetBGColour(int) = delete;
+    void SetBGColour(Qt::GlobalColor value) { SetBGColour(QColor(value)); }
     // The chevron's outline colour while the mouse is over it.
     QColor HighlightColour() const { return highlightColour_; }
     void SetHighlightColour(const QColor &value) { highlightColour_ = value; }
@@ -88,6 +92,7 @@ private:
 // by name), with its caption, hint and bounds.
 ChevronButton *MakeChevronButton(QWidget *parent, const char *name, const char *caption, const char *hint, int left,
                                  int top, int width, int height, const QColor &colour);
+ChevronButton *MakeChevronButton(QWidget *, const char *, const char *, const char *, int, int, int, int, int) = delete;
 
 // Runs f on every click of the button, through the guard: an exception is
 // reported and abandons only that click.
