@@ -158,24 +158,40 @@ Tfrm_options::Tfrm_options(QWidget *parent) : QDialog(parent)
     };
 
     // The page control fills the form above the bottom bar (see resizeEvent).
-    PageControl1 = Place(new QTabWidget(this), "PageControl1", 0, 0, 542, 519);
-    PageControl1->setProperty("align", QStringLiteral("client"));
+    pages = Place(new QTabWidget(this), "pages", 0, 0, 542, 519);
+    pages->setProperty("align", QStringLiteral("client"));
     tab_selection = new QWidget;
     tab_selection->setObjectName(QStringLiteral("tab_selection"));
     tab_options = new QWidget;
     tab_options->setObjectName(QStringLiteral("tab_options"));
     tab_sequences = new QWidget;
     tab_sequences->setObjectName(QStringLiteral("tab_sequences"));
-    PageControl1->addTab(tab_selection, QStringLiteral("Selection"));
-    PageControl1->addTab(tab_options, QStringLiteral("Options"));
-    PageControl1->addTab(tab_sequences, QStringLiteral("Sequences"));
+    pages->addTab(tab_selection, QStringLiteral("Selection"));
+    pages->addTab(tab_options, QStringLiteral("Options"));
+    pages->addTab(tab_sequences, QStringLiteral("Sequences"));
 
     BuildSelectionPage();
     BuildOptionsPage();
     BuildSequencesPage();
     BuildBottomBar();
+    // A label names the control it stands beside (or above), for a screen
+    // reader too (the localiser names the control with the label's text).
+    for (const auto &[label, control] : std::initializer_list<std::pair<QLabel *, QWidget *>>{
+             {lbl_no, txt_num},
+             {lbl_language, lst_language},
+             {lbl_machine_cols, track_machine_columns},
+             {lbl_image_speed, track_image_speed},
+             {lbl_dropstyle, lst_dropstyle},
+             {lbl_pace, lst_pace},
+             {lbl_lstHowMany, lstHowMany},
+             {lbl_lstType, lstType},
+             {lbl_chk_seq_Reuse, chk_seq_Reuse},
+             {lbl_chk_seq_sort, chk_seq_sort},
+             {lbl_txt_seq_name, txt_seq_name},
+         })
+        label->setBuddy(control);
     // The dialog first opens on the "Options" page.
-    PageControl1->setCurrentWidget(tab_options);
+    pages->setCurrentWidget(tab_options);
     WireEvents();
 
     // Translates every caption and hint of the form, widening what grew.
@@ -196,6 +212,11 @@ Tfrm_options::Tfrm_options(QWidget *parent) : QDialog(parent)
     atRightEdge(lstRulez, true);
     atRightEdge(btnDelete, false);
     Localiser1 = new TLocaliser(this);
+    // The controls with neither caption, label nor hint: the folder field
+    // finishes the sentence of the box above it, the rules list is the page.
+    track_upto->setAccessibleName(Translate(QStringLiteral("highest number in play")));
+    txt_bg_folder->setAccessibleName(QString(chk_backdrop->text()).remove(QLatin1Char('&')));
+    lstRulez->setAccessibleName(pages->tabText(pages->indexOf(tab_sequences)).remove(QLatin1Char('&')));
     // Longer captions push the controls beside them right by different
     // amounts: the controls of one column are lined up again under the one
     // that went furthest, and the page is re-arranged around them.
@@ -292,25 +313,26 @@ void Tfrm_options::BuildSelectionPage()
         int min, max;
     };
     static const SliderRow sliders[] = {
-        {&Tfrm_options::Label5, "Label5", "Select", &Tfrm_options::track_select, "track_select", 1, MaxPickCount},
+        {&Tfrm_options::lbl_select, "lbl_select", "Select", &Tfrm_options::track_select, "track_select", 1, MaxPickCount},
         {&Tfrm_options::lbl_tickets, "lbl_tickets", "Tickets", &Tfrm_options::track_tickets, "track_tickets", 1,
          TLotteryPrefs::MaxTickets},
-        {&Tfrm_options::Label6, "Label6", "Ticket columns", &Tfrm_options::track_ticket_columns,
+        {&Tfrm_options::lbl_ticket_columns, "lbl_ticket_columns", "Ticket columns", &Tfrm_options::track_ticket_columns,
          "track_ticket_columns", 3, 10},
-        {&Tfrm_options::Label3, "Label3", "Animation Interval", &Tfrm_options::track_anim_interval,
+        {&Tfrm_options::lbl_anim_interval, "lbl_anim_interval", "Animation Interval", &Tfrm_options::track_anim_interval,
          "track_anim_interval", 6, 100},
-        {&Tfrm_options::Label9, "Label9", "Ball Size", &Tfrm_options::track_ball_size, "track_ball_size", 5, 15},
-        {&Tfrm_options::Label4, "Label4", "gap after picking", &Tfrm_options::track_gap_after_selection,
+        {&Tfrm_options::lbl_ball_size, "lbl_ball_size", "Ball Size", &Tfrm_options::track_ball_size, "track_ball_size", 5, 15},
+        {&Tfrm_options::lbl_gap_after_selection, "lbl_gap_after_selection", "gap after picking", &Tfrm_options::track_gap_after_selection,
          "track_gap_after_selection", 10, 1000},
-        {&Tfrm_options::Label8, "Label8", "Pick window", &Tfrm_options::track_pick_window, "track_pick_window", 0,
+        {&Tfrm_options::lbl_pick_window, "lbl_pick_window", "Pick window", &Tfrm_options::track_pick_window, "track_pick_window", 0,
          5000},
-        {&Tfrm_options::lblGravity, "lblGravity", "Gravity", &Tfrm_options::track_gravity, "track_gravity", 2, 80},
+        {&Tfrm_options::lbl_gravity, "lbl_gravity", "Gravity", &Tfrm_options::track_gravity, "track_gravity", 2, 80},
     };
     for (const SliderRow &row : sliders) {
         this->*row.label = MakeLabel(p, row.labelName, row.caption, lx, y + 5);
         this->*row.track = MakeTrack(p, row.trackName, row.min, row.max, tx, y, tw, th);
+        (this->*row.label)->setBuddy(this->*row.track);
         if (row.track == &Tfrm_options::track_select)
-            lbl_select_numbers = MakeLabel(p, "", "Numbers", tx + tw + 4, y + 5);
+            lbl_select_numbers = MakeLabel(p, "lbl_select_numbers", "Numbers", tx + tw + 4, y + 5);
         y += step;
     }
     y += 6;
@@ -365,7 +387,7 @@ void Tfrm_options::BuildOptionsPage()
                        QColor(190, 235, 255));
     y += step + 8;
 
-    Label7 = MakeLabel(p, "Label7", "Choose Language", 8, y + 4);
+    lbl_language = MakeLabel(p, "lbl_language", "Choose Language", 8, y + 4);
     lst_language = Place(new QComboBox(p), "lst_language", 160, y, 180, 23);
     lst_language->setToolTip(QStringLiteral("select the language for lotora"));
     y += 34;
@@ -390,11 +412,11 @@ void Tfrm_options::BuildOptionsPage()
                                 42, 24, QColor(255, 250, 190));
     y += 36;
 
-    Label2 = MakeLabel(p, "Label2", "speed of image change", 8, y + 5);
+    lbl_image_speed = MakeLabel(p, "lbl_image_speed", "speed of image change", 8, y + 5);
     track_image_speed = MakeTrack(p, "track_image_speed", 2, 19, 160, y, 145, 25);
     y += 36;
 
-    Label1 = MakeLabel(p, "Label1", "how to drop balls", 8, y + 4);
+    lbl_dropstyle = MakeLabel(p, "lbl_dropstyle", "how to drop balls", 8, y + 4);
     lst_dropstyle = Place(new QComboBox(p), "lst_dropstyle", 160, y, 180, 23);
     lst_dropstyle->setToolTip(QString::fromUtf8(DropOrderHint));
     lst_dropstyle->addItems({QStringLiteral("Normal"), QStringLiteral("Random"),
@@ -480,14 +502,14 @@ void Tfrm_options::BuildBottomBar()
     btn_cancel = MakeButton(pnl_bottom, "btn_cancel", "Cancel",
                             "revert to previously saved values and close", 360, 3, 84, 25,
                             QColor(255, 202, 202));
-    MTranBtn1 = MakeButton(pnl_bottom, "MTranBtn1", "OK", "Save the changes and return to lotora",
+    btn_ok = MakeButton(pnl_bottom, "btn_ok", "OK", "Save the changes and return to lotora",
                            450, 3, 84, 25, QColor(196, 255, 199));
 }
 
 void Tfrm_options::WireEvents()
 {
     // Clicks on the chevron buttons run through the guard (OnClicked).
-    OnClicked(MTranBtn1, [this] { btn_okClick(); });
+    OnClicked(btn_ok, [this] { btn_okClick(); });
     OnClicked(btn_cancel, [this] { btn_cancelClick(); });
     OnClicked(btn_reset, [this] { btn_resetClick(); });
     OnClicked(btn_save_prefs, [this] { btn_save_prefsClick(); });
@@ -565,7 +587,7 @@ void Tfrm_options::resizeEvent(QResizeEvent *e)
     // also when the localiser widened the form.
     const int w = width(), h = height();
     pnl_bottom->setGeometry(0, h - kBottomBarHeight, w, kBottomBarHeight);
-    PageControl1->setGeometry(0, 0, w, h - kBottomBarHeight);
+    pages->setGeometry(0, 0, w, h - kBottomBarHeight);
     QDialog::resizeEvent(e);
 }
 
@@ -628,7 +650,7 @@ void Tfrm_options::lst_profilesSelect()
 
 void Tfrm_options::chk_sequencesClick()
 {
-    PageControl1->setTabEnabled(PageControl1->indexOf(tab_sequences), chk_sequences->isChecked());
+    pages->setTabEnabled(pages->indexOf(tab_sequences), chk_sequences->isChecked());
 }
 
 // With randomness on the machine drops the balls in a new random order every

@@ -54,7 +54,7 @@ public:
     int Execute();
 
     // ---- the page control and its pages
-    QTabWidget *PageControl1 = nullptr;
+    QTabWidget *pages = nullptr;
     QWidget *tab_selection = nullptr;
     QWidget *tab_options = nullptr;
     QWidget *tab_sequences = nullptr;
@@ -68,23 +68,23 @@ public:
     QLineEdit *txt_num = nullptr;
     ChevronButton *btn_min = nullptr;
     ChevronButton *btn_max = nullptr;
-    QLabel *Label5 = nullptr;
+    QLabel *lbl_select = nullptr;
     TrackBar *track_select = nullptr;
     QLabel *lbl_select_numbers = nullptr; // the unnamed "Numbers" label
     QLabel *lbl_tickets = nullptr;
     TrackBar *track_tickets = nullptr; // rows one Go picks
     QCheckBox *chk_include_zero = nullptr;
-    QLabel *Label6 = nullptr;
+    QLabel *lbl_ticket_columns = nullptr;
     TrackBar *track_ticket_columns = nullptr;
-    QLabel *Label3 = nullptr;
+    QLabel *lbl_anim_interval = nullptr;
     TrackBar *track_anim_interval = nullptr;
-    QLabel *Label9 = nullptr;
+    QLabel *lbl_ball_size = nullptr;
     TrackBar *track_ball_size = nullptr;
-    QLabel *Label4 = nullptr;
+    QLabel *lbl_gap_after_selection = nullptr;
     TrackBar *track_gap_after_selection = nullptr;
-    QLabel *Label8 = nullptr;
+    QLabel *lbl_pick_window = nullptr;
     TrackBar *track_pick_window = nullptr;
-    QLabel *lblGravity = nullptr;
+    QLabel *lbl_gravity = nullptr;
     TrackBar *track_gravity = nullptr;
     ChevronButton *btn_all = nullptr;
     QWidget *pnl_profile = nullptr;
@@ -102,7 +102,7 @@ public:
     QCheckBox *chk_rendered = nullptr;
     QCheckBox *chk_keep_picking = nullptr;
     QCheckBox *chk_mute = nullptr;
-    QLabel *Label7 = nullptr;
+    QLabel *lbl_language = nullptr;
     QComboBox *lst_language = nullptr;
     TrackBar *track_machine_columns = nullptr;
     QLabel *lbl_machine_cols = nullptr;
@@ -111,9 +111,9 @@ public:
     QCheckBox *chk_backdrop = nullptr;
     QLineEdit *txt_bg_folder = nullptr;
     ChevronButton *btn_img_folder = nullptr;
-    QLabel *Label2 = nullptr;
+    QLabel *lbl_image_speed = nullptr;
     TrackBar *track_image_speed = nullptr;
-    QLabel *Label1 = nullptr;
+    QLabel *lbl_dropstyle = nullptr;
     QComboBox *lst_dropstyle = nullptr;
     QLabel *lbl_pace = nullptr;
     QComboBox *lst_pace = nullptr; // x1, x2, x4, x8: physics steps a frame
@@ -141,7 +141,7 @@ public:
     QCheckBox *chk_sequences = nullptr;
     ChevronButton *btn_reset = nullptr;
     ChevronButton *btn_cancel = nullptr;
-    ChevronButton *MTranBtn1 = nullptr;
+    ChevronButton *btn_ok = nullptr;
 
     TLocaliser *Localiser1 = nullptr;
 

@@ -132,12 +132,12 @@ TEST_F(OptionsDialogTest, FillControlsShowsTheLoadedProfile)
     EXPECT_EQ(d->track_gap_after_selection->value(), 200);
     EXPECT_EQ(d->track_pick_window->value(), 700);
     EXPECT_TRUE(d->chk_sequences->isChecked());
-    EXPECT_TRUE(d->PageControl1->isTabEnabled(d->PageControl1->indexOf(d->tab_sequences)));
+    EXPECT_TRUE(d->pages->isTabEnabled(d->pages->indexOf(d->tab_sequences)));
     EXPECT_EQ(d->txt_bg_folder->text().toStdString(), "/pics/");
     EXPECT_TRUE(d->Populated);
 
     d->chk_sequences->setChecked(false);
-    EXPECT_FALSE(d->PageControl1->isTabEnabled(d->PageControl1->indexOf(d->tab_sequences)));
+    EXPECT_FALSE(d->pages->isTabEnabled(d->pages->indexOf(d->tab_sequences)));
 }
 
 TEST_F(OptionsDialogTest, DamagedValuesAreKeptInRange)
