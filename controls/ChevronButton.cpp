@@ -232,24 +232,30 @@ void ChevronButton::DrawLook(QPainter &p)
             Frame3D(p, client, light, shadow, 1);
         break;
     case BsChevron: {
-        // Pixel centres, drawn without smoothing: the band's edges are
-        // straight and its ends at 45 degrees.
-        QPolygonF band;
-        for (const QPoint &pt : ChevronPoints(width(), height()))
-            band << QPointF(pt) + QPointF(0.5, 0.5);
-        if (!transparent_) {
+        // Drawn twice, each time filled first: a wide outline in the shadow
+        // colour, whose inner half the second fill covers, then a thin one in
+        // the light colour on the corners' pixels. Without smoothing: the
+        // band's edges are straight and its ends at 45 degrees.
+        const auto corners = ChevronPoints(width(), height());
+        const QPolygon pixels(QList<QPoint>(corners.begin(), corners.end()));
+        const QPolygonF band = QPolygonF(pixels).translated(0.5, 0.5);
+        const auto fillBand = [&] {
+            if (transparent_)
+                return;
             p.setPen(Qt::NoPen);
             p.setBrush(fill);
             p.drawPolygon(band, Qt::OddEvenFill);
-        }
-        p.setBrush(Qt::NoBrush);
+            p.setBrush(Qt::NoBrush);
+        };
+        fillBand();
         QPen outer(!enabled ? Grey : hover_ ? highlightColour_ : shadow, 2);
         outer.setCapStyle(Qt::RoundCap);
         outer.setJoinStyle(Qt::RoundJoin);
         p.setPen(outer);
         p.drawPolygon(band);
+        fillBand();
         p.setPen(QPen(!enabled ? Silver : hover_ ? highlightColour_ : light, 0));
-        p.drawPolygon(band);
+        p.drawPolygon(pixels);
         break;
     }
     }

@@ -38,17 +38,13 @@ void GradientFill(QPainter &p, const QRect &r, const QColor &start, const QColor
     }
 }
 
-// A 1-pixel outline just inside r; smooth corners leave out the corner
-// pixels.
-void Outline(QPainter &p, const QRect &r, const QColor &c, bool smooth)
+// A 1-pixel outline just inside r. (Smooth corners are a 2 by 2 corner
+// ellipse, which rounds nothing a pixel can show: the outline is the same.)
+void Outline(QPainter &p, const QRect &r, const QColor &c)
 {
-    if (r.width() <= 0 || r.height() <= 0)
-        return;
-    const int cut = smooth && r.width() > 2 && r.height() > 2 ? 1 : 0;
-    p.fillRect(QRect(r.left() + cut, r.top(), r.width() - 2 * cut, 1), c);
-    p.fillRect(QRect(r.left() + cut, r.bottom(), r.width() - 2 * cut, 1), c);
-    p.fillRect(QRect(r.left(), r.top() + cut, 1, r.height() - 2 * cut), c);
-    p.fillRect(QRect(r.right(), r.top() + cut, 1, r.height() - 2 * cut), c);
+    p.setPen(QPen(c, 0));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(r.adjusted(0, 0, -1, -1));
 }
 } // namespace
 
@@ -253,9 +249,9 @@ void TrackBar::paintEvent(QPaintEvent *)
     p.fillRect(rect(), colour(S::Face));
     // The track's gradient runs down a horizontal bar, the thumb's across it.
     GradientFill(p, trackRect_, colour(trackStart), colour(trackEnd), !Vertical());
-    Outline(p, trackRect_, colour(trackOutline), smoothCorners_);
+    Outline(p, trackRect_, colour(trackOutline));
     GradientFill(p, thumbRect_, colour(thumbStart), colour(thumbEnd), Vertical());
-    Outline(p, thumbRect_, colour(thumbOutline), smoothCorners_);
+    Outline(p, thumbRect_, colour(thumbOutline));
 
     const QColor text = QGuiApplication::palette().color(QPalette::Active, QPalette::Text);
     if (showValue_) {
