@@ -40,11 +40,11 @@ namespace {
 // Every text goes through the translator as std::string.
 std::string Tr(const std::string &text) { return Translate(text); }
 
-constexpr TColor kGoColour = 0x00C7FFC4;
+const QColor kGoColour(0xC4, 0xFF, 0xC7);
 // The rack's slot markers, in layout units.
 constexpr int kMarkerHeight = 5;
 constexpr int kMarkerWidth = 9;
-constexpr TColor kStopColour = 0x00CACAFF;
+const QColor kStopColour(0xFF, 0xCA, 0xCA);
 
 void Remember(std::vector<std::string> &list, const std::string &text)
 {
@@ -87,8 +87,8 @@ void ApplyTicketStartValues(TLotteryTicket *t, QWidget *parent, int left, int to
     t->SetDrawEnabled(true);
 }
 
-TMTranBtn *MakeButton(QWidget *parent, const char *name, int l, int t, const char *caption, const char *hint,
-                      TColor bg)
+ChevronButton *MakeButton(QWidget *parent, const char *name, int l, int t, const char *caption, const char *hint,
+                          const QColor &bg)
 {
     return MakeChevronButton(parent, name, caption, hint, l, t, 89, 25, bg);
 }
@@ -189,31 +189,32 @@ Tfrm_lotora::Tfrm_lotora(QWidget *parent) : QWidget(parent, Qt::Window)
     ticket_receiving->SetHint("balls that have been dropped");
     ApplyTicketStartValues(ticket_receiving, this, 456, 0);
 
-    btn_about = MakeButton(this, "btn_about", 621, 0, "About...", "Whats it all about then Alfie?", 0x0080FFFF);
+    btn_about = MakeButton(this, "btn_about", 621, 0, "About...", "Whats it all about then Alfie?", QColor(0xFF, 0xFF, 0x80));
     {
-        TFont bf = btn_about->Font();
-        bf.SetStyle(bf.Style() | fsBold);
-        bf.SetColor(0x00A00000);
-        btn_about->SetFont(bf);
+        QFont bf = btn_about->font();
+        bf.setBold(true);
+        btn_about->setFont(bf);
+        btn_about->SetTextColour(QColor(0, 0, 0xA0));
     }
     MTranBtn1 = MakeButton(this, "MTranBtn1", 622, 32, "Quit", "Quit", kStopColour);
-    btn_options = MakeButton(this, "btn_options", 621, 64, "&Options", "Customise the way lotora behaves", 0x0093C9FF);
+    btn_options = MakeButton(this, "btn_options", 621, 64, "&Options", "Customise the way lotora behaves",
+                             QColor(0xFF, 0xC9, 0x93));
     btn_go = MakeButton(this, "btn_go", 621, 224, "Go", "Starts the machine rolling", kGoColour);
     btn_fullscreen = MakeChevronButton(this, "btn_fullscreen", "Full screen",
                                        "Fill the whole screen, or go back to a window (F11)", 617, 96, 93, 25,
-                                       0x00E0E0E0);
-    btn_fullscreen->OnClick = [this] { ToggleFullScreen(); };
+                                       QColor(0xE0, 0xE0, 0xE0));
+    OnClicked(btn_fullscreen, [this] { ToggleFullScreen(); });
     {
         auto *f11 = new QShortcut(QKeySequence(Qt::Key_F11), this);
         connect(f11, &QShortcut::activated, this, [this] { Guarded([this] { ToggleFullScreen(); }); });
     }
-    btn_about->OnClick = [this] { btn_aboutClick(); };
-    MTranBtn1->OnClick = [this] { MTranBtn1Click(); };
-    btn_options->OnClick = [this] { btn_optionsClick(); };
-    btn_go->OnClick = [this] { btn_goClick(); };
+    OnClicked(btn_about, [this] { btn_aboutClick(); });
+    OnClicked(MTranBtn1, [this] { MTranBtn1Click(); });
+    OnClicked(btn_options, [this] { btn_optionsClick(); });
+    OnClicked(btn_go, [this] { btn_goClick(); });
     btn_quick = MakeButton(this, "btn_quick", 621, 192, "Quick pick",
                            "Picks at once: the same machine, run without showing its frames", kGoColour);
-    btn_quick->OnClick = [this] { btn_quickClick(); };
+    OnClicked(btn_quick, [this] { btn_quickClick(); });
     // The keyboard starts at Go; Tab goes through the buttons top to bottom.
     setTabOrder(btn_options, btn_fullscreen);
     setTabOrder(btn_fullscreen, btn_quick);
@@ -238,7 +239,7 @@ Tfrm_lotora::Tfrm_lotora(QWidget *parent) : QWidget(parent, Qt::Window)
     timer_flasher.SetOnTimer([this] { timer_flasherTimer(); });
     SetFlashing(true);
 
-    BubbleHint1 = new TBubbleHint(this);
+    BubbleHint1 = new BalloonHint(this);
     BubbleHint1->SetPause(400);
     HtmlHelp1 = new THtmlHelp(this);
     HtmlHelp1->SetHelpSection("lotora");
@@ -264,7 +265,7 @@ void Tfrm_lotora::FormCreate()
     FlashOn = false;
     Prefs = std::make_unique<TLotteryPrefs>();
     GoCaption = Tr("&Go");
-    btn_go->SetCaption(GoCaption);
+    btn_go->setText(QString::fromStdString(GoCaption));
     StopCaption = Tr("&Stop");
     PickedRows = 0;
     Session = std::make_unique<TPickSession>(static_cast<TPickView &>(*this), *Prefs);
@@ -538,17 +539,17 @@ void Tfrm_lotora::MTranBtn1Click()
 
 void Tfrm_lotora::btn_aboutClick()
 {
-    btn_about->SetEnabled(false);
+    btn_about->setEnabled(false);
     SetFlashing(false);
     if (about_)
         about_->exec();
     SetFlashing(true);
-    btn_about->SetEnabled(true);
+    btn_about->setEnabled(true);
 }
 
 void Tfrm_lotora::btn_optionsClick()
 {
-    btn_options->SetEnabled(false);
+    btn_options->setEnabled(false);
     SetFlashing(false);
     // The angle dragged in the drum is the profile's angle now.
     const std::uint16_t angle = std::uint16_t(Machine->GetReleaseAngle());
@@ -567,7 +568,7 @@ void Tfrm_lotora::btn_optionsClick()
     Prefs->ReleaseAngle = angle;
     ApplyPrefs();
     SetFlashing(true);
-    btn_options->SetEnabled(true);
+    btn_options->setEnabled(true);
 }
 
 // ---------------------------------------------------------------------------
@@ -617,17 +618,17 @@ void Tfrm_lotora::RunQuickPicks()
 
 void Tfrm_lotora::StartPicking(bool warmUp)
 {
-    btn_go->SetHint(Tr("Stop the machine"));
+    btn_go->setToolTip(QString::fromStdString(Tr("Stop the machine")));
     SetFlashing(false);
     // The session has cleared the receiving ticket's marks.
     ticket_receiving->Redraw();
     ApplyPrefs();
     BallRack1->ClearRack();
-    btn_go->SetCaption(StopCaption);
+    btn_go->setText(QString::fromStdString(StopCaption));
     btn_go->SetBGColour(kStopColour);
-    btn_about->SetEnabled(false);
-    btn_options->SetEnabled(false);
-    btn_quick->SetEnabled(false);
+    btn_about->setEnabled(false);
+    btn_options->setEnabled(false);
+    btn_quick->setEnabled(false);
     if (warmUp)
         SetStatus(Tr("Machine is warming up") + ".....");
     if (Session->Quick()) {
@@ -642,13 +643,13 @@ void Tfrm_lotora::StopPicking()
 {
     BallRack1->SetMode(rmNone);
     Clock->StopMachine();
-    btn_go->SetCaption(GoCaption);
+    btn_go->setText(QString::fromStdString(GoCaption));
     btn_go->SetBGColour(kGoColour);
-    btn_go->SetHint(Tr("Starts the machine rolling"));
+    btn_go->setToolTip(QString::fromStdString(Tr("Starts the machine rolling")));
     SetFlashing(true);
-    btn_about->SetEnabled(true);
-    btn_options->SetEnabled(true);
-    btn_quick->SetEnabled(true);
+    btn_about->setEnabled(true);
+    btn_options->setEnabled(true);
+    btn_quick->setEnabled(true);
     quickDue_ = false;
 }
 
@@ -706,9 +707,7 @@ void Tfrm_lotora::hideEvent(QHideEvent *e)
 
 void Tfrm_lotora::timer_flasherTimer()
 {
-    TFont f = btn_go->Font();
-    f.SetColor(FlashOn ? clRed : clBlack);
-    btn_go->SetFont(f);
+    btn_go->SetTextColour(FlashOn ? Qt::red : Qt::black);
     FlashOn = !FlashOn;
 }
 

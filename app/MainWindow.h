@@ -22,7 +22,7 @@
 class QLabel;
 class TAboutBox;
 class TBallRack;
-class TBubbleHint;
+class BalloonHint;
 class TfrmPicked;
 class Tfrm_options;
 class THtmlHelp;
@@ -33,7 +33,7 @@ class TMachineModel;
 class TLotteryPrefs;
 class TLotterySequence;
 class TLotteryTicket;
-class TMTranBtn;
+class ChevronButton;
 
 class Tfrm_lotora : public QWidget, private TPickView {
 public:
@@ -66,15 +66,15 @@ public:
     TAnimationClock *Clock = nullptr;
     TBallRack *BallRack1 = nullptr;
     TLotteryTicket *ticket_receiving = nullptr;
-    TMTranBtn *btn_about = nullptr;
-    TMTranBtn *MTranBtn1 = nullptr;
-    TMTranBtn *btn_options = nullptr;
-    TMTranBtn *btn_go = nullptr;
-    TMTranBtn *btn_quick = nullptr;
-    TMTranBtn *btn_fullscreen = nullptr;
+    ChevronButton *btn_about = nullptr;
+    ChevronButton *MTranBtn1 = nullptr;
+    ChevronButton *btn_options = nullptr;
+    ChevronButton *btn_go = nullptr;
+    ChevronButton *btn_quick = nullptr;
+    ChevronButton *btn_fullscreen = nullptr;
     QLabel *pnl_status = nullptr;
     TTimer timer_flasher;
-    TBubbleHint *BubbleHint1 = nullptr;
+    BalloonHint *BubbleHint1 = nullptr;
     TLocaliser *Localiser1 = nullptr;
     THtmlHelp *HtmlHelp1 = nullptr;
 

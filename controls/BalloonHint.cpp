@@ -26,8 +26,8 @@ QWidget *HintOwner(QWidget *w)
 
 } // namespace
 
-TBubbleHint::TBubbleHint(QObject *owner)
-    : QObject(owner), window_(std::make_unique<TBubbleHintWindow>()), pauseTimer_(std::make_unique<QTimer>())
+BalloonHint::BalloonHint(QObject *owner)
+    : QObject(owner), window_(std::make_unique<BalloonWindow>()), pauseTimer_(std::make_unique<QTimer>())
 {
     pauseTimer_->setSingleShot(true);
     pauseTimer_->setInterval(pause_);
@@ -35,13 +35,13 @@ TBubbleHint::TBubbleHint(QObject *owner)
     qApp->installEventFilter(this);
 }
 
-TBubbleHint::~TBubbleHint()
+BalloonHint::~BalloonHint()
 {
     if (qApp)
         qApp->removeEventFilter(this);
 }
 
-void TBubbleHint::SetPause(int ms)
+void BalloonHint::SetPause(int ms)
 {
     if (ms == pause_)
         return;
@@ -49,13 +49,13 @@ void TBubbleHint::SetPause(int ms)
     pauseTimer_->setInterval(pause_);
 }
 
-void TBubbleHint::Cancel()
+void BalloonHint::Cancel()
 {
     pauseTimer_->stop();
     window_->CancelHint();
 }
 
-void TBubbleHint::ShowPendingHint()
+void BalloonHint::ShowPendingHint()
 {
     QWidget *control = control_;
     if (!control || !control->isVisible())
@@ -63,10 +63,10 @@ void TBubbleHint::ShowPendingHint()
     const QPoint pos = QCursor::pos();
     if (!control->rect().contains(control->mapFromGlobal(pos)))
         return;
-    window_->ActivateHintAt(control->toolTip().toStdString(), TPoint(pos.x(), pos.y()));
+    window_->ActivateHintAt(control->toolTip(), pos);
 }
 
-bool TBubbleHint::eventFilter(QObject *watched, QEvent *event)
+bool BalloonHint::eventFilter(QObject *watched, QEvent *event)
 {
     switch (event->type()) {
     case QEvent::ToolTip:
@@ -78,7 +78,7 @@ bool TBubbleHint::eventFilter(QObject *watched, QEvent *event)
             break;
         const QPointF g = static_cast<QMouseEvent *>(event)->globalPosition();
         Guarded([&] {
-            window_->MouseMoved(TPoint(int(g.x()), int(g.y())));
+            window_->MouseMoved(g.toPoint());
             QWidget *owner = HintOwner(w);
             if (owner != control_) {
                 Cancel();

@@ -3,184 +3,182 @@
 #include "platform/Guard.h"
 
 #include <QCursor>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPixmap>
-#include <QPolygon>
-#include <QRegion>
 #include <QScreen>
 
 namespace {
 
-TPoint CursorPos()
+// The balloon's text: Arial 11 pixels high, as the hint window's own font.
+QFont BalloonFont()
 {
-    const QPoint p = QCursor::pos();
-    return TPoint(p.x(), p.y());
+    QFont f(QStringLiteral("Arial"));
+    f.setPixelSize(11);
+    return f;
 }
 
-QPolygon ToPolygon(const std::array<TPoint, 7> &pts)
+// A 50 % dither: grey where x + y is even, clear elsewhere.
+QBrush DitherBrush()
 {
-    QPolygon poly;
-    for (const TPoint &p : pts)
-        poly << QPoint(p.X, p.Y);
-    return poly;
+    QImage tile(2, 2, QImage::Format_ARGB32_Premultiplied);
+    tile.fill(Qt::transparent);
+    tile.setPixelColor(0, 0, QColor(128, 128, 128));
+    tile.setPixelColor(1, 1, QColor(128, 128, 128));
+    return QBrush(tile);
+}
+
+// The pixels whose centres lie inside the polygon (winding rule).
+QPainterPath Area(const QPolygon &outline)
+{
+    QPainterPath path;
+    path.setFillRule(Qt::WindingFill);
+    path.addPolygon(QPolygonF(outline).translated(0.5, 0.5));
+    return path;
 }
 
 } // namespace
 
-TBubbleHintWindow::TBubbleHintWindow()
-    : QWidget(nullptr, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
+BalloonWindow::BalloonWindow() : QWidget(nullptr, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
 {
     setAttribute(Qt::WA_ShowWithoutActivating);
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setAttribute(Qt::WA_OpaquePaintEvent);
-    timer_.SetOnTimer([this] { HintTick(); });
+    setFont(BalloonFont());
+    timer_.setInterval(1000);
+    QObject::connect(&timer_, &QTimer::timeout, this, [this] { Guarded([this] { HintTick(); }); });
+    timer_.start();
 }
 
-TBubbleHintWindow::~TBubbleHintWindow() = default;
+BalloonWindow::~BalloonWindow() = default;
 
-TBubbleHintWindow::TGeometry TBubbleHintWindow::Measure(int w, int h, TPoint mouse)
+BalloonWindow::TGeometry BalloonWindow::Measure(int w, int h, QPoint mouse)
 {
-    TGeometry g;
     const int balloonHeight = 2 * (h + 3) + 5;
     const int balloonWidth = w + 6 + h / 2;
-    g.BitmapWidth = balloonWidth;
-    g.BitmapHeight = balloonHeight + 4;
-    TRect r(mouse.X - balloonWidth, mouse.Y - balloonHeight, mouse.X, mouse.Y);
-    if (r.Left < 0) {
-        r.Left = 0;
-        r.Right = balloonWidth;
-    }
-    if (r.Top < 0) {
-        r.Top = 0;
-        r.Bottom = balloonHeight;
-    }
-    g.Window = r;
-    return g;
+    QRect r(mouse.x() - balloonWidth, mouse.y() - balloonHeight, balloonWidth, balloonHeight);
+    if (r.left() < 0)
+        r.moveLeft(0);
+    if (r.top() < 0)
+        r.moveTop(0);
+    return {r, QSize(balloonWidth, balloonHeight + 4)};
 }
 
-std::array<TPoint, 7> TBubbleHintWindow::BalloonOutline(int w, int h)
+QPolygon BalloonWindow::BalloonOutline(int w, int h)
 {
     const int a = w + 6 + h / 2, b = 2 * (h + 3) + 5;
-    return {TPoint(0, 0), TPoint(w + 6, 0), TPoint(w + 6, h + 6), TPoint(a, b + 4),
-            TPoint(w + 6 - h, h + 6), TPoint(0, h + 6), TPoint(0, 0)};
+    return QPolygon({QPoint(0, 0), QPoint(w + 6, 0), QPoint(w + 6, h + 6), QPoint(a, b + 4), QPoint(w + 6 - h, h + 6),
+                     QPoint(0, h + 6), QPoint(0, 0)});
 }
 
-std::array<TPoint, 7> TBubbleHintWindow::ShadowOutline(int w, int h)
+QPolygon BalloonWindow::ShadowOutline(int w, int h)
 {
-    auto pts = BalloonOutline(w, h);
-    for (size_t i = 0; i < pts.size(); ++i)
-        if (i != 3) { // the tail's tip stays where it is
-            pts[i].X += 5;
-            pts[i].Y += 5;
-        }
+    QPolygon pts = BalloonOutline(w, h);
+    for (int i = 0; i < pts.size(); ++i)
+        if (i != 3) // the tail's tip stays where it is
+            pts[i] += QPoint(5, 5);
     return pts;
 }
 
-void TBubbleHintWindow::MeasureText(const std::string &text, int &w, int &h)
+QSize BalloonWindow::TextSize(const QString &text) const
 {
-    TCanvas &c = bitmap_.Canvas();
-    h = c.TextHeight(text);
-    w = c.TextWidth(text);
+    const QFontMetrics m(font());
+    return QSize(m.horizontalAdvance(text), m.height());
 }
 
-void TBubbleHintWindow::ActivateHint(const std::string &hint)
+void BalloonWindow::ActivateHint(const QString &hint)
 {
-    ActivateHintAt(hint, CursorPos());
+    ActivateHintAt(hint, QCursor::pos());
 }
 
-void TBubbleHintWindow::ActivateHintAt(const std::string &hint, TPoint mouse)
+void BalloonWindow::ActivateHintAt(const QString &hint, QPoint mouse)
 {
     if (!hintsAllowed_)
         return;
-    int w = 0, h = 0;
-    MeasureText(hint, w, h);
-    const TGeometry g = Measure(w, h, mouse);
-    bitmap_.SetSize(g.BitmapWidth, g.BitmapHeight);
+    const QSize text = TextSize(hint);
+    const TGeometry g = Measure(text.width(), text.height(), mouse);
 
     // What the screen shows under the balloon, so that it seems see-through.
+    QScreen *screen = QGuiApplication::screenAt(mouse);
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
     QImage shot;
-    if (QScreen *screen = QGuiApplication::screenAt(QPoint(mouse.X, mouse.Y)))
-        shot = screen->grabWindow(0, g.Window.Left, g.Window.Top, g.BitmapWidth, g.BitmapHeight).toImage();
-    else if (QScreen *primary = QGuiApplication::primaryScreen())
-        shot = primary->grabWindow(0, g.Window.Left, g.Window.Top, g.BitmapWidth, g.BitmapHeight).toImage();
-    if (shot.isNull()) {
-        shot = QImage(g.BitmapWidth, g.BitmapHeight, QImage::Format_RGB32);
-        shot.fill(ColorToQColor(clBtnFace));
+    if (screen)
+        shot = screen->grabWindow(0, g.Window.left(), g.Window.top(), g.Picture.width(), g.Picture.height()).toImage();
+    if (shot.size() != g.Picture) {
+        QImage filled(g.Picture, QImage::Format_RGB32);
+        filled.fill(QGuiApplication::palette().color(QPalette::Active, QPalette::Button));
+        if (!shot.isNull()) {
+            QPainter p(&filled);
+            p.drawImage(0, 0, shot);
+        }
+        shot = filled;
     }
-    snapshot_ = shot.convertToFormat(QImage::Format_RGB32).copy(0, 0, g.BitmapWidth, g.BitmapHeight);
+    snapshot_ = shot.convertToFormat(QImage::Format_RGB32);
 
     caption_ = hint;
-    setGeometry(g.Window.Left, g.Window.Top, g.Window.Width(), g.Window.Height());
+    setGeometry(g.Window);
     show();
     update();
-    timer_.SetEnabled(true);
+    timer_.start();
     tickCount_ = 0;
 }
 
-void TBubbleHintWindow::CancelHint()
+void BalloonWindow::CancelHint()
 {
     hide();
 }
 
-void TBubbleHintWindow::MouseMoved(TPoint screenPos)
+void BalloonWindow::MouseMoved(QPoint screenPos)
 {
-    if (!hintsAllowed_ && !(screenPos == cancelPos_))
+    if (!hintsAllowed_ && screenPos != cancelPos_)
         hintsAllowed_ = true;
 }
 
-void TBubbleHintWindow::HintTick()
+void BalloonWindow::HintTick()
 {
-    timer_.SetEnabled(false);
+    timer_.stop();
     ++tickCount_;
     if (tickCount_ < 3) {
-        timer_.SetEnabled(true);
+        timer_.start();
         return;
     }
     hintsAllowed_ = false;
-    cancelPos_ = CursorPos();
+    cancelPos_ = QCursor::pos();
     CancelHint();
 }
 
-QImage TBubbleHintWindow::Compose()
+QImage BalloonWindow::Compose() const
 {
-    int w = 0, h = 0;
-    MeasureText(caption_, w, h);
-    if (!snapshot_.isNull() && snapshot_.width() == bitmap_.Width() && snapshot_.height() == bitmap_.Height())
-        bitmap_.SetImage(snapshot_);
-    TCanvas &c = bitmap_.Canvas();
-    const auto balloon = BalloonOutline(w, h);
-    const auto shadow = ShadowOutline(w, h);
+    const QSize text = TextSize(caption_);
+    const QPolygon balloon = BalloonOutline(text.width(), text.height());
+    const QPolygon shadow = ShadowOutline(text.width(), text.height());
+    QImage picture = snapshot_;
+    if (picture.isNull()) {
+        picture = QImage(Measure(text.width(), text.height(), QPoint()).Picture, QImage::Format_RGB32);
+        picture.fill(QGuiApplication::palette().color(QPalette::Active, QPalette::Button));
+    }
+    QPainter p(&picture);
+    p.setPen(QPen(Qt::black, 0));
+    p.setBrush(QGuiApplication::palette().color(QPalette::Active, QPalette::ToolTipBase));
+    p.drawPolygon(QPolygonF(balloon).translated(0.5, 0.5), Qt::WindingFill);
 
-    c.Pen.Color = clBlack;
-    c.Pen.Width = 1;
-    c.Pen.Style = psSolid;
-    c.Pen.Mode = pmCopy;
-    c.Brush.Style = bsSolid;
-    c.Brush.Color = clInfoBk;
-    c.Polygon(balloon.data(), int(balloon.size()));
+    p.setFont(font());
+    p.setPen(Qt::black);
+    p.drawText(3, 3 + p.fontMetrics().ascent(), caption_);
 
-    c.Font.SetColor(clBlack);
-    c.Brush.Style = bsClear;
-    c.TextOut(3, 3, caption_);
-
-    // A 50 % dithered shadow where the shadow lies outside the balloon.
-    const QRegion balloonRegion(ToPolygon(balloon), Qt::WindingFill);
-    const QRegion shadowRegion(ToPolygon(shadow), Qt::WindingFill);
-    const TColor grey = RGBColor(128, 128, 128);
-    for (int x = 1; x <= width(); ++x)
-        for (int y = 1; y <= height(); ++y)
-            if ((x + y) % 2 == 0 && shadowRegion.contains(QPoint(x, y)) && !balloonRegion.contains(QPoint(x, y)))
-                c.SetPixel(x, y, grey);
-    c.EndPaint();
-    return bitmap_.Image().copy(0, 0, width(), height());
+    // The dithered shadow where it lies outside the balloon.
+    p.setClipPath(Area(shadow).subtracted(Area(balloon)));
+    p.fillRect(picture.rect(), DitherBrush());
+    return picture;
 }
 
-void TBubbleHintWindow::paintEvent(QPaintEvent *)
+void BalloonWindow::paintEvent(QPaintEvent *)
 {
     QImage composed;
     Guarded([&] { composed = Compose(); });
     QPainter p(this);
-    if (!composed.isNull())
-        p.drawImage(0, 0, composed);
+    p.drawImage(0, 0, composed);
 }

@@ -1,433 +1,305 @@
 #include "controls/ChevronButton.h"
 
-#include "platform/Guard.h"
-#include "platform/ScreenPatch.h"
-
+#include <QGuiApplication>
 #include <QKeyEvent>
-#include <QShortcut>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QShortcutEvent>
 
 #include <algorithm>
-#include <cstring>
 
 namespace {
-constexpr TColor Grey = RGBColor(128, 128, 128);
-constexpr TColor Silver = RGBColor(192, 192, 192);
+const QColor Grey(128, 128, 128);
+const QColor Silver(192, 192, 192);
+
+constexpr int kTextFlags = Qt::AlignHCenter | Qt::AlignTop | Qt::TextExpandTabs | Qt::TextShowMnemonic;
+
+// A frame of the given width inside r: top and left edges in one colour,
+// bottom and right edges in the other (the top edge stops short of the top
+// right corner, the left edge of the bottom left one).
+void Frame3D(QPainter &p, QRect r, const QColor &topLeft, const QColor &bottomRight, int width)
+{
+    for (int i = 0; i < width && r.width() > 0 && r.height() > 0; ++i) {
+        p.fillRect(QRect(r.left(), r.top(), std::max(0, r.width() - 1), 1), topLeft);
+        p.fillRect(QRect(r.left(), r.top(), 1, std::max(0, r.height() - 1)), topLeft);
+        p.fillRect(QRect(r.left(), r.bottom(), r.width(), 1), bottomRight);
+        p.fillRect(QRect(r.right(), r.top(), 1, r.height()), bottomRight);
+        r.adjust(1, 1, -1, -1);
+    }
 }
 
-TMTranBtn::TMTranBtn(QWidget *parent) : TGraphicControl(parent)
+// The text cell's top: centred; on a button lower than its text the cell
+// overhangs both edges alike (rounded down), so the middle of the letters
+// shows.
+int TextTop(int height, int textHeight)
 {
-    SetBounds(Left(), Top(), 30, 30);
-    Canvas().Font.Assign(Font());
+    const int spare = height - textHeight;
+    return spare >= 0 ? spare / 2 : -((1 - spare) / 2);
+}
+} // namespace
+
+ChevronButton::ChevronButton(QWidget *parent) : QAbstractButton(parent)
+{
+    QFont f(QStringLiteral("Arial"));
+    f.setPixelSize(11);
+    setFont(f);
     setFocusPolicy(Qt::StrongFocus);
-    shownFont_.Assign(Font());
+    resize(30, 30);
 }
 
-TMTranBtn::~TMTranBtn() = default;
-
-void TMTranBtn::CMTextChanged()
+QSize ChevronButton::sizeHint() const
 {
-    // "&&" is a plain "&": mnemonic() gives no key for it.
-    const QKeySequence key = QKeySequence::mnemonic(QString::fromStdString(Caption()));
-    if (key.isEmpty()) {
-        delete accelerator_;
-        accelerator_ = nullptr;
-    } else if (accelerator_ == nullptr) {
-        accelerator_ = new QShortcut(key, this);
-        accelerator_->setContext(Qt::WindowShortcut);
-        QObject::connect(accelerator_, &QShortcut::activated, this, [this] { KeyClick(); });
-    } else {
-        accelerator_->setKey(key);
-    }
-    Invalidate();
+    return QSize(NeededWidth(text()), std::max(25, fontMetrics().height() + 6));
 }
 
-void TMTranBtn::KeyClick()
-{
-    if (Enabled() && isVisible())
-        Guarded([this] { Click(); });
-}
-
-void TMTranBtn::keyPressEvent(QKeyEvent *event)
-{
-    switch (event->key()) {
-    case Qt::Key_Space:
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        if (event->modifiers() == Qt::NoModifier || event->modifiers() == Qt::KeypadModifier) {
-            KeyClick();
-            return;
-        }
-        break;
-    default:
-        break;
-    }
-    TGraphicControl::keyPressEvent(event);
-}
-
-void TMTranBtn::focusInEvent(QFocusEvent *event)
-{
-    TGraphicControl::focusInEvent(event);
-    Invalidate();
-}
-
-void TMTranBtn::focusOutEvent(QFocusEvent *event)
-{
-    TGraphicControl::focusOutEvent(event);
-    Invalidate();
-}
-
-void TMTranBtn::SetBorderStyle(BStyle value)
+void ChevronButton::SetBorderStyle(BStyle value)
 {
     if (value == borderStyle_)
         return;
     borderStyle_ = value;
-    Invalidate();
+    update();
 }
 
-void TMTranBtn::SetBGColour(TColor value)
+void ChevronButton::SetBGColour(const QColor &value)
 {
     if (value == bgColour_ && !transparent_)
         return;
     bgColour_ = value;
     transparent_ = false;
-    PaintNow();
+    repaint();
 }
 
-void TMTranBtn::SetisTransparent(bool value)
+void ChevronButton::SetTransparent(bool value)
 {
     if (value == transparent_)
         return;
     transparent_ = value;
-    PaintNow();
+    repaint();
 }
 
-void TMTranBtn::PaintNow()
+QColor ChevronButton::TextColour() const
 {
-    Repaint();
+    return textColour_.isValid() ? textColour_ : palette().color(QPalette::Active, QPalette::Text);
 }
 
-void TMTranBtn::CMFontChanged()
+void ChevronButton::SetTextColour(const QColor &value)
 {
-    Canvas().Font.Assign(Font());
-    TFont recoloured = shownFont_;
-    recoloured.SetColor(Font().Color());
-    const bool colourOnly = recoloured.SameAs(Font());
-    shownFont_.Assign(Font());
-    // A caption that only changes colour (the Go button flashing while idle)
-    // is put on screen by the display server where it can be, else repaints
-    // the text alone, not the whole button and what lies behind it.
-    if (colourOnly) {
-        if (!ShowColourOnPatch())
-            update(ColourArea());
-    } else {
-        captionArea_ = QRect();
-        Invalidate();
-    }
-}
-
-bool TMTranBtn::ShowColourOnPatch()
-{
-    if (!isVisible())
-        return false;
-    if (!patch_)
-        patch_ = std::make_unique<TScreenPatch>(this);
-    if (!patch_->Available())
-        return false;
-    patch_->SetArea(ColourArea());
-    const std::uint32_t key = ColorToRGB(Font().Color());
-    if (!patch_->Has(key) && !patch_->Keep(key))
-        return false;
-    return patch_->Show(key);
-}
-
-void TMTranBtn::DropPatch()
-{
-    if (!patch_ || patch_->Capturing())
+    if (value == textColour_)
         return;
-    const bool shown = patch_->Shown();
-    patch_->Drop();
-    // Under the patch the window still holds the caption in the colour it was
-    // last painted in.
-    if (shown)
-        update(ColourArea());
+    textColour_ = value;
+    // The Go button flashes its caption twice a second while idle: only the
+    // text is repainted, not the whole button and what lies behind it.
+    update(ColourArea());
 }
 
-bool TMTranBtn::event(QEvent *event)
+bool ChevronButton::event(QEvent *event)
 {
-    // A repaint that is not the patch's own capture, a move or a hide may
-    // change what the window shows under the patch (a resize changes the
-    // caption's place, which drops it too).
-    switch (event->type()) {
-    case QEvent::Paint:
-    case QEvent::Move:
-    case QEvent::Resize:
-    case QEvent::Hide:
-        DropPatch();
-        break;
-    default:
-        break;
+    // Alt + the underlined letter clicks at once (Qt's own handling would
+    // show the button down for a moment and click later).
+    if (event->type() == QEvent::Shortcut && !static_cast<QShortcutEvent *>(event)->isAmbiguous()) {
+        if (isEnabled() && isVisible())
+            click();
+        return true;
     }
-    return TGraphicControl::event(event);
+    return QAbstractButton::event(event);
 }
 
-QRect TMTranBtn::CaptionArea()
+void ChevronButton::keyPressEvent(QKeyEvent *event)
 {
-    // Laying the text out costs more than the repaint it saves: kept for the
-    // caption and size it was measured for (a colour change keeps it).
-    const std::string caption = Caption();
-    if (!captionArea_.isNull() && caption == captionAreaText_ && size() == captionAreaSize_)
-        return captionArea_;
-    captionAreaText_ = caption;
-    captionAreaSize_ = size();
-    captionArea_ = MeasureCaptionArea();
-    return captionArea_;
+    const auto mods = event->modifiers() & ~Qt::KeypadModifier;
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && mods == Qt::NoModifier) {
+        click();
+        return;
+    }
+    QAbstractButton::keyPressEvent(event);
 }
 
-QRect TMTranBtn::FocusFrame() const
+void ChevronButton::enterEvent(QEnterEvent *event)
 {
-    // Inside the outline (inside the flat band of a chevron).
-    const int inset = borderStyle_ == BsChevron ? (Height() - 2) / 2 : 3;
-    const int left = std::min(inset + 1, Width() / 2), right = std::max(Width() - inset - 2, left);
-    const int top = 3, bottom = std::max(Height() - 4, top);
-    return QRect(QPoint(left, top), QPoint(right, bottom));
-}
-
-QRect TMTranBtn::ColourArea()
-{
-    const QRect caption = CaptionArea();
-    return hasFocus() && Enabled() ? caption.united(FocusFrame()) : caption;
-}
-
-QRect TMTranBtn::MeasureCaptionArea()
-{
-    TCanvas &c = Canvas();
-    TRect r(0, 0, 0, 0);
-    c.DrawText(Caption(), r, DT_CENTER | DT_EXPANDTABS | DT_CALCRECT);
-    const int h = c.TextHeight("W");
-    const int spare = Height() - h;
-    const int top = spare >= 0 ? spare / 2 : -((1 - spare) / 2);
-    // Two pixels of slack each side; one more down and right for the
-    // pressed look, which moves the text by a pixel.
-    const int left = std::max(0, (Width() - r.Width()) / 2 - 2);
-    return QRect(left, top - 2, std::min(Width() - left, r.Width() + 6), h + 5);
-}
-
-void TMTranBtn::MouseEnter()
-{
-    TGraphicControl::MouseEnter();
-    if (!Enabled())
+    QAbstractButton::enterEvent(event);
+    if (!isEnabled())
         return;
     hover_ = true;
-    Invalidate();
+    update();
 }
 
-void TMTranBtn::MouseLeave()
+void ChevronButton::leaveEvent(QEvent *event)
 {
-    TGraphicControl::MouseLeave();
-    if (!Enabled())
+    QAbstractButton::leaveEvent(event);
+    if (!isEnabled())
         return;
     hover_ = false;
-    Invalidate();
+    update();
 }
 
-void TMTranBtn::MouseDown(TMouseButton button, TShiftState shift, int x, int y)
+void ChevronButton::mousePressEvent(QMouseEvent *event)
 {
-    TGraphicControl::MouseDown(button, shift, x, y);
-    if (button != mbLeft || !Enabled())
+    QAbstractButton::mousePressEvent(event);
+    if (event->button() != Qt::LeftButton || !isEnabled())
         return;
     // A short flash with the opposite background, then the pressed look.
     transparent_ = !transparent_;
-    PaintNow();
+    repaint();
     pressed_ = hover_;
-    if (pressed_)
-        Invalidate();
     transparent_ = !transparent_;
-    PaintNow();
+    repaint();
 }
 
-void TMTranBtn::MouseUp(TMouseButton button, TShiftState shift, int x, int y)
+void ChevronButton::mouseReleaseEvent(QMouseEvent *event)
 {
-    TGraphicControl::MouseUp(button, shift, x, y);
-    if (button != mbLeft)
-        return;
-    pressed_ = false;
-    PaintNow();
+    // Qt clicks here; the handler may take its time (a modal dialog), so the
+    // button is drawn unpressed first.
+    if (event->button() == Qt::LeftButton) {
+        pressed_ = false;
+        repaint();
+    }
+    QAbstractButton::mouseReleaseEvent(event);
 }
 
-std::array<TPoint, 6> TMTranBtn::ChevronPoints(int width, int height)
+std::array<QPoint, 6> ChevronButton::ChevronPoints(int width, int height)
 {
     const int d = (height - 2) / 2;
     const int b = 2 * d + 1;
-    return {TPoint(1 + d, 1), TPoint(width - 1 - d, 1), TPoint(width - 1, 1 + d),
-            TPoint(width - 1 - d, b), TPoint(1 + d, b), TPoint(1, 1 + d)};
+    return {QPoint(1 + d, 1), QPoint(width - 1 - d, 1), QPoint(width - 1, 1 + d),
+            QPoint(width - 1 - d, b), QPoint(1 + d, b), QPoint(1, 1 + d)};
 }
 
-int TMTranBtn::NeededWidth(const std::string &caption)
+int ChevronButton::NeededWidth(const QString &caption) const
 {
-    TCanvas &c = Canvas();
-    c.Font.Assign(Font());
-    TRect r(0, 0, 0, 0);
-    c.DrawText(caption, r, DT_CENTER | DT_EXPANDTABS | DT_CALCRECT);
+    const QRect r = fontMetrics().boundingRect(QRect(), kTextFlags, caption);
     int margin = 10;
     if (borderStyle_ == BsChevron)
-        margin += 2 * std::max(0, (Height() - 2) / 2); // the pointed ends hold no text
-    return r.Width() + margin;
+        margin += 2 * std::max(0, (height() - 2) / 2); // the pointed ends hold no text
+    return r.width() + margin;
 }
 
-namespace {
-// Looks kept per button: the two of a flashing caption.
-constexpr std::size_t kKeptLooks = 2;
-}
-
-bool TMTranBtn::TLook::SameState(const TLook &o) const
+QRect ChevronButton::FocusFrame() const
 {
-    return Caption == o.Caption && Font.SameAs(o.Font) && TextColour == o.TextColour &&
-           BorderStyle == o.BorderStyle && BGColour == o.BGColour && HighlightColour == o.HighlightColour &&
-           ShadowColour == o.ShadowColour && LightColour == o.LightColour && Transparent == o.Transparent &&
-           Hover == o.Hover &&
-           Pressed == o.Pressed && Focus == o.Focus && Enabled == o.Enabled &&
-           Size == o.Size && CanvasSize == o.CanvasSize && Format == o.Format;
+    // Inside the outline (inside the flat band of a chevron).
+    const int inset = borderStyle_ == BsChevron ? (height() - 2) / 2 : 3;
+    const int left = std::min(inset + 1, width() / 2), right = std::max(width() - inset - 2, left);
+    const int top = 3, bottom = std::max(height() - 4, top);
+    return QRect(QPoint(left, top), QPoint(right, bottom));
 }
 
-TMTranBtn::TLook TMTranBtn::CurrentLook()
+QRect ChevronButton::ColourArea() const
 {
-    TLook look;
-    look.Caption = Caption();
-    look.Font.Assign(Font());
-    look.BorderStyle = borderStyle_;
-    // System colours as the palette has them now.
-    look.TextColour = ColorToRGB(Font().Color());
-    look.BGColour = ColorToRGB(bgColour_);
-    look.HighlightColour = ColorToRGB(highlightColour_);
-    look.ShadowColour = ColorToRGB(clBtnShadow);
-    look.LightColour = ColorToRGB(clBtnHighlight);
-    look.Transparent = transparent_;
-    look.Hover = hover_;
-    look.Pressed = pressed_;
-    look.Focus = hasFocus();
-    look.Enabled = Enabled();
-    look.Size = size();
-    const QImage &canvas = CanvasImage();
-    look.CanvasSize = canvas.size();
-    look.Format = canvas.format();
-    return look;
+    const QFontMetrics m = fontMetrics();
+    const QRect text = m.boundingRect(QRect(), kTextFlags, this->text());
+    const int h = m.height();
+    // Two pixels of slack each side; one more down and right for the pressed
+    // look, which moves the text by a pixel.
+    const int left = std::max(0, (width() - text.width()) / 2 - 2);
+    const QRect caption(left, TextTop(height(), h) - 2, std::min(width() - left, text.width() + 6), h + 5);
+    return hasFocus() && isEnabled() ? caption.united(FocusFrame()) : caption;
 }
 
-void TMTranBtn::Paint()
+void ChevronButton::paintEvent(QPaintEvent *)
 {
-    TLook look = CurrentLook();
-    QImage *canvas = Canvas().Target();
-    if (!canvas || canvas->isNull())
-        return;
-    for (auto it = looks_.begin(); it != looks_.end(); ++it) {
-        if (!it->SameState(look))
-            continue;
-        // Same size and format, so the same bytes per line.
-        std::memcpy(canvas->bits(), it->Picture.constBits(), size_t(canvas->sizeInBytes()));
-        std::rotate(looks_.begin(), it, it + 1);
-        return;
-    }
-    DrawLook();
-    Canvas().EndPaint();
-    look.Picture = canvas->copy();
-    if (looks_.size() >= kKeptLooks)
-        looks_.pop_back();
-    looks_.insert(looks_.begin(), std::move(look));
+    QPainter p(this);
+    DrawLook(p);
 }
 
-void TMTranBtn::DrawLook()
+void ChevronButton::DrawLook(QPainter &p)
 {
-    TCanvas &c = Canvas();
-    c.Font.Assign(Font());
-    const TRect client = ClientRect();
-    const bool enabled = Enabled();
-
-    c.Brush.Color = enabled ? bgColour_ : Grey;
-    c.Brush.Style = transparent_ ? bsClear : bsSolid;
+    const bool enabled = isEnabled();
+    // The system's button shades, as the application's palette has them.
+    const QPalette system = QGuiApplication::palette();
+    const QColor light = system.color(QPalette::Active, QPalette::Light);
+    const QColor shadow = system.color(QPalette::Active, QPalette::Dark);
+    const QColor fill = enabled ? bgColour_ : Grey;
+    const QRect client = rect();
 
     switch (borderStyle_) {
     case BSnone:
         break;
-    case BsNormal: {
-        c.FillRect(client);
-        TRect r = client;
+    case BsNormal:
+        if (!transparent_)
+            p.fillRect(client, fill);
         if (pressed_)
-            c.Frame3D(r, clBtnShadow, clBtnHighlight, 1);
+            Frame3D(p, client, shadow, light, 1);
         else if (hover_)
-            c.Frame3D(r, clBtnHighlight, clBtnHighlight, 2);
+            Frame3D(p, client, light, light, 2);
         else
-            c.Frame3D(r, clBtnHighlight, clBtnShadow, 1);
+            Frame3D(p, client, light, shadow, 1);
         break;
-    }
-    case BsIe: {
-        c.FillRect(client);
-        TRect r = client;
+    case BsIe:
+        if (!transparent_)
+            p.fillRect(client, fill);
         if (pressed_)
-            c.Frame3D(r, clBtnShadow, clBtnHighlight, 1);
+            Frame3D(p, client, shadow, light, 1);
         else if (hover_)
-            c.Frame3D(r, clBtnHighlight, clBtnShadow, 1);
+            Frame3D(p, client, light, shadow, 1);
         break;
-    }
     case BsChevron: {
-        const auto pts = ChevronPoints(Width(), Height());
-        c.Pen.Style = psSolid;
-        c.Pen.Width = 2;
-        c.Pen.Color = !enabled ? Grey : hover_ ? highlightColour_ : clBtnShadow;
-        c.Polygon(pts.data(), int(pts.size()));
-        c.Pen.Width = 1;
-        c.Pen.Color = !enabled ? Silver : hover_ ? highlightColour_ : clBtnHighlight;
-        c.Polygon(pts.data(), int(pts.size()));
+        // Drawn twice, each time filled first: a wide outline in the shadow
+        // colour, whose inner half the second fill covers, then a thin one in
+        // the light colour on the corners' pixels. Without smoothing: the
+        // band's edges are straight and its ends at 45 degrees.
+        const auto corners = ChevronPoints(width(), height());
+        const QPolygon pixels(QList<QPoint>(corners.begin(), corners.end()));
+        const QPolygonF band = QPolygonF(pixels).translated(0.5, 0.5);
+        const auto fillBand = [&] {
+            if (transparent_)
+                return;
+            p.setPen(Qt::NoPen);
+            p.setBrush(fill);
+            p.drawPolygon(band, Qt::OddEvenFill);
+            p.setBrush(Qt::NoBrush);
+        };
+        fillBand();
+        QPen outer(!enabled ? Grey : hover_ ? highlightColour_ : shadow, 2);
+        outer.setCapStyle(Qt::RoundCap);
+        outer.setJoinStyle(Qt::RoundJoin);
+        p.setPen(outer);
+        p.drawPolygon(band);
+        fillBand();
+        p.setPen(QPen(!enabled ? Silver : hover_ ? highlightColour_ : light, 0));
+        p.drawPolygon(pixels);
         break;
     }
     }
 
-    // The keyboard focus: a dotted frame inside the outline.
+    const QColor textColour = TextColour();
+    // The keyboard focus: a dotted frame inside the outline, in the text's
+    // colour.
     if (hasFocus() && enabled) {
         const QRect frame = FocusFrame();
-        const int left = frame.left(), right = frame.right(), top = frame.top(), bottom = frame.bottom();
-        const TColor dot = Font().Color();
-        for (int x = left; x <= right; x += 2) {
-            c.SetPixel(x, top, dot);
-            c.SetPixel(x, bottom, dot);
+        p.setPen(QPen(textColour, 0));
+        for (int x = frame.left(); x <= frame.right(); x += 2) {
+            p.drawPoint(x, frame.top());
+            p.drawPoint(x, frame.bottom());
         }
-        for (int y = top; y <= bottom; y += 2) {
-            c.SetPixel(left, y, dot);
-            c.SetPixel(right, y, dot);
+        for (int y = frame.top(); y <= frame.bottom(); y += 2) {
+            p.drawPoint(frame.left(), y);
+            p.drawPoint(frame.right(), y);
         }
     }
 
-    const std::string caption = Caption();
-    if (caption.empty())
+    const QString caption = text();
+    if (caption.isEmpty())
         return;
     // Disabled text is grey; on the grey fill of an opaque disabled button
     // grey text would vanish, so there it is silver.
     const bool greyFill = !enabled && !transparent_ && borderStyle_ != BSnone;
-    c.Font.SetColor(enabled ? Font().Color() : greyFill ? Silver : Grey);
-    c.Brush.Style = bsClear;
-    const int h = c.TextHeight("W");
-    // Centred; on a button lower than its text the text cell overhangs both
-    // edges alike (rounded down), so the middle of the letters shows.
-    const int spare = Height() - h;
-    TRect r(0, spare >= 0 ? spare / 2 : -((1 - spare) / 2), Width(), 0);
-    r.Bottom = r.Top + h;
-    if (pressed_) {
-        r.Top += 1;
-        r.Bottom += 1;
-        r.Left = 2;
-    }
-    c.DrawText(caption, r, DT_CENTER | DT_EXPANDTABS);
+    p.setPen(enabled ? textColour : greyFill ? Silver : Grey);
+    const int h = p.fontMetrics().height();
+    QRect r(0, TextTop(height(), h), width(), h);
+    if (pressed_)
+        r.adjust(2, 1, 0, 1);
+    p.drawText(r, kTextFlags, caption);
 }
 
-TMTranBtn *MakeChevronButton(QWidget *parent, const char *name, const char *caption, const char *hint, int left,
-                             int top, int width, int height, TColor colour)
+ChevronButton *MakeChevronButton(QWidget *parent, const char *name, const char *caption, const char *hint, int left,
+                                 int top, int width, int height, const QColor &colour)
 {
-    auto *b = new TMTranBtn(parent);
+    auto *b = new ChevronButton(parent);
     b->setObjectName(QString::fromLatin1(name));
-    b->SetCaption(caption);
-    b->SetHint(hint);
+    b->setText(QString::fromUtf8(caption));
+    b->setToolTip(QString::fromUtf8(hint));
     b->SetBorderStyle(BsChevron);
-    b->SetHighlightColour(clWhite);
+    b->SetHighlightColour(Qt::white);
     b->SetBGColour(colour);
-    b->SetBounds(left, top, width, height);
+    b->setGeometry(left, top, width, height);
     return b;
 }

@@ -137,24 +137,24 @@ TAboutBox::TAboutBox(QWidget *parent)
     lbl_copyright->setWordWrap(true);
     SetTextColour(lbl_copyright, Qt::blue);
 
-    btn_ok = new TMTranBtn(Panel1);
+    btn_ok = new ChevronButton(Panel1);
     btn_ok->setObjectName("btn_ok");
-    btn_ok->SetBounds(320, 16, 89, 25);
+    btn_ok->setGeometry(320, 16, 89, 25);
     btn_ok->SetBorderStyle(BsChevron);
-    btn_ok->SetCaption("Close");
-    btn_ok->SetBGColour(clBlack);
-    btn_ok->SetHighlightColour(clLime);
-    btn_ok->SetisTransparent(true);
-    btn_ok->OnClick = [this] { btn_okClick(); };
+    btn_ok->setText("Close");
+    btn_ok->SetBGColour(Qt::black);
+    btn_ok->SetHighlightColour(Qt::green);
+    btn_ok->SetTransparent(true);
+    OnClicked(btn_ok, [this] { btn_okClick(); });
 
-    btn_url = new TMTranBtn(Panel1);
+    btn_url = new ChevronButton(Panel1);
     btn_url->setObjectName("btn_url");
-    btn_url->SetBounds(48, 64, 249, 17);
+    btn_url->setGeometry(48, 64, 249, 17);
     btn_url->SetBorderStyle(BsIe);
-    btn_url->SetBGColour(clBlack);
-    btn_url->SetHighlightColour(clWhite);
-    btn_url->SetisTransparent(true);
-    btn_url->OnClick = [this] { btn_urlClick(); };
+    btn_url->SetBGColour(Qt::black);
+    btn_url->SetHighlightColour(Qt::white);
+    btn_url->SetTransparent(true);
+    OnClicked(btn_url, [this] { btn_urlClick(); });
 
     pnl_info = new QFrame(this);
     pnl_info->setObjectName("pnl_info");
@@ -189,7 +189,7 @@ void TAboutBox::FormActivate()
         return;
     const TAppInfo &info = GetAppInfo();
     lbl_copyright->setText(QString::fromStdString(Translate(info.AppCopyright)));
-    btn_url->SetCaption(info.AppWebAddress);
+    btn_url->setText(QString::fromStdString(info.AppWebAddress));
     // No address, no link: an empty button would lead nowhere.
     btn_url->setVisible(!info.AppWebAddress.empty());
     Version->setText(QString::fromStdString(
@@ -209,7 +209,7 @@ void TAboutBox::btn_okClick()
 
 void TAboutBox::btn_urlClick()
 {
-    TMisclib::OpenInBrowser(btn_url->Caption(), false);
+    TMisclib::OpenInBrowser(btn_url->text().toStdString(), false);
 }
 
 void TAboutBox::ProgramIconClick()

@@ -12,7 +12,7 @@ class QFrame;
 class QLabel;
 class QPlainTextEdit;
 class TLocaliser;
-class TMTranBtn;
+class ChevronButton;
 
 class TAboutBox : public QDialog {
 public:
@@ -25,8 +25,8 @@ public:
     QLabel *lbl_ProductName = nullptr;
     QLabel *Version = nullptr;
     QLabel *lbl_copyright = nullptr;
-    TMTranBtn *btn_ok = nullptr;
-    TMTranBtn *btn_url = nullptr;
+    ChevronButton *btn_ok = nullptr;
+    ChevronButton *btn_url = nullptr;
     QFrame *pnl_info = nullptr;
     QPlainTextEdit *Memo1 = nullptr;
     TLocaliser *Localiser1 = nullptr;

@@ -1,6 +1,7 @@
 #include "lang/Localiser.h"
 
 #include "controls/ChevronButton.h"
+#include "platform/Controls.h"
 #include "platform/Guard.h"
 
 #include <QAction>
@@ -333,6 +334,28 @@ void TControlResizer::GrowToFit(QWidget *container)
 // ---------------------------------------------------------------------------
 // Localiser
 
+namespace {
+// A caption as a screen reader speaks it: "&x" is x, "&&" is "&".
+QString WithoutAccelerator(const QString &caption)
+{
+    QString out;
+    out.reserve(caption.size());
+    for (qsizetype i = 0; i < caption.size(); ++i) {
+        if (caption[i] == QLatin1Char('&') && i + 1 < caption.size())
+            ++i;
+        out += caption[i];
+    }
+    return out;
+}
+
+// Controls whose accessible name Qt takes from their own caption (and keeps
+// following when the caption changes later, as Go becomes Stop).
+bool HasOwnCaption(const QWidget *w)
+{
+    return qobject_cast<const QAbstractButton *>(w) || qobject_cast<const QLabel *>(w);
+}
+} // namespace
+
 TLocaliser::TLocaliser(QObject *owner) : QObject(owner)
 {
     // A damaged language file is reported once, by the first window.
@@ -362,11 +385,18 @@ void TLocaliser::Localise(QObject *component)
         return;
     QWidget *w = component->isWidgetType() ? static_cast<QWidget *>(component) : nullptr;
 
-    // 1. The hint, assigned whether or not it changed.
-    if (auto *b = dynamic_cast<TControlBase *>(w))
+    // 1. The hint, assigned whether or not it changed. A control that has
+    // neither a caption nor a label is named by it for a screen reader.
+    QString hint;
+    if (auto *b = dynamic_cast<TControlBase *>(w)) {
         b->SetHint(Translate(b->Hint()));
-    else if (w)
+        hint = QString::fromStdString(b->Hint());
+    } else if (w) {
         w->setToolTip(Translate(w->toolTip()));
+        hint = w->toolTip();
+    }
+    if (w && !w->isWindow() && !hint.isEmpty() && w->accessibleName().isEmpty() && !HasOwnCaption(w))
+        w->setAccessibleName(hint);
 
     if (w && (TControlResizer::IsForm(w) || TControlResizer::IsPanel(w))) {
         for (QWidget *child : TControlResizer::ChildControls(w))
@@ -391,6 +421,9 @@ void TLocaliser::Localise(QObject *component)
     }
     if (auto *label = qobject_cast<QLabel *>(w)) {
         const QString t = Translate(label->text());
+        // The control the label names is spoken with its caption.
+        if (QWidget *buddy = label->buddy())
+            buddy->setAccessibleName(WithoutAccelerator(t));
         if (t != label->text()) {
             label->setText(t);
             if (label->wordWrap())
@@ -441,11 +474,11 @@ void TLocaliser::Localise(QObject *component)
                 Localise(a);
         return;
     }
-    if (auto *chevron = dynamic_cast<TMTranBtn *>(w)) {
-        const std::string caption = chevron->Caption();
-        const std::string t = Translate(caption);
+    if (auto *chevron = qobject_cast<ChevronButton *>(w)) {
+        const QString caption = chevron->text();
+        const QString t = Translate(caption);
         if (t != caption) {
-            chevron->SetCaption(t);
+            chevron->setText(t);
             // A longer caption would be cut off at the button's ends.
             const int need = chevron->NeededWidth(t);
             if (chevron->width() < need)

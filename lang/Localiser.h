@@ -20,7 +20,7 @@
 //  - tab sheet: a page of a QTabWidget (the page control); caption = its tab
 //    text;
 //  - label, check box, push button: QLabel, QCheckBox, QPushButton;
-//  - chevron button: TMTranBtn;
+//  - chevron button: ChevronButton;
 //  - menu: QMenuBar or QMenu; menu item: one of their QActions;
 //  - decoration (never moved, never pushes): a QFrame drawn as a line, or a
 //    widget with the property "decoration" set to true;
@@ -30,6 +30,11 @@
 //  - hint: the tool tip.
 // A label "lbl_x" and the control "x" beside it form one block that moves
 // together.
+//
+// Accessible names follow the translated captions: buttons, check boxes and
+// labels are named by Qt from their own text; the control a label is the
+// buddy of (QLabel::setBuddy) is named with the label's translated caption;
+// a control with neither is named by its translated hint.
 #include "core/lang/language.h"
 
 #include <QObject>

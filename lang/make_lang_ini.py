@@ -340,6 +340,8 @@ TEXTS = [
     ("The program goes on with the texts it could read and does not change the file.",
      "Le programme continue avec les textes qu'il a pu lire et ne modifie pas le fichier.",
      "Das Programm arbeitet mit den lesbaren Texten weiter und ändert die Datei nicht."),
+    # names a screen reader speaks for controls without a caption
+    ("highest number in play", "plus grand numéro en jeu", "höchste Zahl im Spiel"),
 ]
 
 SAFE = set(b".0123456789:ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")

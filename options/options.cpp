@@ -2,7 +2,7 @@
 #include "options/GameMenu.h"
 #include "core/storage/GamePresets.h"
 
-#include "controls/TernexTrackBar.h"
+#include "controls/TrackBar.h"
 #include "controls/ChevronButton.h"
 #include "display/Ticket.h"
 #include "help/HtmlHelp.h"
@@ -79,28 +79,25 @@ QCheckBox *MakeBar(QWidget *parent, const char *name, const char *caption, const
     return c;
 }
 
-TTernexTrackBar *MakeTrack(QWidget *parent, const char *name, int min, int max, int x, int y,
-                           int width, int height)
+TrackBar *MakeTrack(QWidget *parent, const char *name, int min, int max, int x, int y, int width, int height)
 {
-    auto *t = new TTernexTrackBar(parent);
+    auto *t = new TrackBar(parent);
     t->setObjectName(QString::fromLatin1(name));
     t->SetMax(max);
     t->SetMin(min);
     t->SetShowValue(true);
-    t->SetFrequency(1);
-    t->SetBounds(x, y, width, height);
+    t->setGeometry(x, y, width, height);
     return t;
 }
 
-TMTranBtn *MakeButton(QWidget *parent, const char *name, const char *caption, const char *hint,
-                      int x, int y, int width, int height, TColor colour)
+ChevronButton *MakeButton(QWidget *parent, const char *name, const char *caption, const char *hint,
+                          int x, int y, int width, int height, const QColor &colour)
 {
-    TMTranBtn *b = MakeChevronButton(parent, name, caption, hint, x, y, width, height, colour);
+    ChevronButton *b = MakeChevronButton(parent, name, caption, hint, x, y, width, height, colour);
     // The form's font (Arial, 13 pixels high).
-    TFont font;
-    font.SetName("Arial");
-    font.SetHeight(-13);
-    b->SetFont(font);
+    QFont font(QStringLiteral("Arial"));
+    font.setPixelSize(13);
+    b->setFont(font);
     return b;
 }
 
@@ -161,24 +158,40 @@ Tfrm_options::Tfrm_options(QWidget *parent) : QDialog(parent)
     };
 
     // The page control fills the form above the bottom bar (see resizeEvent).
-    PageControl1 = Place(new QTabWidget(this), "PageControl1", 0, 0, 542, 519);
-    PageControl1->setProperty("align", QStringLiteral("client"));
+    pages = Place(new QTabWidget(this), "pages", 0, 0, 542, 519);
+    pages->setProperty("align", QStringLiteral("client"));
     tab_selection = new QWidget;
     tab_selection->setObjectName(QStringLiteral("tab_selection"));
     tab_options = new QWidget;
     tab_options->setObjectName(QStringLiteral("tab_options"));
     tab_sequences = new QWidget;
     tab_sequences->setObjectName(QStringLiteral("tab_sequences"));
-    PageControl1->addTab(tab_selection, QStringLiteral("Selection"));
-    PageControl1->addTab(tab_options, QStringLiteral("Options"));
-    PageControl1->addTab(tab_sequences, QStringLiteral("Sequences"));
+    pages->addTab(tab_selection, QStringLiteral("Selection"));
+    pages->addTab(tab_options, QStringLiteral("Options"));
+    pages->addTab(tab_sequences, QStringLiteral("Sequences"));
 
     BuildSelectionPage();
     BuildOptionsPage();
     BuildSequencesPage();
     BuildBottomBar();
+    // A label names the control it stands beside (or above), for a screen
+    // reader too (the localiser names the control with the label's text).
+    for (const auto &[label, control] : std::initializer_list<std::pair<QLabel *, QWidget *>>{
+             {lbl_no, txt_num},
+             {lbl_language, lst_language},
+             {lbl_machine_cols, track_machine_columns},
+             {lbl_image_speed, track_image_speed},
+             {lbl_dropstyle, lst_dropstyle},
+             {lbl_pace, lst_pace},
+             {lbl_lstHowMany, lstHowMany},
+             {lbl_lstType, lstType},
+             {lbl_chk_seq_Reuse, chk_seq_Reuse},
+             {lbl_chk_seq_sort, chk_seq_sort},
+             {lbl_txt_seq_name, txt_seq_name},
+         })
+        label->setBuddy(control);
     // The dialog first opens on the "Options" page.
-    PageControl1->setCurrentWidget(tab_options);
+    pages->setCurrentWidget(tab_options);
     WireEvents();
 
     // Translates every caption and hint of the form, widening what grew.
@@ -199,6 +212,11 @@ Tfrm_options::Tfrm_options(QWidget *parent) : QDialog(parent)
     atRightEdge(lstRulez, true);
     atRightEdge(btnDelete, false);
     Localiser1 = new TLocaliser(this);
+    // The controls with neither caption, label nor hint: the folder field
+    // finishes the sentence of the box above it, the rules list is the page.
+    track_upto->setAccessibleName(Translate(QStringLiteral("highest number in play")));
+    txt_bg_folder->setAccessibleName(QString(chk_backdrop->text()).remove(QLatin1Char('&')));
+    lstRulez->setAccessibleName(pages->tabText(pages->indexOf(tab_sequences)).remove(QLatin1Char('&')));
     // Longer captions push the controls beside them right by different
     // amounts: the controls of one column are lined up again under the one
     // that went furthest, and the page is re-arranged around them.
@@ -245,7 +263,7 @@ Tfrm_options::~Tfrm_options() = default;
 void Tfrm_options::BuildSelectionPage()
 {
     QWidget *p = tab_selection;
-    const TColor btnColour = RGBColor(255, 201, 147); // $0093C9FF
+    const QColor btnColour(255, 201, 147); // $0093C9FF
 
     ticket_selection = new TLotteryTicket(p);
     ticket_selection->setObjectName(QStringLiteral("ticket_selection"));
@@ -290,34 +308,35 @@ void Tfrm_options::BuildSelectionPage()
     struct SliderRow {
         QLabel *Tfrm_options::*label;
         const char *labelName, *caption;
-        TTernexTrackBar *Tfrm_options::*track;
+        TrackBar *Tfrm_options::*track;
         const char *trackName;
         int min, max;
     };
     static const SliderRow sliders[] = {
-        {&Tfrm_options::Label5, "Label5", "Select", &Tfrm_options::track_select, "track_select", 1, MaxPickCount},
+        {&Tfrm_options::lbl_select, "lbl_select", "Select", &Tfrm_options::track_select, "track_select", 1, MaxPickCount},
         {&Tfrm_options::lbl_tickets, "lbl_tickets", "Tickets", &Tfrm_options::track_tickets, "track_tickets", 1,
          TLotteryPrefs::MaxTickets},
-        {&Tfrm_options::Label6, "Label6", "Ticket columns", &Tfrm_options::track_ticket_columns,
+        {&Tfrm_options::lbl_ticket_columns, "lbl_ticket_columns", "Ticket columns", &Tfrm_options::track_ticket_columns,
          "track_ticket_columns", 3, 10},
-        {&Tfrm_options::Label3, "Label3", "Animation Interval", &Tfrm_options::track_anim_interval,
+        {&Tfrm_options::lbl_anim_interval, "lbl_anim_interval", "Animation Interval", &Tfrm_options::track_anim_interval,
          "track_anim_interval", 6, 100},
-        {&Tfrm_options::Label9, "Label9", "Ball Size", &Tfrm_options::track_ball_size, "track_ball_size", 5, 15},
-        {&Tfrm_options::Label4, "Label4", "gap after picking", &Tfrm_options::track_gap_after_selection,
+        {&Tfrm_options::lbl_ball_size, "lbl_ball_size", "Ball Size", &Tfrm_options::track_ball_size, "track_ball_size", 5, 15},
+        {&Tfrm_options::lbl_gap_after_selection, "lbl_gap_after_selection", "gap after picking", &Tfrm_options::track_gap_after_selection,
          "track_gap_after_selection", 10, 1000},
-        {&Tfrm_options::Label8, "Label8", "Pick window", &Tfrm_options::track_pick_window, "track_pick_window", 0,
+        {&Tfrm_options::lbl_pick_window, "lbl_pick_window", "Pick window", &Tfrm_options::track_pick_window, "track_pick_window", 0,
          5000},
-        {&Tfrm_options::lblGravity, "lblGravity", "Gravity", &Tfrm_options::track_gravity, "track_gravity", 2, 80},
+        {&Tfrm_options::lbl_gravity, "lbl_gravity", "Gravity", &Tfrm_options::track_gravity, "track_gravity", 2, 80},
     };
     for (const SliderRow &row : sliders) {
         this->*row.label = MakeLabel(p, row.labelName, row.caption, lx, y + 5);
         this->*row.track = MakeTrack(p, row.trackName, row.min, row.max, tx, y, tw, th);
+        (this->*row.label)->setBuddy(this->*row.track);
         if (row.track == &Tfrm_options::track_select)
-            lbl_select_numbers = MakeLabel(p, "", "Numbers", tx + tw + 4, y + 5);
+            lbl_select_numbers = MakeLabel(p, "lbl_select_numbers", "Numbers", tx + tw + 4, y + 5);
         y += step;
     }
     y += 6;
-    track_tickets->SetHint("how many tickets one Go picks, one after another");
+    track_tickets->setToolTip(QStringLiteral("how many tickets one Go picks, one after another"));
 
     chk_pick_when_dropped = Place(
         new QCheckBox(QStringLiteral("start picking when all balls dropped"), p),
@@ -337,10 +356,10 @@ void Tfrm_options::BuildSelectionPage()
     lst_profiles->setToolTip(QStringLiteral("choose the profile name"));
     btn_save_prefs = MakeButton(pnl_profile, "btn_save_prefs", "Profile",
                                 "click to save selected profile", 194, 7, 89, 25,
-                                RGBColor(196, 255, 199));
+                                QColor(196, 255, 199));
     // Beside the profile panel, under the ticket: the page has no room below.
     btn_new_game = MakeButton(p, "btn_new_game", "New from game...", "make a new profile for a game format",
-                              304, y + 31, 185, 25, RGBColor(196, 255, 199));
+                              304, y + 31, 185, 25, QColor(196, 255, 199));
     mnu_games = BuildGameMenu(this, [this](int index) { Guarded([&] { NewFromGame(index); }); });
 }
 
@@ -368,7 +387,7 @@ void Tfrm_options::BuildOptionsPage()
                        QColor(190, 235, 255));
     y += step + 8;
 
-    Label7 = MakeLabel(p, "Label7", "Choose Language", 8, y + 4);
+    lbl_language = MakeLabel(p, "lbl_language", "Choose Language", 8, y + 4);
     lst_language = Place(new QComboBox(p), "lst_language", 160, y, 180, 23);
     lst_language->setToolTip(QStringLiteral("select the language for lotora"));
     y += 34;
@@ -390,14 +409,14 @@ void Tfrm_options::BuildOptionsPage()
     y += step + 2;
     txt_bg_folder = Place(new QLineEdit(p), "txt_bg_folder", 8, y, 470, 23);
     btn_img_folder = MakeButton(p, "btn_img_folder", "...", "Where can I find pictures?", 484, y,
-                                42, 24, RGBColor(255, 250, 190));
+                                42, 24, QColor(255, 250, 190));
     y += 36;
 
-    Label2 = MakeLabel(p, "Label2", "speed of image change", 8, y + 5);
+    lbl_image_speed = MakeLabel(p, "lbl_image_speed", "speed of image change", 8, y + 5);
     track_image_speed = MakeTrack(p, "track_image_speed", 2, 19, 160, y, 145, 25);
     y += 36;
 
-    Label1 = MakeLabel(p, "Label1", "how to drop balls", 8, y + 4);
+    lbl_dropstyle = MakeLabel(p, "lbl_dropstyle", "how to drop balls", 8, y + 4);
     lst_dropstyle = Place(new QComboBox(p), "lst_dropstyle", 160, y, 180, 23);
     lst_dropstyle->setToolTip(QString::fromUtf8(DropOrderHint));
     lst_dropstyle->addItems({QStringLiteral("Normal"), QStringLiteral("Random"),
@@ -479,35 +498,40 @@ void Tfrm_options::BuildBottomBar()
                           "chk_sequences", 8, 6, 150, 20);
     chk_sequences->setToolTip(QStringLiteral("use sequences to pick numbers"));
     btn_reset = MakeButton(pnl_bottom, "btn_reset", "Revert", "revert to previously saved values",
-                           270, 3, 84, 25, RGBColor(255, 255, 160));
+                           270, 3, 84, 25, QColor(255, 255, 160));
     btn_cancel = MakeButton(pnl_bottom, "btn_cancel", "Cancel",
                             "revert to previously saved values and close", 360, 3, 84, 25,
-                            RGBColor(255, 202, 202));
-    MTranBtn1 = MakeButton(pnl_bottom, "MTranBtn1", "OK", "Save the changes and return to lotora",
-                           450, 3, 84, 25, RGBColor(196, 255, 199));
+                            QColor(255, 202, 202));
+    btn_ok = MakeButton(pnl_bottom, "btn_ok", "OK", "Save the changes and return to lotora",
+                           450, 3, 84, 25, QColor(196, 255, 199));
 }
 
 void Tfrm_options::WireEvents()
 {
-    // Clicks on our own buttons (TMTranBtn) are guarded by the control base.
-    MTranBtn1->OnClick = [this] { btn_okClick(); };
-    btn_cancel->OnClick = [this] { btn_cancelClick(); };
-    btn_reset->OnClick = [this] { btn_resetClick(); };
-    btn_save_prefs->OnClick = [this] { btn_save_prefsClick(); };
-    btn_new_game->OnClick = [this] { btn_new_gameClick(); };
-    btn_evens->OnClick = [this] { btn_evensClick(); };
-    btn_odds->OnClick = [this] { btn_oddsClick(); };
-    btn_min->OnClick = [this] { btn_minClick(); };
-    btn_max->OnClick = [this] { btn_maxClick(); };
-    btn_all->OnClick = [this] { btn_allClick(); };
-    btn_img_folder->OnClick = [this] { btn_img_folderClick(); };
+    // Clicks on the chevron buttons run through the guard (OnClicked).
+    OnClicked(btn_ok, [this] { btn_okClick(); });
+    OnClicked(btn_cancel, [this] { btn_cancelClick(); });
+    OnClicked(btn_reset, [this] { btn_resetClick(); });
+    OnClicked(btn_save_prefs, [this] { btn_save_prefsClick(); });
+    OnClicked(btn_new_game, [this] { btn_new_gameClick(); });
+    OnClicked(btn_evens, [this] { btn_evensClick(); });
+    OnClicked(btn_odds, [this] { btn_oddsClick(); });
+    OnClicked(btn_min, [this] { btn_minClick(); });
+    OnClicked(btn_max, [this] { btn_maxClick(); });
+    OnClicked(btn_all, [this] { btn_allClick(); });
+    OnClicked(btn_img_folder, [this] { btn_img_folderClick(); });
     ticket_selection->OnClick = [this](std::uint8_t n, bool bonus) { ticket_selectionClick(n, bonus); };
 
-    track_select->OnChange = [this] { track_selectChange(); };
-    track_upto->OnChange = [this] { track_uptoChange(); };
-    track_ticket_columns->OnChange = [this] { track_ticket_columnsChange(); };
-    track_gap_after_selection->OnChange = [this] { track_gap_after_selectionChange(); };
-    track_pick_window->OnChange = [this] { track_pick_windowChange(); };
+    // The sliders' change handlers, through the guard.
+    const std::pair<TrackBar *, void (Tfrm_options::*)()> sliderHandlers[] = {
+        {track_select, &Tfrm_options::track_selectChange},
+        {track_upto, &Tfrm_options::track_uptoChange},
+        {track_ticket_columns, &Tfrm_options::track_ticket_columnsChange},
+        {track_gap_after_selection, &Tfrm_options::track_gap_after_selectionChange},
+        {track_pick_window, &Tfrm_options::track_pick_windowChange},
+    };
+    for (const auto &[bar, handler] : sliderHandlers)
+        connect(bar, &QAbstractSlider::valueChanged, this, [this, handler] { Guarded([&] { (this->*handler)(); }); });
 
     // Plain Qt controls: every handler runs through the guard.
     auto guard = [](auto f) { return [f] { Guarded(f); }; };
@@ -563,7 +587,7 @@ void Tfrm_options::resizeEvent(QResizeEvent *e)
     // also when the localiser widened the form.
     const int w = width(), h = height();
     pnl_bottom->setGeometry(0, h - kBottomBarHeight, w, kBottomBarHeight);
-    PageControl1->setGeometry(0, 0, w, h - kBottomBarHeight);
+    pages->setGeometry(0, 0, w, h - kBottomBarHeight);
     QDialog::resizeEvent(e);
 }
 
@@ -626,7 +650,7 @@ void Tfrm_options::lst_profilesSelect()
 
 void Tfrm_options::chk_sequencesClick()
 {
-    PageControl1->setTabEnabled(PageControl1->indexOf(tab_sequences), chk_sequences->isChecked());
+    pages->setTabEnabled(pages->indexOf(tab_sequences), chk_sequences->isChecked());
 }
 
 // With randomness on the machine drops the balls in a new random order every
@@ -694,7 +718,7 @@ void Tfrm_options::FillControls()
     track_ball_size->SetPosition(P.BallRadius);
     // Tubes that do not fit with the ball size (an edited file) show as
     // many as fit, as the main window uses them.
-    if (const int fit = InputTubesThatFit(DrumWidth, track_ball_size->Position()); track_machine_columns->Position() > fit)
+    if (const int fit = InputTubesThatFit(DrumWidth, track_ball_size->value()); track_machine_columns->value() > fit)
         track_machine_columns->SetPosition(fit);
     track_gravity->SetPosition(WholePart(P.Gravity * 10.0));
     Check(chk_randomness, P.Randomness);
@@ -737,25 +761,25 @@ bool Tfrm_options::ApplyControls()
         return false;
     }
     // The machine refuses tubes that do not fit across its drum.
-    const int tubes = track_machine_columns->Position();
-    const int ballSize = track_ball_size->Position();
+    const int tubes = track_machine_columns->value();
+    const int ballSize = track_ball_size->value();
     if (tubes > InputTubesThatFit(DrumWidth, ballSize)) {
         Info(TubesWontFitText(tubes, ballSize) + " " + Tr("Choose fewer input tubes or a smaller ball size."));
         return false;
     }
     TLotteryPrefs &P = *Prefs;
-    P.PickCount = track_select->Position();
+    P.PickCount = track_select->value();
     P.MaxNumbers = ticket_selection->MaxNumbers();
     P.StartAtZero = chk_include_zero->isChecked();
     P.SetInPlay(*ticket_selection->AvailableNumbers());
     P.TicketColumns = ticket_selection->Columns();
-    P.InputTubes = track_machine_columns->Position();
-    P.AnimationInterval = track_anim_interval->Position();
-    P.MinSelectionTime = track_gap_after_selection->Position();
-    P.MaxSelectionTime = track_pick_window->Position();
+    P.InputTubes = track_machine_columns->value();
+    P.AnimationInterval = track_anim_interval->value();
+    P.MinSelectionTime = track_gap_after_selection->value();
+    P.MaxSelectionTime = track_pick_window->value();
     P.SelectWhenDropped = chk_pick_when_dropped->isChecked();
-    P.BallRadius = track_ball_size->Position();
-    P.Gravity = track_gravity->Position() / 10.0;
+    P.BallRadius = track_ball_size->value();
+    P.Gravity = track_gravity->value() / 10.0;
     P.PickSorted = chk_sorted->isChecked();
     P.Rendered = chk_rendered->isChecked();
     P.RandomKick = chk_random_kick->isChecked();
@@ -765,11 +789,11 @@ bool Tfrm_options::ApplyControls()
     P.UseSequences = chk_sequences->isChecked();
     P.KeepPicking = chk_keep_picking->isChecked();
     P.RemovePicked = chk_remove_picked_balls->isChecked();
-    P.Tickets = track_tickets->Position();
+    P.Tickets = track_tickets->value();
     P.Pace = TLotteryPrefs::ClampPace(lst_pace->currentData().toInt());
     P.BackgroundImage = chk_backdrop->isChecked();
     P.BackgroundFolder = S(txt_bg_folder->text());
-    P.BackgroundSpeed = track_image_speed->Position();
+    P.BackgroundSpeed = track_image_speed->value();
     P.Randomness = chk_randomness->isChecked();
     SaveFailed = !P.Save(profile);
     return true;
@@ -789,9 +813,9 @@ void Tfrm_options::SetNotInPlay(int from, int to, int step)
         ticket_selection->SetAvailable(n, false);
 }
 
-void Tfrm_options::btn_evensClick() { SetNotInPlay(2, track_upto->Position(), 2); }
+void Tfrm_options::btn_evensClick() { SetNotInPlay(2, track_upto->value(), 2); }
 
-void Tfrm_options::btn_oddsClick() { SetNotInPlay(1, track_upto->Position(), 2); }
+void Tfrm_options::btn_oddsClick() { SetNotInPlay(1, track_upto->value(), 2); }
 
 void Tfrm_options::btn_minClick()
 {
@@ -812,7 +836,7 @@ void Tfrm_options::btn_maxClick()
         return;
     }
     if (n >= 1 && n <= 49)
-        SetNotInPlay(n + 1, track_upto->Position(), 1);
+        SetNotInPlay(n + 1, track_upto->value(), 1);
 }
 
 void Tfrm_options::btn_allClick()
@@ -823,32 +847,32 @@ void Tfrm_options::btn_allClick()
 
 void Tfrm_options::track_selectChange()
 {
-    ticket_selection->SetMaxHighlighted(Clamp(track_select->Position() + 1, 0, 255));
+    ticket_selection->SetMaxHighlighted(Clamp(track_select->value() + 1, 0, 255));
 }
 
 void Tfrm_options::track_uptoChange()
 {
-    ticket_selection->SetMaxNumbers(Clamp(track_upto->Position(), 0, 200));
+    ticket_selection->SetMaxNumbers(Clamp(track_upto->value(), 0, 200));
     ShowNumbersInPlay(*ticket_sequences, ticket_selection->MaxNumbers(), nullptr);
 }
 
 void Tfrm_options::track_ticket_columnsChange()
 {
-    ticket_selection->SetColumns(Clamp(track_ticket_columns->Position(), 0, 255));
-    if (ticket_selection->Columns() != track_ticket_columns->Position())
+    ticket_selection->SetColumns(Clamp(track_ticket_columns->value(), 0, 255));
+    if (ticket_selection->Columns() != track_ticket_columns->value())
         track_ticket_columns->SetPosition(ticket_selection->Columns());
 }
 
 void Tfrm_options::track_gap_after_selectionChange()
 {
-    if (track_pick_window->Position() < track_gap_after_selection->Position())
-        track_pick_window->SetPosition(track_gap_after_selection->Position());
+    if (track_pick_window->value() < track_gap_after_selection->value())
+        track_pick_window->SetPosition(track_gap_after_selection->value());
 }
 
 void Tfrm_options::track_pick_windowChange()
 {
-    if (track_pick_window->Position() < track_gap_after_selection->Position())
-        track_gap_after_selection->SetPosition(track_pick_window->Position());
+    if (track_pick_window->value() < track_gap_after_selection->value())
+        track_gap_after_selection->SetPosition(track_pick_window->value());
 }
 
 void Tfrm_options::chk_include_zeroClick()

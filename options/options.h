@@ -30,8 +30,8 @@ class QWidget;
 class TLocaliser;
 class TLotteryPrefs;
 class TLotteryTicket;
-class TMTranBtn;
-class TTernexTrackBar;
+class ChevronButton;
+class TrackBar;
 
 // "#tubes# input tubes do not fit across the drum with ball size #radius#",
 // translated (the dialog and the main window say it the same way).
@@ -54,44 +54,44 @@ public:
     int Execute();
 
     // ---- the page control and its pages
-    QTabWidget *PageControl1 = nullptr;
+    QTabWidget *pages = nullptr;
     QWidget *tab_selection = nullptr;
     QWidget *tab_options = nullptr;
     QWidget *tab_sequences = nullptr;
 
     // ---- "Selection" page
     TLotteryTicket *ticket_selection = nullptr;
-    TTernexTrackBar *track_upto = nullptr;
+    TrackBar *track_upto = nullptr;
     QLabel *lbl_no = nullptr;
-    TMTranBtn *btn_evens = nullptr;
-    TMTranBtn *btn_odds = nullptr;
+    ChevronButton *btn_evens = nullptr;
+    ChevronButton *btn_odds = nullptr;
     QLineEdit *txt_num = nullptr;
-    TMTranBtn *btn_min = nullptr;
-    TMTranBtn *btn_max = nullptr;
-    QLabel *Label5 = nullptr;
-    TTernexTrackBar *track_select = nullptr;
+    ChevronButton *btn_min = nullptr;
+    ChevronButton *btn_max = nullptr;
+    QLabel *lbl_select = nullptr;
+    TrackBar *track_select = nullptr;
     QLabel *lbl_select_numbers = nullptr; // the unnamed "Numbers" label
     QLabel *lbl_tickets = nullptr;
-    TTernexTrackBar *track_tickets = nullptr; // rows one Go picks
+    TrackBar *track_tickets = nullptr; // rows one Go picks
     QCheckBox *chk_include_zero = nullptr;
-    QLabel *Label6 = nullptr;
-    TTernexTrackBar *track_ticket_columns = nullptr;
-    QLabel *Label3 = nullptr;
-    TTernexTrackBar *track_anim_interval = nullptr;
-    QLabel *Label9 = nullptr;
-    TTernexTrackBar *track_ball_size = nullptr;
-    QLabel *Label4 = nullptr;
-    TTernexTrackBar *track_gap_after_selection = nullptr;
-    QLabel *Label8 = nullptr;
-    TTernexTrackBar *track_pick_window = nullptr;
-    QLabel *lblGravity = nullptr;
-    TTernexTrackBar *track_gravity = nullptr;
-    TMTranBtn *btn_all = nullptr;
+    QLabel *lbl_ticket_columns = nullptr;
+    TrackBar *track_ticket_columns = nullptr;
+    QLabel *lbl_anim_interval = nullptr;
+    TrackBar *track_anim_interval = nullptr;
+    QLabel *lbl_ball_size = nullptr;
+    TrackBar *track_ball_size = nullptr;
+    QLabel *lbl_gap_after_selection = nullptr;
+    TrackBar *track_gap_after_selection = nullptr;
+    QLabel *lbl_pick_window = nullptr;
+    TrackBar *track_pick_window = nullptr;
+    QLabel *lbl_gravity = nullptr;
+    TrackBar *track_gravity = nullptr;
+    ChevronButton *btn_all = nullptr;
     QWidget *pnl_profile = nullptr;
-    TMTranBtn *btn_save_prefs = nullptr;
+    ChevronButton *btn_save_prefs = nullptr;
     QComboBox *lst_profiles = nullptr;
     // "New from game...": its menu lists the game formats (GamePresets).
-    TMTranBtn *btn_new_game = nullptr;
+    ChevronButton *btn_new_game = nullptr;
     QMenu *mnu_games = nullptr;
     QCheckBox *chk_pick_when_dropped = nullptr;
 
@@ -102,18 +102,18 @@ public:
     QCheckBox *chk_rendered = nullptr;
     QCheckBox *chk_keep_picking = nullptr;
     QCheckBox *chk_mute = nullptr;
-    QLabel *Label7 = nullptr;
+    QLabel *lbl_language = nullptr;
     QComboBox *lst_language = nullptr;
-    TTernexTrackBar *track_machine_columns = nullptr;
+    TrackBar *track_machine_columns = nullptr;
     QLabel *lbl_machine_cols = nullptr;
     QCheckBox *chk_remove_picked_balls = nullptr;
     QCheckBox *chk_show_numbers = nullptr;
     QCheckBox *chk_backdrop = nullptr;
     QLineEdit *txt_bg_folder = nullptr;
-    TMTranBtn *btn_img_folder = nullptr;
-    QLabel *Label2 = nullptr;
-    TTernexTrackBar *track_image_speed = nullptr;
-    QLabel *Label1 = nullptr;
+    ChevronButton *btn_img_folder = nullptr;
+    QLabel *lbl_image_speed = nullptr;
+    TrackBar *track_image_speed = nullptr;
+    QLabel *lbl_dropstyle = nullptr;
     QComboBox *lst_dropstyle = nullptr;
     QLabel *lbl_pace = nullptr;
     QComboBox *lst_pace = nullptr; // x1, x2, x4, x8: physics steps a frame
@@ -139,9 +139,9 @@ public:
     // ---- bottom bar
     QWidget *pnl_bottom = nullptr;
     QCheckBox *chk_sequences = nullptr;
-    TMTranBtn *btn_reset = nullptr;
-    TMTranBtn *btn_cancel = nullptr;
-    TMTranBtn *MTranBtn1 = nullptr;
+    ChevronButton *btn_reset = nullptr;
+    ChevronButton *btn_cancel = nullptr;
+    ChevronButton *btn_ok = nullptr;
 
     TLocaliser *Localiser1 = nullptr;
 

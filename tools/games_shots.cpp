@@ -49,7 +49,7 @@ int main(int argc, char **argv)
         main.show();
         main.FormActivate();
         main.btn_goClick();
-        ok &= RunUntil([&] { return main.PickedRows == 1 && main.btn_go->Caption() == main.GoCaption; });
+        ok &= RunUntil([&] { return main.PickedRows == 1 && main.btn_go->text().toStdString() == main.GoCaption; });
         main.BallRack1Click(); // the status bar shows the copied text
         QApplication::processEvents();
         const QImage top = main.grab().toImage().convertToFormat(QImage::Format_RGB32);

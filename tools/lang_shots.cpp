@@ -114,10 +114,10 @@ int main(int argc, char **argv)
             options.show();
             options.FormActivate();
             options.chk_sequences->setChecked(true);
-            for (int i = 0; i < options.PageControl1->count(); ++i) {
-                options.PageControl1->setCurrentIndex(i);
+            for (int i = 0; i < options.pages->count(); ++i) {
+                options.pages->setCurrentIndex(i);
                 QApplication::processEvents();
-                const QString page = options.PageControl1->widget(i)->objectName().mid(4);
+                const QString page = options.pages->widget(i)->objectName().mid(4);
                 ok &= Save(&options, dir + QStringLiteral("/options_%1_%2.png").arg(page, lang.Code));
             }
             options.hide();

@@ -54,8 +54,7 @@ double TimePick(int pace, bool quick, std::uint64_t seed)
     QElapsedTimer t;
     t.start();
     if (quick) {
-        main.btn_quick->SimulateMouseDown(mbLeft, ssLeft, 10, 10);
-        main.btn_quick->SimulateMouseUp(mbLeft, 0, 10, 10);
+        main.btn_quick->click();
     } else {
         main.btn_goClick();
     }

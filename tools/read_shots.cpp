@@ -98,7 +98,7 @@ int main(int argc, char **argv)
         ok &= RunUntil([&] { return main.ticket_receiving->HighlightCount() >= 3; });
         ok &= SaveImage(GrabWindow(&main, {main.BallRack1}),
                         dir + QStringLiteral("/main_window_pick_%1.png").arg(tag));
-        ok &= RunUntil([&] { return main.btn_go->Caption() == main.GoCaption; });
+        ok &= RunUntil([&] { return main.btn_go->text().toStdString() == main.GoCaption; });
         QApplication::processEvents();
         ok &= Save(main.ticket_receiving, dir + QStringLiteral("/receiving_ticket_%1.png").arg(tag));
     }

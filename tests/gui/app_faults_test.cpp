@@ -6,7 +6,7 @@
 #include "app/MainWindow.h"
 #include "core/machine/MachineModel.h"
 #include "controls/ChevronButton.h"
-#include "controls/TernexTrackBar.h"
+#include "controls/TrackBar.h"
 #include "app/PickedWindow.h"
 #include "core/lang/language.h"
 #include "machine/Machine.h"
@@ -95,7 +95,7 @@ protected:
 
     bool Idle() const
     {
-        return window_->btn_go->Caption() == window_->GoCaption && window_->btn_options->Enabled() &&
+        return window_->btn_go->text().toStdString() == window_->GoCaption && window_->btn_options->isEnabled() &&
                !window_->Machine->Running();
     }
 
@@ -405,7 +405,7 @@ TEST_F(AppFaultsTest, ChosenLanguageWaitsForTheNextStart)
     });
     EXPECT_EQ(Reports().size(), 1u); // "please restart ..."
     EXPECT_EQ(Translate("Quit"), "Quit");
-    EXPECT_EQ(window_->btn_go->Caption(), window_->GoCaption);
+    EXPECT_EQ(window_->btn_go->text().toStdString(), window_->GoCaption);
     EXPECT_EQ(window_->GoCaption, "&Go");
     // Reopened, the dialog shows the choice.
     RunOptions([](Tfrm_options &d) { EXPECT_EQ(d.lst_language->currentText().toStdString(), "Deutsch"); });

@@ -49,7 +49,7 @@ protected:
         window_->FormActivate();
     }
 
-    bool Running() const { return window_->btn_go->Caption() == window_->StopCaption; }
+    bool Running() const { return window_->btn_go->text().toStdString() == window_->StopCaption; }
 
 };
 
@@ -111,7 +111,7 @@ TEST_F(KeyboardTest, EscapeCancelsTheOptionsDialog)
     EXPECT_EQ(options_->result(), QDialog::Rejected);
     EXPECT_EQ(ReadFileBytes(path), before);
     EXPECT_EQ(window_->Prefs->PickCount, 6);
-    EXPECT_TRUE(window_->btn_options->Enabled());
+    EXPECT_TRUE(window_->btn_options->isEnabled());
 }
 
 // Escape closes the about box as its Close button does; other keys do not.
@@ -130,19 +130,19 @@ TEST_F(KeyboardTest, EscapeClosesTheAboutBox)
 TEST_F(KeyboardTest, FocusIsVisibleAndTabFollowsTheLayout)
 {
     Open();
-    TMTranBtn *go = window_->btn_go;
-    const QImage focused = go->CanvasImage().copy();
+    ChevronButton *go = window_->btn_go;
+    const QImage focused = go->grab().toImage().convertToFormat(QImage::Format_ARGB32);
     window_->btn_about->setFocus();
     QApplication::processEvents();
-    const QImage unfocused = go->CanvasImage().copy();
+    const QImage unfocused = go->grab().toImage().convertToFormat(QImage::Format_ARGB32);
     EXPECT_NE(focused, unfocused);
-    const int inset = (go->Height() - 2) / 2;
+    const int inset = (go->height() - 2) / 2;
     EXPECT_EQ(focused.pixel(inset + 1, 3), 0xFF000000u); // the frame's top left dot, in the font's black
     EXPECT_NE(unfocused.pixel(inset + 1, 3), 0xFF000000u);
 
-    const TMTranBtn *order[] = {window_->btn_about, window_->MTranBtn1, window_->btn_options, window_->btn_fullscreen, window_->btn_quick,
+    const ChevronButton *order[] = {window_->btn_about, window_->MTranBtn1, window_->btn_options, window_->btn_fullscreen, window_->btn_quick,
                                  window_->btn_go};
-    for (const TMTranBtn *expected : order) {
+    for (const ChevronButton *expected : order) {
         EXPECT_EQ(QApplication::focusWidget(), expected) << expected->objectName().toStdString();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     }

@@ -76,12 +76,11 @@ protected:
         return v;
     }
 
-    bool Idle() const { return window_->btn_go->Caption() == window_->GoCaption; }
+    bool Idle() const { return window_->btn_go->text().toStdString() == window_->GoCaption; }
     // A left click on the Quick pick button.
     void ClickQuick()
     {
-        window_->btn_quick->SimulateMouseDown(mbLeft, ssLeft, 10, 10);
-        window_->btn_quick->SimulateMouseUp(mbLeft, 0, 10, 10);
+        window_->btn_quick->click();
     }
     // Picks logged so far (the grid shows one empty row before the first).
     int PickedRowCount() const { return window_->PickedRows; }
@@ -106,9 +105,9 @@ TEST_F(MainWindowTest, WholePickFromGoToLoggedRowAndClipboard)
     EXPECT_EQ(window_->StatusText(), "No numbers picked yet!!!!");
 
     window_->btn_goClick();
-    EXPECT_EQ(window_->btn_go->Caption(), window_->StopCaption);
-    EXPECT_FALSE(window_->btn_options->Enabled());
-    EXPECT_FALSE(window_->btn_about->Enabled());
+    EXPECT_EQ(window_->btn_go->text().toStdString(), window_->StopCaption);
+    EXPECT_FALSE(window_->btn_options->isEnabled());
+    EXPECT_FALSE(window_->btn_about->isEnabled());
     EXPECT_EQ(window_->StatusText(), "Machine is warming up.....");
 
     ASSERT_TRUE(RunUntil([&] { return PickedRowCount() == 1 && Idle(); }));
@@ -164,7 +163,7 @@ TEST_F(MainWindowTest, WholePickFromGoToLoggedRowAndClipboard)
         expected += (expected.empty() ? "" : ", ") + std::to_string(n);
     EXPECT_EQ(ClipboardText(), expected);
     EXPECT_EQ(window_->StatusText(), "numbers (" + expected + ") copied to paste buffer");
-    EXPECT_EQ(window_->btn_go->Hint(), "Starts the machine rolling");
+    EXPECT_EQ(window_->btn_go->toolTip(), "Starts the machine rolling");
 }
 
 TEST_F(MainWindowTest, SortedPickLogsTheSortedRow)
@@ -198,7 +197,7 @@ TEST_F(MainWindowTest, StopInTheMiddleLeavesTheLogAlone)
     EXPECT_EQ(PickedRowCount(), 0);
     EXPECT_FALSE(picked_->isVisible());
     EXPECT_EQ(std::count(window_->SoundsRequested.begin(), window_->SoundsRequested.end(), "finish.wav"), 0);
-    EXPECT_TRUE(window_->btn_options->Enabled());
+    EXPECT_TRUE(window_->btn_options->isEnabled());
 }
 
 TEST_F(MainWindowTest, RackClickWhileDroppingOnlyAsksToWait)
@@ -289,8 +288,8 @@ TEST_F(MainWindowTest, QuickPickLogsItsRowsAtOnce)
         EXPECT_TRUE(Idle());
         EXPECT_FALSE(window_->Session->Running());
         EXPECT_FALSE(window_->Machine->Running());
-        EXPECT_TRUE(window_->btn_options->Enabled());
-        EXPECT_TRUE(window_->btn_quick->Enabled());
+        EXPECT_TRUE(window_->btn_options->isEnabled());
+        EXPECT_TRUE(window_->btn_quick->isEnabled());
         EXPECT_EQ(window_->StatusText(), "Press \"Go\" to pick again");
         // Only the finish sounds, once a ticket.
         EXPECT_EQ(window_->SoundsRequested, std::vector<std::string>(std::size_t(c.tickets), "finish.wav"));
@@ -315,8 +314,8 @@ TEST_F(MainWindowTest, QuickPickLogsItsRowsAtOnce)
 
         // Go works as before afterwards.
         window_->btn_goClick();
-        EXPECT_EQ(window_->btn_go->Caption(), window_->StopCaption);
-        EXPECT_FALSE(window_->btn_quick->Enabled());
+        EXPECT_EQ(window_->btn_go->text().toStdString(), window_->StopCaption);
+        EXPECT_FALSE(window_->btn_quick->isEnabled());
         ClickQuick(); // ignored while running
         EXPECT_EQ(PickedRowCount(), c.tickets);
         window_->btn_goClick();
@@ -364,7 +363,7 @@ TEST_F(MainWindowTest, PickEndsWhenTheMachineRunsOutOfBalls)
         ASSERT_TRUE(RunUntil([&] { return Idle(); }, 30000)) << c.inPlay;
         EXPECT_FALSE(window_->Machine->Running());
         EXPECT_EQ(window_->StatusText(), "Press \"Go\" to pick again");
-        EXPECT_TRUE(window_->btn_options->Enabled());
+        EXPECT_TRUE(window_->btn_options->isEnabled());
         if (c.inPlay == 0) {
             EXPECT_EQ(PickedRowCount(), 0);
         } else {
@@ -428,8 +427,8 @@ TEST_F(MainWindowTest, GoFlashesOnlyWhileIdleAndSeen)
     window_->show();
     window_->FormActivate();
     EXPECT_TRUE(window_->timer_flasher.Active());
-    const TColor before = window_->btn_go->Font().Color();
-    ASSERT_TRUE(RunUntil([&] { return window_->btn_go->Font().Color() != before; }));
+    const QColor before = window_->btn_go->TextColour();
+    ASSERT_TRUE(RunUntil([&] { return window_->btn_go->TextColour() != before; }));
 
     struct Case {
         const char *what;
@@ -507,7 +506,7 @@ TEST_F(MainWindowTest, ScaledWindowDrawsTheDrumAtTwiceThePixelsWithTheSameModel)
     EXPECT_EQ(two.x() - scaled.ticket_serving->Left(), 2 * (one.x() - window_->ticket_serving->Left()));
     EXPECT_EQ(scaled.ticket_receiving->Height(), 2 * window_->ticket_receiving->Height());
     EXPECT_EQ(scaled.BallRack1->Width(), 2 * window_->BallRack1->Width());
-    EXPECT_EQ(scaled.btn_go->Font().Height(), 2 * window_->btn_go->Font().Height());
+    EXPECT_EQ(scaled.btn_go->font().pixelSize(), 2 * window_->btn_go->font().pixelSize());
     // The tickets and the rack too: their pictures twice the pixels, their
     // content (the rack's slots, the tickets' text) in the same layout.
     EXPECT_EQ(scaled.BallRack1->OffscreenBitmap().Width(), 2 * window_->BallRack1->OffscreenBitmap().Width());
@@ -547,7 +546,7 @@ TEST_F(MainWindowTest, ScaledWindowDrawsTheDrumAtTwiceThePixelsWithTheSameModel)
     scaled.SetLayoutScale(1.0);
     EXPECT_EQ(two.width(), one.width());
     EXPECT_EQ(two.grab().width(), one.grab().width());
-    EXPECT_EQ(scaled.btn_go->Font().Height(), window_->btn_go->Font().Height());
+    EXPECT_EQ(scaled.btn_go->font().pixelSize(), window_->btn_go->font().pixelSize());
 }
 
 TEST_F(MainWindowTest, FullScreenScalesTheLayoutAndReturns)
@@ -565,8 +564,7 @@ TEST_F(MainWindowTest, FullScreenScalesTheLayoutAndReturns)
     EXPECT_NEAR(m.width(), 281 * f, 1.0);
     EXPECT_EQ(m.Model().GetSide(), 281);
     // The full-screen button toggles the same way.
-    window_->btn_fullscreen->SimulateMouseDown(mbLeft, 0, 2, 2);
-    window_->btn_fullscreen->SimulateMouseUp(mbLeft, 0, 2, 2);
+    window_->btn_fullscreen->click();
     ASSERT_TRUE(RunUntil([&] { return !window_->isFullScreen() && window_->LayoutScale() == 1.0; }, 5000));
     EXPECT_EQ(m.width(), 281);
 }

@@ -13,7 +13,7 @@
 #include <gtest/gtest.h>
 
 namespace {
-std::uint32_t Px(TColor c) { return ColorToRgb32(c) | 0xFF000000u; }
+QRgb Px(const QColor &c) { return c.rgb() | 0xFF000000u; }
 
 void MoveMouse(QWidget *w, QPoint local)
 {
@@ -26,83 +26,80 @@ void MoveMouse(QWidget *w, QPoint local)
 
 TEST(BubbleHint, MeasuresOfTheBalloon)
 {
-    const auto g = TBubbleHintWindow::Measure(100, 13, TPoint(500, 400));
-    EXPECT_EQ(g.Window, TRect(388, 363, 500, 400));
-    EXPECT_EQ(g.Window.Width(), 112);
-    EXPECT_EQ(g.Window.Height(), 37);
-    EXPECT_EQ(g.BitmapWidth, 112);
-    EXPECT_EQ(g.BitmapHeight, 41);
-    const auto o = TBubbleHintWindow::BalloonOutline(100, 13);
-    EXPECT_EQ(o[2], TPoint(106, 19)); // the body is 106 by 19
-    EXPECT_EQ(o[3], TPoint(112, 41)); // the tail's tip: the bitmap's corner
-    EXPECT_EQ(o[4], TPoint(93, 19));
+    const auto g = BalloonWindow::Measure(100, 13, QPoint(500, 400));
+    EXPECT_EQ(g.Window, QRect(388, 363, 112, 37));
+    EXPECT_EQ(g.Picture, QSize(112, 41));
+    const auto o = BalloonWindow::BalloonOutline(100, 13);
+    EXPECT_EQ(o[2], QPoint(106, 19)); // the body is 106 by 19
+    EXPECT_EQ(o[3], QPoint(112, 41)); // the tail's tip: the bitmap's corner
+    EXPECT_EQ(o[4], QPoint(93, 19));
     EXPECT_EQ(o[6], o[0]);
-    const auto s = TBubbleHintWindow::ShadowOutline(100, 13);
-    EXPECT_EQ(s[0], TPoint(5, 5));
-    EXPECT_EQ(s[3], TPoint(112, 41));
+    const auto s = BalloonWindow::ShadowOutline(100, 13);
+    EXPECT_EQ(s[0], QPoint(5, 5));
+    EXPECT_EQ(s[3], QPoint(112, 41));
     // Near the screen's top-left corner the balloon stays on the screen.
     struct Case {
-        TPoint mouse;
-        TRect window;
+        QPoint mouse;
+        QRect window;
     } cases[] = {
-        {TPoint(30, 300), TRect(0, 263, 112, 300)},
-        {TPoint(300, 10), TRect(188, 0, 300, 37)},
-        {TPoint(5, 5), TRect(0, 0, 112, 37)},
+        {QPoint(30, 300), QRect(0, 263, 112, 37)},
+        {QPoint(300, 10), QRect(188, 0, 112, 37)},
+        {QPoint(5, 5), QRect(0, 0, 112, 37)},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(TBubbleHintWindow::Measure(100, 13, c.mouse).Window, c.window);
+        EXPECT_EQ(BalloonWindow::Measure(100, 13, c.mouse).Window, c.window);
 }
 
 TEST(BubbleHint, BalloonIsDrawnWithTextAndDitheredShadow)
 {
-    TBubbleHintWindow win;
-    win.ActivateHintAt("useful messages", TPoint(400, 300));
+    BalloonWindow win;
+    win.ActivateHintAt("useful messages", QPoint(400, 300));
     ASSERT_TRUE(win.isVisible());
     EXPECT_EQ(win.Caption(), "useful messages");
-    TCanvas &c = win.Bitmap().Canvas();
-    const int w = c.TextWidth("useful messages"), h = c.TextHeight("useful messages");
+    const QSize text = win.TextSize("useful messages");
+    const int w = text.width(), h = text.height();
     EXPECT_EQ(win.width(), w + 6 + h / 2);
     EXPECT_EQ(win.height(), 2 * h + 11);
-    EXPECT_EQ(win.Bitmap().Height(), 2 * h + 15);
     QImage img = win.Compose();
-    EXPECT_EQ(img.pixel(0, 0), Px(clBlack));
-    EXPECT_EQ(img.pixel(1, h + 4), Px(clInfoBk));
-    bool text = false;
+    EXPECT_EQ(img.height(), 2 * h + 15);
+    EXPECT_EQ(img.pixel(0, 0), Px(Qt::black));
+    EXPECT_EQ(img.pixel(1, h + 4), Px(QApplication::palette().color(QPalette::Active, QPalette::ToolTipBase)));
+    bool ink = false;
     for (int x = 3; x < w + 3; ++x)
         for (int y = 3; y < h + 3; ++y)
-            text = text || img.pixel(x, y) == Px(clBlack);
-    EXPECT_TRUE(text);
+            ink = ink || img.pixel(x, y) == Px(Qt::black);
+    EXPECT_TRUE(ink);
     // Right of the body, inside the shadow: every other pixel grey.
     const int x = w + 9, y = 10;
     const bool even = (x + y) % 2 == 0;
-    EXPECT_EQ(img.pixel(x, y) == Px(RGBColor(128, 128, 128)), even);
-    EXPECT_EQ(img.pixel(x + 1, y) == Px(RGBColor(128, 128, 128)), !even);
+    EXPECT_EQ(img.pixel(x, y) == Px(QColor(128, 128, 128)), even);
+    EXPECT_EQ(img.pixel(x + 1, y) == Px(QColor(128, 128, 128)), !even);
     win.CancelHint();
 }
 
 TEST(BubbleHint, HidesAfterThreeTicksUntilTheMouseMoves)
 {
-    TBubbleHintWindow win;
+    BalloonWindow win;
     EXPECT_TRUE(win.HintsAllowed());
-    EXPECT_EQ(win.Timer().Interval(), 1000u);
-    win.ActivateHintAt("Quit", TPoint(300, 300));
-    EXPECT_TRUE(win.Timer().Enabled());
+    EXPECT_EQ(win.Timer().interval(), 1000);
+    win.ActivateHintAt("Quit", QPoint(300, 300));
+    EXPECT_TRUE(win.Timer().isActive());
     win.HintTick();
     win.HintTick();
     EXPECT_TRUE(win.isVisible());
-    EXPECT_TRUE(win.Timer().Enabled());
+    EXPECT_TRUE(win.Timer().isActive());
     win.HintTick();
     EXPECT_FALSE(win.isVisible());
     EXPECT_FALSE(win.HintsAllowed());
-    EXPECT_FALSE(win.Timer().Enabled());
+    EXPECT_FALSE(win.Timer().isActive());
     // Suppressed: no balloon, not even for another text.
-    win.ActivateHintAt("Options", TPoint(200, 200));
+    win.ActivateHintAt("Options", QPoint(200, 200));
     EXPECT_FALSE(win.isVisible());
     win.MouseMoved(win.CancelPos());
     EXPECT_FALSE(win.HintsAllowed());
-    win.MouseMoved(TPoint(win.CancelPos().X + 1, win.CancelPos().Y));
+    win.MouseMoved(win.CancelPos() + QPoint(1, 0));
     EXPECT_TRUE(win.HintsAllowed());
-    win.ActivateHintAt("Options", TPoint(200, 200));
+    win.ActivateHintAt("Options", QPoint(200, 200));
     EXPECT_TRUE(win.isVisible());
     EXPECT_EQ(win.TickCount(), 0);
     win.CancelHint();
@@ -117,7 +114,7 @@ TEST(BubbleHint, ReplacesToolTipsAfterThePause)
     label->setToolTip("Starts the machine rolling");
     form.show();
     QApplication::processEvents();
-    TBubbleHint hint(&form);
+    BalloonHint hint(&form);
     EXPECT_EQ(hint.Pause(), 2000);
     hint.SetPause(400);
     EXPECT_EQ(hint.Pause(), 400);

@@ -2,7 +2,7 @@
 // numbers against their ball, white balls on the white ticket, emptied balls
 // on the serving ticket, slider values beside the thumb, the background
 // picture in the idle drum and numbers on the machine's balls.
-#include "controls/TernexTrackBar.h"
+#include "controls/TrackBar.h"
 #include "display/Ticket.h"
 #include "display/ballgroups.h"
 #include "display/RenderedBalls.h"
@@ -158,27 +158,25 @@ TEST(ReadableTrackBar, ValueNeverUnderTheThumb)
 {
     QWidget host;
     host.resize(600, 600);
-    for (const TRect bounds : {TRect(0, 0, 145, 25), TRect(0, 0, 112, 16), TRect(0, 0, 25, 433)}) {
-        auto *bar = new TTernexTrackBar(&host);
-        bar->SetBounds(bounds.Left, bounds.Top, bounds.Right, bounds.Bottom);
+    for (const QRect bounds : {QRect(0, 0, 145, 25), QRect(0, 0, 112, 16), QRect(0, 0, 25, 433)}) {
+        auto *bar = new TrackBar(&host);
+        bar->setGeometry(bounds);
         bar->SetMin(0);
-        bar->SetMax(bounds.Height() > bounds.Width() ? 49 : 10);
-        for (int pos = bar->Min(); pos <= bar->Max(); ++pos) {
+        bar->SetMax(bounds.height() > bounds.width() ? 49 : 10);
+        for (int pos = bar->minimum(); pos <= bar->maximum(); ++pos) {
             SCOPED_TRACE(pos);
             bar->SetPosition(pos);
             bar->SetShowValue(true);
-            bar->grab();
-            const QImage with = bar->CanvasImage().copy();
+            const QImage with = bar->grab().toImage();
             bar->SetShowValue(false);
-            bar->grab();
-            const QImage without = bar->CanvasImage().copy();
-            const TRect thumb = bar->ThumbRect();
+            const QImage without = bar->grab().toImage();
+            const QRect thumb = bar->ThumbRect();
             int text = 0, under = 0;
             for (int y = 0; y < with.height(); ++y)
                 for (int x = 0; x < with.width(); ++x)
                     if (with.pixel(x, y) != without.pixel(x, y)) {
                         ++text;
-                        under += x >= thumb.Left && x < thumb.Right && y >= thumb.Top && y < thumb.Bottom;
+                        under += thumb.contains(x, y);
                     }
             EXPECT_GT(text, 5);
             EXPECT_EQ(under, 0);

@@ -5,7 +5,7 @@
 #include "app/MainWindow.h"
 #include "app/PickedWindow.h"
 #include "controls/ChevronButton.h"
-#include "controls/TernexTrackBar.h"
+#include "controls/TrackBar.h"
 #include "core/lang/language.h"
 #include "core/platform/ProgramFolder.h"
 #include "core/storage/GamePresets.h"
@@ -76,8 +76,8 @@ TEST_F(GamesTest, NewFromGameMakesAProfileTheDialogShows)
     actions[3]->trigger();
 
     EXPECT_EQ(d.lst_profiles->currentText(), "5 of 50 + 2 of 12");
-    EXPECT_EQ(d.track_select->Position(), 7);
-    EXPECT_EQ(d.track_upto->Position(), 50);
+    EXPECT_EQ(d.track_select->value(), 7);
+    EXPECT_EQ(d.track_upto->value(), 50);
     EXPECT_TRUE(d.chk_sequences->isChecked());
     ASSERT_EQ(d.lstRulez->count(), 2);
     EXPECT_EQ(d.lstRulez->item(0)->text(), "5 of 50 - 5 range");
@@ -97,8 +97,8 @@ TEST_F(GamesTest, NewFromGameMakesAProfileTheDialogShows)
 
     // Twenty of eighty fits the dialog's controls; OK keeps it so.
     d.NewFromGame(7);
-    EXPECT_EQ(d.track_select->Position(), 20);
-    EXPECT_EQ(d.track_upto->Position(), 80);
+    EXPECT_EQ(d.track_select->value(), 20);
+    EXPECT_EQ(d.track_upto->value(), 80);
     d.btn_okClick();
     file.Load(file.GetCurrentProfileName());
     EXPECT_EQ(file.PickCount, 20);
@@ -128,7 +128,7 @@ TEST_F(GamesTest, FiveAndTwoPickShowsAndLogsTwoGroups)
     EXPECT_EQ(window_->BallRack1->GroupSizes(), (std::vector<int>{5, 2}));
 
     window_->btn_goClick();
-    ASSERT_TRUE(RunUntil([&] { return window_->PickedRows == 1 && window_->btn_go->Caption() == window_->GoCaption; }));
+    ASSERT_TRUE(RunUntil([&] { return window_->PickedRows == 1 && window_->btn_go->text().toStdString() == window_->GoCaption; }));
 
     // The rack: five different main numbers, then two different bonus
     // numbers, each group sorted in its own slots.

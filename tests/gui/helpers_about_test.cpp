@@ -59,9 +59,9 @@ TEST_F(AboutBoxTest, LabelsFilledOnFirstActivationOnly)
     // The program has no web site: no address, and no link that leads
     // nowhere (nor one a Tab or Alt+letter could reach).
     EXPECT_STREQ(kAppWebAddress, "");
-    EXPECT_EQ(box_.btn_url->Caption(), "");
+    EXPECT_EQ(box_.btn_url->text().toStdString(), "");
     EXPECT_FALSE(box_.btn_url->isVisible());
-    EXPECT_EQ(box_.btn_ok->Caption(), "Close");
+    EXPECT_EQ(box_.btn_ok->text().toStdString(), "Close");
     EXPECT_TRUE(box_.Memo1->isReadOnly());
     const QString memo = box_.Memo1->toPlainText();
     EXPECT_TRUE(memo.contains("Terms of use"));
@@ -71,7 +71,7 @@ TEST_F(AboutBoxTest, LabelsFilledOnFirstActivationOnly)
     SetAppInfo(3, "0", "other", "x", "https://other.example/");
     box_.show();
     EXPECT_EQ(box_.Version->text(), "Version 2.3.2");
-    EXPECT_EQ(box_.btn_url->Caption(), kAppWebAddress);
+    EXPECT_EQ(box_.btn_url->text().toStdString(), kAppWebAddress);
     box_.hide();
 }
 
@@ -97,8 +97,7 @@ TEST_F(AboutBoxTest, CreditsAfterTheNinthClickUntilClosedWithClose)
     EXPECT_TRUE(hidden);
 
     // Close resets the count: eight more clicks after reopening do nothing.
-    box_.btn_ok->SimulateMouseDown(mbLeft, 0, 10, 10);
-    box_.btn_ok->SimulateMouseUp(mbLeft, 0, 10, 10);
+    box_.btn_ok->click();
     EXPECT_FALSE(box_.isVisible());
     EXPECT_EQ(box_.IconClicks, 0);
     box_.show();
@@ -130,9 +129,8 @@ TEST_F(AboutBoxTest, WebAddressButtonOpensTheAddressUnchanged)
     TStandInBrowser browser(tmp.path().toStdString());
     box_.show();
     EXPECT_TRUE(box_.btn_url->isVisible());
-    EXPECT_EQ(box_.btn_url->Caption(), address);
-    box_.btn_url->SimulateMouseDown(mbLeft, 0, 5, 5);
-    box_.btn_url->SimulateMouseUp(mbLeft, 0, 5, 5);
+    EXPECT_EQ(box_.btn_url->text().toStdString(), address);
+    box_.btn_url->click();
     EXPECT_EQ(browser.WaitForArgs(), std::vector<std::string>{address});
     box_.hide();
 }

@@ -65,7 +65,7 @@ TEST_P(LangWindowLayoutTest, MainWindowAndAboutBoxFit)
     main.show();
     main.FormActivate();
     QApplication::processEvents();
-    EXPECT_EQ(main.MTranBtn1->Caption(), c.Quit);
+    EXPECT_EQ(main.MTranBtn1->text().toStdString(), c.Quit);
     CheckContainer(&main, "main");
     // The status line keeps the window's whole width for its texts.
     EXPECT_EQ(main.pnl_status->width(), main.width());
@@ -73,7 +73,7 @@ TEST_P(LangWindowLayoutTest, MainWindowAndAboutBoxFit)
 
     about.show();
     QApplication::processEvents();
-    EXPECT_EQ(about.btn_ok->Caption(), c.Close);
+    EXPECT_EQ(about.btn_ok->text().toStdString(), c.Close);
     CheckContainer(&about, "about");
     CheckContainer(about.Panel1, "about/Panel1");
     about.close();

@@ -42,8 +42,8 @@ inline void WriteLangFile(const std::string &path, const std::string &language)
 // that can be cut.
 inline int NeededWidth(QWidget *w)
 {
-    if (auto *b = dynamic_cast<TMTranBtn *>(w)) {
-        const QString caption = QString::fromStdString(b->Caption()).remove(QLatin1Char('&'));
+    if (auto *b = qobject_cast<ChevronButton *>(w)) {
+        const QString caption = b->text().remove(QLatin1Char('&'));
         // The chevron's pointed ends take half the button's height each side.
         return QFontMetrics(b->font()).horizontalAdvance(caption) + b->height();
     }
@@ -90,9 +90,7 @@ inline void CheckContainer(QWidget *container, const std::string &where)
 inline void CollectAccelerators(QWidget *w, std::vector<std::pair<QChar, std::string>> &keys)
 {
     QString caption;
-    if (auto *b = dynamic_cast<TMTranBtn *>(w))
-        caption = QString::fromStdString(b->Caption());
-    else if (auto *a = qobject_cast<QAbstractButton *>(w))
+    if (auto *a = qobject_cast<QAbstractButton *>(w))
         caption = a->text();
     else if (auto *l = qobject_cast<QLabel *>(w))
         caption = l->text();

@@ -309,11 +309,11 @@ TEST(LangLocaliser, LabelsTabsMenusAndChevronButtons)
     auto *label = Make<QLabel>(page, "Label1", 8, 10, 40, 16);
     label->setText("Gravity");
     auto *slider = Make<QComboBox>(page, "track_gravity", 60, 8, 100, 22);
-    auto *quit = new TMTranBtn(&form);
+    auto *quit = new ChevronButton(&form);
     quit->setObjectName("MTranBtn1");
-    quit->SetBounds(300, 0, 89, 25);
+    quit->setGeometry(300, 0, 89, 25);
     quit->SetBorderStyle(BsChevron);
-    quit->SetCaption("Quit");
+    quit->setText("Quit");
     TLocaliser localiser(&form);
     EXPECT_EQ(form.windowTitle(), "Titel");
     EXPECT_EQ(file->title(), "Datei");
@@ -325,7 +325,7 @@ TEST(LangLocaliser, LabelsTabsMenusAndChevronButtons)
     EXPECT_EQ(label->text(), "Schwerkraft der Kugeln");
     EXPECT_EQ(label->width(), label->sizeHint().width());
     EXPECT_GE(slider->x(), label->x() + label->width() + 2);
-    EXPECT_EQ(quit->Caption(), "Beenden und auf Wiedersehen sagen");
-    EXPECT_GE(quit->width(), quit->NeededWidth(quit->Caption()));
+    EXPECT_EQ(quit->text(), "Beenden und auf Wiedersehen sagen");
+    EXPECT_GE(quit->width(), quit->NeededWidth(quit->text()));
     EXPECT_GT(quit->width(), 89);
 }

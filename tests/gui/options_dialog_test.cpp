@@ -2,7 +2,7 @@
 // temporary program folder.
 #include "options/options.h"
 
-#include "controls/TernexTrackBar.h"
+#include "controls/TrackBar.h"
 #include "controls/ChevronButton.h"
 #include "display/Ticket.h"
 #include "core/lang/language.h"
@@ -105,12 +105,12 @@ TEST_F(OptionsDialogTest, PickCountGivesMaxHighlightedByWhetherTheSliderMoved)
     auto d = Open();
     d->track_select->SetPosition(6);
     d->FillControls();
-    EXPECT_EQ(d->track_select->Position(), 6);
+    EXPECT_EQ(d->track_select->value(), 6);
     EXPECT_EQ(d->ticket_selection->MaxHighlighted(), 6) << "slider already at 6";
 
     d->track_select->SetPosition(3);
     d->FillControls();
-    EXPECT_EQ(d->track_select->Position(), 6);
+    EXPECT_EQ(d->track_select->value(), 6);
     EXPECT_EQ(d->ticket_selection->MaxHighlighted(), 7) << "slider moved to 6";
 }
 
@@ -124,20 +124,20 @@ TEST_F(OptionsDialogTest, FillControlsShowsTheLoadedProfile)
     auto d = Open();
     EXPECT_EQ(d->lst_profiles->count(), 2);
     EXPECT_EQ(d->lst_profiles->currentText().toStdString(), "club");
-    EXPECT_EQ(d->track_upto->Position(), 30);
+    EXPECT_EQ(d->track_upto->value(), 30);
     EXPECT_EQ(d->ticket_selection->MaxNumbers(), 30);
-    EXPECT_EQ(d->track_select->Position(), 4);
-    EXPECT_EQ(d->track_gravity->Position(), 25);
+    EXPECT_EQ(d->track_select->value(), 4);
+    EXPECT_EQ(d->track_gravity->value(), 25);
     EXPECT_EQ(d->lst_dropstyle->currentIndex(), 3);
-    EXPECT_EQ(d->track_gap_after_selection->Position(), 200);
-    EXPECT_EQ(d->track_pick_window->Position(), 700);
+    EXPECT_EQ(d->track_gap_after_selection->value(), 200);
+    EXPECT_EQ(d->track_pick_window->value(), 700);
     EXPECT_TRUE(d->chk_sequences->isChecked());
-    EXPECT_TRUE(d->PageControl1->isTabEnabled(d->PageControl1->indexOf(d->tab_sequences)));
+    EXPECT_TRUE(d->pages->isTabEnabled(d->pages->indexOf(d->tab_sequences)));
     EXPECT_EQ(d->txt_bg_folder->text().toStdString(), "/pics/");
     EXPECT_TRUE(d->Populated);
 
     d->chk_sequences->setChecked(false);
-    EXPECT_FALSE(d->PageControl1->isTabEnabled(d->PageControl1->indexOf(d->tab_sequences)));
+    EXPECT_FALSE(d->pages->isTabEnabled(d->pages->indexOf(d->tab_sequences)));
 }
 
 TEST_F(OptionsDialogTest, DamagedValuesAreKeptInRange)
@@ -148,18 +148,18 @@ TEST_F(OptionsDialogTest, DamagedValuesAreKeptInRange)
     auto d = Open();
     // A "from" below 1 is read as the top of the stored selection (here none
     // is stored: the default, 49).
-    EXPECT_EQ(d->track_upto->Position(), 49);
-    EXPECT_EQ(d->track_select->Position(), Tfrm_options::MaxPickCount);
+    EXPECT_EQ(d->track_upto->value(), 49);
+    EXPECT_EQ(d->track_select->value(), Tfrm_options::MaxPickCount);
     // Six numbers cannot hold such a pick: the ticket keeps its range.
     EXPECT_EQ(d->ticket_selection->MaxHighlighted(), Tfrm_options::MaxPickCount + 1);
     EXPECT_EQ(d->ticket_selection->MaxNumbers(), 49);
-    EXPECT_EQ(d->track_gravity->Position(), 80);
+    EXPECT_EQ(d->track_gravity->value(), 80);
     EXPECT_EQ(d->lst_dropstyle->currentIndex(), -1);
-    EXPECT_EQ(d->track_ticket_columns->Position(), 10);
+    EXPECT_EQ(d->track_ticket_columns->value(), 10);
     EXPECT_EQ(d->ticket_selection->Columns(), 10);
-    EXPECT_EQ(d->track_machine_columns->Position(), 3);
-    EXPECT_EQ(d->track_image_speed->Position(), 19);
-    EXPECT_EQ(d->track_tickets->Position(), 50);
+    EXPECT_EQ(d->track_machine_columns->value(), 3);
+    EXPECT_EQ(d->track_image_speed->value(), 19);
+    EXPECT_EQ(d->track_tickets->value(), 50);
     EXPECT_EQ(d->lst_pace->currentText(), "x4");
 
     d->btn_okClick();
@@ -248,12 +248,12 @@ TEST_F(OptionsDialogTest, GapAndWindowStayOrdered)
     auto d = Open();
     d->track_gap_after_selection->SetPosition(100);
     d->track_pick_window->SetPosition(5);
-    EXPECT_EQ(d->track_gap_after_selection->Position(), 10);
-    EXPECT_EQ(d->track_pick_window->Position(), 10);
+    EXPECT_EQ(d->track_gap_after_selection->value(), 10);
+    EXPECT_EQ(d->track_pick_window->value(), 10);
 
     d->track_pick_window->SetPosition(300);
     d->track_gap_after_selection->SetPosition(900);
-    EXPECT_EQ(d->track_pick_window->Position(), 900);
+    EXPECT_EQ(d->track_pick_window->value(), 900);
 }
 
 TEST_F(OptionsDialogTest, ColumnsSliderFollowsTheTicket)
@@ -314,7 +314,7 @@ TEST_F(OptionsDialogTest, CancelAfterChoosingAnotherProfileKeepsTheCurrentOne)
     ASSERT_EQ(d->lst_profiles->currentText(), QStringLiteral("uk"));
     d->lst_profiles->setCurrentIndex(d->lst_profiles->findText(QStringLiteral("club")));
     d->lst_profilesSelect();
-    EXPECT_EQ(d->track_upto->Position(), 35);
+    EXPECT_EQ(d->track_upto->value(), 35);
     const std::string before = ReadFileBytes(SettingsPath());
     d->btn_cancelClick();
     EXPECT_FALSE(d->isVisible());
@@ -364,7 +364,7 @@ TEST_F(OptionsDialogTest, OkSavesAndCloses)
     auto d = Open();
     d->chk_sorted->setChecked(true);
     d->track_gravity->SetPosition(37);
-    EXPECT_EQ(d->track_tickets->Position(), 1);
+    EXPECT_EQ(d->track_tickets->value(), 1);
     EXPECT_EQ(d->lst_pace->currentText(), "x1");
     d->track_tickets->SetPosition(3);
     d->lst_pace->setCurrentIndex(3);

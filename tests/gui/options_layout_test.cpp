@@ -71,25 +71,25 @@ TEST_P(OptionsLayoutTest, NothingIsClippedOrOverlapping)
     d.show();
     d.FormActivate();
     d.chk_sequences->setChecked(true);
-    EXPECT_EQ(d.PageControl1->tabText(0), QString::fromUtf8(c.SelectionTab));
-    EXPECT_EQ(d.btn_evens->Caption(), c.Evens);
+    EXPECT_EQ(d.pages->tabText(0), QString::fromUtf8(c.SelectionTab));
+    EXPECT_EQ(d.btn_evens->text().toStdString(), c.Evens);
 
     // The dialog itself: the page control and the bottom bar.
     CheckContainer(&d, "form");
     // Every tab caption fits in the tab bar.
-    const QTabBar *bar = d.PageControl1->tabBar();
+    const QTabBar *bar = d.pages->tabBar();
     int tabs = 0;
     for (int i = 0; i < bar->count(); ++i)
         tabs += bar->tabRect(i).width();
-    EXPECT_LE(tabs, d.PageControl1->width());
+    EXPECT_LE(tabs, d.pages->width());
 
     CheckAccelerators(&d, 4);
 
     const QByteArray shots = qgetenv("LOTORA_SCREENSHOTS");
-    for (int i = 0; i < d.PageControl1->count(); ++i) {
-        d.PageControl1->setCurrentIndex(i);
+    for (int i = 0; i < d.pages->count(); ++i) {
+        d.pages->setCurrentIndex(i);
         QApplication::processEvents();
-        QWidget *page = d.PageControl1->widget(i);
+        QWidget *page = d.pages->widget(i);
         CheckContainer(page, page->objectName().toStdString());
         if (!shots.isEmpty()) {
             const QString file = QDir(QString::fromLocal8Bit(shots))
@@ -117,7 +117,7 @@ TEST_P(OptionsLayoutTest, FullWidthRowsReachThePageEdge)
         rows.push_back(bar);
     for (QWidget *w : rows) {
         SCOPED_TRACE(w->objectName().toStdString());
-        d.PageControl1->setCurrentWidget(w->parentWidget());
+        d.pages->setCurrentWidget(w->parentWidget());
         QApplication::processEvents();
         const int margin = w->parentWidget()->width() - (w->x() + w->width());
         EXPECT_GE(margin, 4);
