@@ -97,7 +97,7 @@ void TMachineModel::Apply(const TMachineSettings &settings)
     MaxNumbers = s.MaxNumbers;
     MachineSpeed = static_cast<std::uint16_t>(s.MachineSpeed);
     TubeExitSpeed = static_cast<std::uint8_t>(s.TubeExitSpeed);
-    FrameMs = s.FrameMs;
+    frameMs_ = s.FrameMs;
     Gravity = s.Gravity;
     RandomKick = s.RandomKick;
     Randomness = s.Randomness;
@@ -248,7 +248,7 @@ void TMachineModel::PhysicsStep()
     if (!Selecting && AllDropped) {
         ++quietFrames_;
         overdue = quietFrames_ >= SelectionFallbackFrames &&
-                  quietFrames_ * std::max<int>(1, FrameMs) >= SelectionFallbackMs;
+                  quietFrames_ * std::max<int>(1, frameMs_) >= SelectionFallbackMs;
     }
     if (!Selecting && (kicked > 0 || (SelectWhenDropped && AllDropped) || !AnyBallInPlay() || overdue))
         StartSelection();
@@ -557,7 +557,7 @@ bool TMachineModel::Frame()
 {
     // The selection ticks due by the end of this frame come first, each
     // re-armed from the moment it fell due.
-    now_ += std::max(1, FrameMs);
+    now_ += std::max(1, frameMs_);
     while (isRunning_ && selectionDue_ >= 0 && selectionDue_ <= now_) {
         const double at = selectionDue_;
         selectionDue_ = -1;

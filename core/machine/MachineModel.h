@@ -3,7 +3,7 @@
 // the paddles and their physics, the release, the stages and sequences of a
 // pick and the selection. Everything is in drum units given as plain data
 // (pixels of a square drum of side Side), and time is model time: each frame
-// advances it by FrameMs milliseconds, and the selection tick is a deadline
+// advances it by the settings' FrameMs milliseconds, and the selection tick is a deadline
 // in that time which Frame checks, so a pick runs headless and needs no timer.
 //
 // Coordinates: the drum is the circle of radius R = Side div 2 centred at
@@ -111,7 +111,7 @@ public:
     std::uint8_t GetDropStyle() const;
     std::uint8_t GetTicketColumns() const;
     double GetGravity() const { return Gravity; }
-    int GetFrameMs() const { return FrameMs; }
+    int GetFrameMs() const { return frameMs_; }
     bool GetRandomness() const { return Randomness; }
 
     // ---- running ----
@@ -227,7 +227,7 @@ protected:
     std::uint16_t MaxSelectionTime = 5000;
     bool SelectWhenDropped = false;
     // Model milliseconds per frame (the animation interval); at least 1.
-    int FrameMs = 100;
+    int frameMs_ = 100;
 
 private:
     void RecomputeRadii();

@@ -20,7 +20,7 @@ src=$2
 cd "$src"
 
 # Non-public members whose names are given by the design and stay as they are.
-KEEP="AllDropped AnticlockwisePaddles Available BackgroundBitmap BackgroundColor
+KEEP="AllDropped MaxSelectionTime MinSelectionTime RandomKick Randomness SelectWhenDropped StartAtZero AnticlockwisePaddles Available BackgroundBitmap BackgroundColor
 BackgroundEnabled BackgroundFiles BackgroundFolder BackgroundIndex BackgroundInterval
 BackgroundTicks BallRadius BallServer Balls Buckets ClockwisePaddles DrumRadius
 EjectBall EjectBlink EjectOffset Ejecting ExitFactor Gravity InputTubes MachineColor
