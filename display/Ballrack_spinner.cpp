@@ -47,7 +47,12 @@ void TBallRackSpinner::Draw(QPainter &Painter, QPoint TopLeft, double Turn)
         }
         Painter.restore();
     }
-    angle_ += std::clamp(Turn, 0.0, 360.0);
+    this->Turn(Turn);
+}
+
+void TBallRackSpinner::Turn(double Degrees)
+{
+    angle_ += std::clamp(Degrees, 0.0, 360.0);
     if (angle_ >= 360)
         angle_ -= 360;
 }
