@@ -56,16 +56,3 @@ void TBallRackSpinner::Turn(double Degrees)
     if (angle_ >= 360)
         angle_ -= 360;
 }
-
-void TBallRackSpinner::Draw(TCanvas &Canvas, int X, int Y, double Turn)
-{
-    QPainter &p = Canvas.Painter();
-    if (!p.isActive()) {
-        angle_ = std::fmod(angle_ + std::clamp(Turn, 0.0, 360.0), 360.0);
-        return;
-    }
-    p.save();
-    p.setCompositionMode(QPainter::CompositionMode_SourceOver);
-    Draw(p, QPoint(X, Y), Turn);
-    p.restore();
-}

@@ -149,10 +149,13 @@ int main(int argc, char **argv)
         spinner.SetBackground(clBtnFace);
         std::vector<std::pair<QString, QImage>> frames;
         for (int i = 0; i < 24; ++i) {
-            TBitmap b(39, 39);
-            spinner.Draw(b.Canvas(), 0, 0);
+            QImage b(39, 39, QImage::Format_RGB32);
+            {
+                QPainter p(&b);
+                spinner.Draw(p, QPoint(0, 0));
+            }
             if (i % 4 == 0)
-                frames.emplace_back(QString::number(i * 15) + "°", b.Image().scaled(156, 156));
+                frames.emplace_back(QString::number(i * 15) + "°", b.scaled(156, 156));
         }
         Strip(frames).save(dir + "/spinner_frames.png");
     }
