@@ -32,14 +32,15 @@
 
 namespace {
 
-// The window as it is on screen, in device pixels. Grabbing repaints the
+// The window as it is on screen, in device pixels (the rack paints its own
+// frame). Grabbing repaints the
 // animated controls from their still pictures (unless their last frame was
 // not painted yet), so their current frames, taken before the grab, are put
 // back over the grabbed window.
 bool SaveWindow(Tfrm_lotora &w, const QString &file)
 {
     std::vector<std::pair<TControlBase *, QImage>> frames;
-    for (TControlBase *c : {static_cast<TControlBase *>(w.LotteryMachine1), static_cast<TControlBase *>(w.BallRack1)}) {
+    for (TControlBase *c : {static_cast<TControlBase *>(w.LotteryMachine1)}) {
         frames.emplace_back(c, c->CanvasImage().copy());
         frames.back().second.setDevicePixelRatio(c->SurfaceScale());
     }
