@@ -160,13 +160,11 @@ Tfrm_lotora::Tfrm_lotora(QWidget *parent) : QWidget(parent, Qt::Window)
     };
 
     BallRack1 = new TBallRack(this);
-    BallRack1->SetDrawEnabled(false);
     BallRack1->setObjectName("BallRack1");
     BallRack1->SetBounds(168, 296, 273, 50);
     BallRack1->SetHint("picked numbers");
     BallRack1->SetColor(clBtnFace);
     BallRack1->SetBorderVisible(true);
-    BallRack1->SetAnimationInterval(10);
     BallRack1->SetNSlots(6);
     BallRack1->SetMarkerColourOff(clGray);
     BallRack1->SetMarkerColourLit(0x0080FFFF);
@@ -174,7 +172,6 @@ Tfrm_lotora::Tfrm_lotora(QWidget *parent) : QWidget(parent, Qt::Window)
     BallRack1->SetMarkerWidth(kMarkerWidth);
     BallRack1->SetMode(rmNone);
     BallRack1->SetStyle(brPlain);
-    BallRack1->SetDrawEnabled(true);
     BallRack1->OnClick = [this] { BallRack1Click(); };
     BallRack1->OnSortingFinished = [this](TBallRack *) { BallRack1SortingFinished(); };
     BallRack1->OnAddingFinished = [this](TBallRack *) { BallRack1AddingFinished(); };
@@ -475,13 +472,17 @@ void Tfrm_lotora::PlaceScaled()
             r = QRect(0, height() - r.height(), width(), r.height());
         // The tickets and the rack draw their content (text, lines, the
         // rack's markers and its balls' steps) in layout units.
-        if (w == BallRack1 || w == ticket_serving || w == ticket_receiving)
+        if (w == BallRack1)
+            BallRack1->SetLayoutScale(f);
+        else if (w == ticket_serving || w == ticket_receiving)
             static_cast<TRetainedCanvas *>(w)->SetLayoutScale(f);
         // The drum stays round; its model keeps its size in drum units.
         if (w == LotteryMachine1)
             r.setHeight(r.width());
         if (auto *c = dynamic_cast<TControlBase *>(w))
             c->SetBounds(r.x(), r.y(), r.width(), r.height());
+        else if (w == BallRack1)
+            BallRack1->SetBounds(r.x(), r.y(), r.width(), r.height());
         else
             w->setGeometry(r);
     }

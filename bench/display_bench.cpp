@@ -41,8 +41,12 @@ static void BM_RackSelectingFrame(benchmark::State &state)
     auto *rack = new TBallRack(&host);
     rack->SetBounds(0, 0, 273, 50);
     rack->SetMode(rmSelecting);
-    for (auto _ : state)
-        rack->AnimationTick();
+    // A frame: the spinner moves on and the view paints it (the still part
+    // from its cached picture).
+    for (auto _ : state) {
+        rack->Advance();
+        benchmark::DoNotOptimize(rack->grab());
+    }
     rack->SetMode(rmNone);
 }
 BENCHMARK(BM_RackSelectingFrame)->Unit(benchmark::kMicrosecond);
@@ -61,8 +65,10 @@ static void BM_RackWholeSort(benchmark::State &state)
         }
         rack->SortRack();
         state.ResumeTiming();
-        while (rack->Mode() == rmSorting)
-            rack->AnimationTick();
+        while (rack->Mode() == rmSorting) {
+            rack->Advance();
+            benchmark::DoNotOptimize(rack->grab());
+        }
     }
 }
 BENCHMARK(BM_RackWholeSort)->Unit(benchmark::kMillisecond);

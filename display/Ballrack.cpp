@@ -8,7 +8,13 @@
 #include "core/storage/LotteryPrefs.h"
 #include "core/storage/PickGroups.h"
 
+#include "platform/Graphics.h"
+
+#include <QFontMetrics>
+#include <QImage>
 #include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
 
 #include <algorithm>
 #include <cmath>
@@ -21,18 +27,12 @@ int RoundEven(double v)
     return int(std::lrint(v));
 }
 
-// The spinner and a ball rolling in take their frames on the frame clock's
-// beat (the machine's frames, while it runs). The spinner asks for the
-// machine's default 89 ms, so it is drawn in the machine's own wakeups and
-// paint passes and costs no wakeup of its own: a pick is spent almost
-// entirely in the machine's frames. It turns 15 degrees a frame there, the
-// step it always took per frame, so its frames look as they did, only
-// calmer. A ball rolling in asks for about 22 ms, so every fourth of its frames shares the
-// machine's. Both move by their speed times the time between their frames,
-// so they look as fast whatever spacing the beat gives: the spinner 15
-// degrees per 89 ms, a ball by steps of 11 ms (2 units down, then 5 to the
-// left), as many a frame as the frame's time holds, so it takes the same path
-// in the same time. A sort runs on its own 25 ms frames.
+// The spinner turns on the machine's default 89 ms frames, 15 degrees a
+// frame. A ball rolling in has 22 ms frames. Both move by their speed times
+// the time between their frames: the spinner 15 degrees per 89 ms, a ball by
+// steps of 11 ms (2 units down, then 5 to the left), as many a frame as the
+// frame's time holds, so it takes the same path in the same time. A sort
+// runs on 25 ms frames.
 constexpr std::uint16_t AddingInterval = 22;
 constexpr double AddingStepMs = 11;
 constexpr std::uint16_t SpinnerInterval = 89;
@@ -40,15 +40,22 @@ constexpr double SpinnerDegreesPerMs = 15.0 / 89;
 constexpr std::uint16_t SortingInterval = 25;
 } // namespace
 
-TBallRack::TBallRack(QWidget *Owner) : TRetainedCanvas(Owner)
+TBallRack::TBallRack(QWidget *Owner)
+    : QWidget(Owner), still_([this](QPainter &Painter, const QSize &) { PaintStill(Painter); })
 {
     InstallDisplayAccessibility();
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    QFont font(QStringLiteral("Arial"));
+    font.setPixelSize(11);
+    setFont(font);
+    pixelDensity_ = devicePixelRatioF();
+    timer_.setTimerType(Qt::PreciseTimer);
+    connect(&timer_, &QTimer::timeout, this, [this] { Advance(); });
     // A click copies the numbers or picks at once: Tab reaches the rack and
     // Space or Enter clicks it.
     setFocusPolicy(Qt::StrongFocus);
     spinner_ = std::make_unique<TBallRackSpinner>(false);
     renderedBalls_ = std::make_unique<TRenderedBalls>();
-    SetAnimatedComponent(true);
     ResetTrigCache();
     nSlots_ = 0;
     markerWidth_ = 9;
@@ -60,7 +67,7 @@ TBallRack::TBallRack(QWidget *Owner) : TRetainedCanvas(Owner)
     // The spinner's corners take the rack's colour from the start, not only
     // after the colour is first changed.
     spinner_->SetBackground(Color());
-    SetBounds(Left(), Top(), 200, 50);
+    SetBounds(x(), y(), 200, 50);
     SetMarkerHeight(5);
     SetNSlots(6);
 }
@@ -71,7 +78,7 @@ TBallRack::~TBallRack()
     // not call back into handlers of a window that is being destroyed.
     OnSortingFinished = nullptr;
     OnAddingFinished = nullptr;
-    ShutDownAnimation();
+    StopAnimation();
     spinner_.reset();
     renderedBalls_.reset();
 }
@@ -236,23 +243,114 @@ void TBallRack::SortNow()
 // ---------------------------------------------------------------------------
 // Layout and drawing
 
-void TBallRack::Resized()
+void TBallRack::SetBounds(int Left, int Top, int Width, int Height)
+{
+    setGeometry(Left, Top, Width, Height);
+    // A hidden widget gets its resize event only when shown.
+    Fit();
+}
+
+void TBallRack::resizeEvent(QResizeEvent *Event)
+{
+    QWidget::resizeEvent(Event);
+    Fit();
+}
+
+void TBallRack::Fit()
 {
     // At least 200 x 50 layout units.
-    const int minWidth = int(std::lround(200 * LayoutScale()));
-    const int minHeight = int(std::lround(50 * LayoutScale()));
-    if (Width() < minWidth || Height() < minHeight)
-        SetBounds(Left(), Top(), minWidth, minHeight);
+    const int minWidth = int(std::lround(200 * layoutScale_));
+    const int minHeight = int(std::lround(50 * layoutScale_));
+    if (width() < minWidth || height() < minHeight) {
+        resize(minWidth, minHeight);
+        if (width() < minWidth || height() < minHeight)
+            return;
+    }
+    LayoutSlots();
+    Redraw();
+}
+
+void TBallRack::SetColor(TColor Value)
+{
+    if (Value == colour_)
+        return;
+    colour_ = Value;
+    spinner_->SetBackground(Value);
+    Redraw();
+}
+
+void TBallRack::SetBorderVisible(bool Value)
+{
+    if (Value == borderVisible_)
+        return;
+    borderVisible_ = Value;
+    Redraw();
+}
+
+void TBallRack::SetHint(const std::string &Value)
+{
+    hint_ = Value;
+    setToolTip(QString::fromStdString(Value));
+}
+
+void TBallRack::SetLayoutScale(double Value)
+{
+    Value = std::clamp(Value, 0.25, 8.0);
+    if (Value == layoutScale_)
+        return;
+    layoutScale_ = Value;
+    LayoutSlots();
+    Redraw();
+}
+
+void TBallRack::SetPixelDensity(double Value)
+{
+    if (Value <= 0 || Value == pixelDensity_)
+        return;
+    pixelDensity_ = Value;
+    LayoutSlots();
+    Redraw();
+}
+
+void TBallRack::changeEvent(QEvent *Event)
+{
+    QWidget::changeEvent(Event);
+    if (Event->type() == QEvent::FontChange)
+        Redraw();
+}
+
+int TBallRack::ToPixels(double Units) const
+{
+    return RoundEven(Units * layoutScale_ * pixelDensity_);
+}
+
+int TBallRack::UnitPixels() const
+{
+    return std::max(1, ToPixels(1));
+}
+
+QFont TBallRack::PixelFont() const
+{
+    // The rack's font at the device pixels' size.
+    QFont f = font();
+    if (f.pixelSize() > 0)
+        f.setPixelSize(std::max(1, int(std::lround(f.pixelSize() * pixelDensity_))));
     else
-        LayoutSlots();
+        f.setPointSizeF(f.pointSizeF() * pixelDensity_);
+    return f;
+}
+
+QColor TBallRack::QtColour(TColor Colour) const
+{
+    return ColorToQColor(Colour);
 }
 
 void TBallRack::LayoutSlots()
 {
-    // The control's size in layout units is a whole number: the window lays
+    // The rack's size in layout units is a whole number: the window lays
     // it out as its designed size times the scale.
-    layoutWidth_ = std::max(1, int(std::lround(Width() / LayoutScale())));
-    layoutHeight_ = std::max(1, int(std::lround(Height() / LayoutScale())));
+    layoutWidth_ = std::max(1, int(std::lround(width() / layoutScale_)));
+    layoutHeight_ = std::max(1, int(std::lround(height() / layoutScale_)));
     slotWidth_ = layoutWidth_ / double(nSlots_ + 1);
     const int slot = RoundEven(slotWidth_);
     // A marker as high as the rack would leave no room for a ball; keep at
@@ -271,82 +369,144 @@ void TBallRack::LayoutSlots()
     }
 }
 
-void TBallRack::DrawCanvas()
+void TBallRack::Redraw()
 {
-    DrawRack();
+    still_.Invalidate();
+    NotifyValueChanged(this);
+    update();
 }
 
-void TBallRack::ColourChanged()
+void TBallRack::paintEvent(QPaintEvent *)
 {
-    if (spinner_)
-        spinner_->SetBackground(Color());
+    // The window may have moved to a screen of another density.
+    if (devicePixelRatioF() != pixelDensity_) {
+        pixelDensity_ = devicePixelRatioF();
+        LayoutSlots();
+        still_.Invalidate();
+    }
+    QPainter p(this);
+    p.drawPixmap(0, 0, still_.For(*this));
+    p.scale(1 / pixelDensity_, 1 / pixelDensity_);
+    PaintMoving(p);
 }
 
-void TBallRack::DrawRack()
+QImage TBallRack::Picture() const
+{
+    QImage image(size() * pixelDensity_, QImage::Format_RGB32);
+    image.setDevicePixelRatio(pixelDensity_);
+    QPainter p(&image);
+    PaintStill(p);
+    p.resetTransform();
+    p.scale(1 / pixelDensity_, 1 / pixelDensity_);
+    PaintMoving(p);
+    return image;
+}
+
+void TBallRack::PaintStill(QPainter &Painter) const
 {
     if (!renderedBalls_)
         return;
-    NotifyValueChanged(this);
-    TCanvas &c = OffscreenCanvas();
+    Painter.save();
+    Painter.scale(1 / pixelDensity_, 1 / pixelDensity_);
+    const int w = int(std::lround(width() * pixelDensity_));
+    const int h = int(std::lround(height() * pixelDensity_));
+    Painter.fillRect(QRect(0, 0, w, h), QtColour(colour_));
     const int slot = RoundEven(slotWidth_);
     const int half = slot / 2;
     const int markerLeft = (slot - markerWidth_) / 2;
     const int apexY = ToPixels(markerHeight_);
+    const int line = UnitPixels();
+    QPen pen(Qt::black);
+    pen.setWidth(line <= 1 ? 0 : line);
+    pen.setCapStyle(line <= 1 ? Qt::FlatCap : Qt::RoundCap);
+    pen.setJoinStyle(Qt::RoundJoin);
     double x = 0;
     for (int i = 1; i <= nSlots_; ++i) {
         const RackBall &b = rackSlots_[std::size_t(i)];
         const int leftX = ToPixels(markerLeft + RoundEven(x));
         const int rightX = leftX + ToPixels(markerWidth_);
         const int apexX = ToPixels(RoundEven(x) + half);
-        c.Brush.Color = b.Number != NoBall ? markerColourLit_ : markerColourOff_;
-        c.Brush.Style = bsSolid;
-        c.Pen.Color = clBlack;
-        c.Pen.Width = UnitPixels();
-        c.Polygon({TPoint(leftX, 0), TPoint(rightX, 0), TPoint(apexX, apexY), TPoint(leftX, 0)});
+        Painter.setPen(pen);
+        Painter.setBrush(QtColour(b.Number != NoBall ? markerColourLit_ : markerColourOff_));
+        Painter.drawPolygon(QPolygon({QPoint(leftX, 0), QPoint(rightX, 0), QPoint(apexX, apexY)}));
         if (b.Number != NoBall)
-            DrawRackBall(c, b.Number, b.X, b.Y);
+            PaintRackBall(Painter, b.Number, b.X, b.Y);
         x += slotWidth_;
     }
-    DrawGroupLines(c);
+    PaintGroupLines(Painter, h);
+    if (borderVisible_) {
+        // A line one layout unit wide, inside the rack's edge.
+        const QColor c = QtColour(borderColour_);
+        Painter.fillRect(QRect(0, 0, w, line), c);
+        Painter.fillRect(QRect(0, h - line, w, line), c);
+        Painter.fillRect(QRect(0, 0, line, h), c);
+        Painter.fillRect(QRect(w - line, 0, line, h), c);
+    }
+    Painter.restore();
 }
 
-void TBallRack::DrawGroupLines(TCanvas &Canvas)
+void TBallRack::PaintMoving(QPainter &Painter) const
 {
+    switch (mode_) {
+    case rmSelecting:
+    case rmAdding: {
+        // The spinner stands still while a ball rolls in.
+        if (mode_ == rmAdding && prevMode_ != rmSelecting)
+            break;
+        const int slot = RoundEven(slotWidth_);
+        const int sx = (layoutWidth_ - slot - 2) + (slot - ballSize_) / 2;
+        const int sy = (layoutHeight_ - markerHeight_ - ballSize_) / 2 + markerHeight_;
+        spinner_->Draw(Painter, QPoint(ToPixels(sx), ToPixels(sy)), 0);
+        break;
+    }
+    case rmSorting:
+        if (sortPos_ != NoBall) {
+            PaintRackBall(Painter, swapA_.Number, swapA_.X, swapA_.Y);
+            PaintRackBall(Painter, swapB_.Number, swapB_.X, swapB_.Y);
+        }
+        break;
+    case rmNone:
+        break;
+    }
+    if (mode_ == rmAdding)
+        PaintRackBall(Painter, addingBall_.Number, addingBall_.X, addingBall_.Y);
+}
+
+void TBallRack::PaintGroupLines(QPainter &Painter, int Height) const
+{
+    const int line = UnitPixels();
     for (int i = 2; i <= nSlots_; ++i) {
         if (groupOf_[std::size_t(i)] == groupOf_[std::size_t(i - 1)])
             continue;
         const int x = ToPixels(RoundEven((i - 1) * slotWidth_));
-        const int line = UnitPixels();
-        Canvas.Brush.Color = clNavy;
-        Canvas.Brush.Style = bsSolid;
-        Canvas.FillRect(TRect(x - line, ToPixels(markerHeight_ + 1), x + line, OffscreenBitmap().Height() - line));
+        Painter.fillRect(QRect(QPoint(x - line, ToPixels(markerHeight_ + 1)), QPoint(x + line - 1, Height - line - 1)),
+                         QtColour(clNavy));
     }
 }
 
-void TBallRack::DrawRackBall(TCanvas &Canvas, int Number, int X, int Y)
+void TBallRack::PaintRackBall(QPainter &Painter, int Number, int X, int Y) const
 {
     // An empty slot travelling in a sort has no ball to show.
     if (Number == NoBall)
         return;
     const int left = ToPixels(X), top = ToPixels(Y);
-    renderedBalls_->DrawBall(Number, Canvas, BallColourIndex(Number),
-                             TRect(left, top, left + ballPixels_, top + ballPixels_));
-    const std::string text = std::to_string(Number);
-    const int tx = left + (ballPixels_ - Canvas.TextWidth(text)) / 2;
-    const int ty = top + (ballPixels_ - Canvas.TextHeight(text)) / 2;
-    Canvas.Brush.Style = bsClear;
-    const TColor fontColour = Canvas.Font.Color();
+    renderedBalls_->DrawBall(Number, Painter, BallColourIndex(Number), QPoint(left, top));
+    const QString text = QString::number(Number);
+    Painter.save();
+    Painter.setFont(PixelFont());
+    const QFontMetrics metrics = Painter.fontMetrics();
+    const int tx = left + (ballPixels_ - metrics.horizontalAdvance(text)) / 2;
+    const int ty = top + (ballPixels_ - metrics.height()) / 2 + metrics.ascent();
     if (style_ == brRendered) {
         const int d = UnitPixels();
-        Canvas.Font.SetColor(clWhite);
-        Canvas.TextOut(tx - d, ty - d, text);
-        Canvas.Font.SetColor(0x808080);
-        Canvas.TextOut(tx + d, ty + d, text);
+        Painter.setPen(Qt::white);
+        Painter.drawText(tx - d, ty - d, text);
+        Painter.setPen(QColor(0x80, 0x80, 0x80));
+        Painter.drawText(tx + d, ty + d, text);
     }
-    Canvas.Font.SetColor(clBlack);
-    Canvas.TextOut(tx, ty, text);
-    Canvas.Font.SetColor(fontColour);
-    Canvas.Brush.Style = bsSolid;
+    Painter.setPen(Qt::black);
+    Painter.drawText(tx, ty, text);
+    Painter.restore();
 }
 
 void TBallRack::keyPressEvent(QKeyEvent *Event)
@@ -357,20 +517,37 @@ void TBallRack::keyPressEvent(QKeyEvent *Event)
             OnClick();
         return;
     }
-    TRetainedCanvas::keyPressEvent(Event);
+    QWidget::keyPressEvent(Event);
+}
+
+void TBallRack::mousePressEvent(QMouseEvent *Event)
+{
+    pressed_ = Event->button() == Qt::LeftButton;
+    QWidget::mousePressEvent(Event);
+}
+
+void TBallRack::mouseReleaseEvent(QMouseEvent *Event)
+{
+    const bool click = pressed_ && Event->button() == Qt::LeftButton && rect().contains(Event->position().toPoint());
+    pressed_ = false;
+    QWidget::mouseReleaseEvent(Event);
+    if (click && OnClick)
+        OnClick();
 }
 
 void TBallRack::focusInEvent(QFocusEvent *Event)
 {
     // The frame shows where the keyboard is.
-    SetBorderColour(clHighlight);
-    TRetainedCanvas::focusInEvent(Event);
+    borderColour_ = clHighlight;
+    Redraw();
+    QWidget::focusInEvent(Event);
 }
 
 void TBallRack::focusOutEvent(QFocusEvent *Event)
 {
-    SetBorderColour(clBlack);
-    TRetainedCanvas::focusOutEvent(Event);
+    borderColour_ = clBlack;
+    Redraw();
+    QWidget::focusOutEvent(Event);
 }
 
 // ---------------------------------------------------------------------------
@@ -382,24 +559,20 @@ void TBallRack::SetMode(RackMode Value)
         return;
     prevMode_ = mode_;
     mode_ = Value;
-    spinnerArea_ = TRect(0, 0, 0, 0);
-    spinnerDrawn_ = false;
+    update();
     switch (Value) {
     case rmNone:
         StopAnimation();
         break;
     case rmSelecting:
-        SetFollowsBeat(true);
         SetAnimationInterval(SpinnerInterval);
         StartAnimation();
         break;
     case rmAdding:
-        SetFollowsBeat(true);
         SetAnimationInterval(AddingInterval);
         StartAnimation();
         break;
     case rmSorting:
-        SetFollowsBeat(false);
         SetAnimationInterval(SortingInterval);
         sortPos_ = NoBall;
         StartAnimation();
@@ -431,8 +604,6 @@ void TBallRack::AddBall(int Number)
             addSlot_ = std::uint8_t(i);
             break;
         }
-    // The start position is set before the mode: starting the animation lets
-    // pending events run, and a frame may come before this call returns.
     addingBall_.X = layoutWidth_ - ballSize_;
     addingBall_.Y = 0;
     addingSteps_ = 0;
@@ -451,8 +622,34 @@ void TBallRack::PutBall(int Number)
         }
 }
 
-void TBallRack::AnimateFrame()
+void TBallRack::SetAnimationInterval(std::uint16_t Value)
 {
+    animationInterval_ = std::max<std::uint16_t>(1, Value);
+    if (running_)
+        timer_.start(animationInterval_);
+}
+
+void TBallRack::StartAnimation()
+{
+    if (running_)
+        return;
+    running_ = true;
+    timer_.start(animationInterval_);
+}
+
+void TBallRack::StopAnimation()
+{
+    if (!running_)
+        return;
+    running_ = false;
+    timer_.stop();
+    AnimationStopped();
+}
+
+void TBallRack::Advance()
+{
+    if (!running_)
+        return;
     switch (mode_) {
     case rmSelecting:
         SpinnerFrame();
@@ -470,29 +667,8 @@ void TBallRack::AnimateFrame()
 
 void TBallRack::SpinnerFrame()
 {
-    const int slot = RoundEven(slotWidth_);
-    const int sx = (layoutWidth_ - slot - 2) + (slot - ballSize_) / 2;
-    const int sy = (layoutHeight_ - markerHeight_ - ballSize_) / 2 + markerHeight_;
-    spinner_->Draw(OffscreenCanvas(), ToPixels(sx), ToPixels(sy), SpinnerDegreesPerMs * FrameInterval());
-    // The still picture takes the spinner with it; it shows in the next
-    // frame, the first one that differs from the last only there.
-    if (spinnerDrawn_)
-        spinnerArea_ = ControlBounds(sx - 1, sy - 1, ballSize_ + 2, ballSize_ + 2);
-    spinnerDrawn_ = true;
-}
-
-TRect TBallRack::ControlBounds(int X, int Y, int W, int H) const
-{
-    const double f = LayoutScale();
-    return TRect(int(std::floor(X * f)), int(std::floor(Y * f)), int(std::ceil((X + W) * f)),
-                 int(std::ceil((Y + H) * f)));
-}
-
-TRect TBallRack::FrameArea() const
-{
-    // While selecting only the spinner turns; the first frame after a mode
-    // change is shown whole.
-    return mode_ == rmSelecting && !spinnerArea_.IsEmpty() ? spinnerArea_ : ClientRect();
+    spinner_->Turn(SpinnerDegreesPerMs * FrameInterval());
+    update();
 }
 
 void TBallRack::AddingFrame()
@@ -504,10 +680,8 @@ void TBallRack::AddingFrame()
         addingSteps_ -= 1;
         AddingStep();
     }
-    if (mode_ == rmAdding) {
-        if (TCanvas *c = AnimationCanvas())
-            DrawRackBall(*c, addingBall_.Number, addingBall_.X, addingBall_.Y);
-    } else if (OnAddingFinished) {
+    update();
+    if (mode_ != rmAdding && OnAddingFinished) {
         OnAddingFinished(this);
     }
 }
@@ -521,22 +695,13 @@ void TBallRack::AddingStep()
     } else {
         rackSlots_[addSlot_].Number = addingBall_.Number;
         Redraw();
-        // The frame being drawn was copied from the still picture before the
-        // ball landed: it takes the new picture, or the ball would vanish
-        // from the window for a frame.
-        if (TCanvas *c = AnimationCanvas()) {
-            const TCopyMode mode = c->CopyMode;
-            c->CopyMode = cmSrcCopy;
-            c->Draw(0, 0, OffscreenBitmap());
-            c->CopyMode = mode;
-        }
         SetMode(addSlot_ == nSlots_ ? rmNone : rmSelecting);
     }
 }
 
 void TBallRack::SortingFrame()
 {
-    DrawRack();
+    update();
     if (sortPos_ == NoBall) {
         FindNextSwap();
     } else if (swapA_.X >= rackSlots_[swapA_.Dest].X && swapB_.X <= rackSlots_[swapB_.Dest].X) {
@@ -548,10 +713,6 @@ void TBallRack::SortingFrame()
             swapA_.X += 5;
         if (swapB_.X > rackSlots_[swapB_.Dest].X)
             swapB_.X -= 5;
-        if (TCanvas *c = AnimationCanvas()) {
-            DrawRackBall(*c, swapA_.Number, swapA_.X, swapA_.Y);
-            DrawRackBall(*c, swapB_.Number, swapB_.X, swapB_.Y);
-        }
     }
     if (sortPos_ == NoBall)
         SetMode(rmNone);
@@ -585,7 +746,6 @@ void TBallRack::AnimationStopped()
         if (OnSortingFinished)
             OnSortingFinished(this);
     }
-    // Show the completed picture at once: the frames drew the moving ball or
-    // the spinner only on the frame buffer or over the old picture.
+    // The completed picture.
     Redraw();
 }

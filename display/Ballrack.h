@@ -15,16 +15,29 @@
 // size; see LayoutScale), so the positions, the marker sizes and the steps of
 // a ball rolling in or of a sort are the same numbers at any size, and a
 // ball takes the same frames to roll in; everything is drawn PixelScale
-// canvas pixels per unit, at the screen's pixel density. The numbers on the
+// device pixels per unit, at the screen's pixel density. The numbers on the
 // balls are in the rack's own font.
-#include "display/Retained.h"
+//
+// A plain view: the still part (markers, the balls in their slots, the group
+// lines, the frame) is a cached picture, painted again only when it changes;
+// the moving part (the spinner, a ball rolling in, the two balls of an
+// exchange) is painted on top of it. Advance() moves the rack on by one
+// frame; a timer inside the rack calls it at the mode's interval.
+#include "core/platform/Colors.h"
+#include "display/StaticPicture.h"
+
+#include <QTimer>
+#include <QWidget>
 
 #include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
+class QImage;
+class QPainter;
 class TBallRackSpinner;
 class TLotteryPrefs;
 class TRenderedBalls;
@@ -42,7 +55,7 @@ struct RackBall {
     int Y = 0;
 };
 
-class TBallRack : public TRetainedCanvas {
+class TBallRack : public QWidget {
 public:
     explicit TBallRack(QWidget *Owner = nullptr);
     ~TBallRack() override;
@@ -89,6 +102,46 @@ public:
     BallRackStyle Style() const { return style_; }
     void SetStyle(BallRackStyle Value);
 
+    // --- the view
+    int Left() const { return x(); }
+    int Top() const { return y(); }
+    int Width() const { return width(); }
+    int Height() const { return height(); }
+    // Places the rack; it is at least 200 x 50 layout units (a smaller size
+    // makes it exactly that).
+    void SetBounds(int Left, int Top, int Width, int Height);
+    void SetWidth(int Value) { SetBounds(x(), y(), Value, height()); }
+    TColor Color() const { return colour_; }
+    void SetColor(TColor Value);
+    bool BorderVisible() const { return borderVisible_; }
+    void SetBorderVisible(bool Value);
+    // The tooltip, also the accessible name when there is no other.
+    const std::string &Hint() const { return hint_; }
+    void SetHint(const std::string &Value);
+    // Widget pixels per layout unit (1 as designed; clamped to 0.25-8).
+    double LayoutScale() const { return layoutScale_; }
+    void SetLayoutScale(double Value);
+    // Device pixels per widget pixel: the screen's, taken again at each
+    // paint; set for pictures made off the screen.
+    double PixelDensity() const { return pixelDensity_; }
+    void SetPixelDensity(double Value);
+    // Paints the still picture again.
+    void Redraw();
+    // What the rack shows now, at its pixel density.
+    QImage Picture() const;
+    // How often the still picture was painted for the window.
+    int StillPaints() const { return still_.Paints(); }
+
+    // --- animation
+    // One frame of the current mode's motion: the spinner turns, a ball rolls
+    // in by the steps the frame's time holds, or a sort moves on.
+    void Advance();
+    bool AnimationRunning() const { return running_; }
+    // The ms between frames of the current mode.
+    std::uint16_t AnimationInterval() const { return animationInterval_; }
+    void SetAnimationInterval(std::uint16_t Value);
+    double FrameInterval() const { return animationInterval_; }
+
     // --- layout and animation state (read-only), in layout units
     int BallSize() const { return ballSize_; }
     int BallTop() const { return ballTop_; }
@@ -102,7 +155,8 @@ public:
     TBallRackSpinner *Spinner() const { return spinner_.get(); }
     TRenderedBalls *RenderedBalls() const { return renderedBalls_.get(); }
 
-    // The base control's OnClick is the rack's click event.
+    // A click (mouse, Space, Enter, or the accessible press).
+    std::function<void()> OnClick;
     std::function<void(TBallRack *Sender)> OnSortingFinished;
     std::function<void(TBallRack *Sender)> OnAddingFinished;
 
@@ -110,20 +164,31 @@ protected:
     void keyPressEvent(QKeyEvent *Event) override;
     void focusInEvent(QFocusEvent *Event) override;
     void focusOutEvent(QFocusEvent *Event) override;
-    void DrawCanvas() override;
-    void ColourChanged() override;
-    void Resized() override;
-    void AnimateFrame() override;
-    void AnimationStopped() override;
-    TRect FrameArea() const override;
+    void mousePressEvent(QMouseEvent *Event) override;
+    void mouseReleaseEvent(QMouseEvent *Event) override;
+    void paintEvent(QPaintEvent *Event) override;
+    void resizeEvent(QResizeEvent *Event) override;
+    void changeEvent(QEvent *Event) override;
 
 private:
+    // Takes the widget's size: at least the smallest rack, then the slots
+    // laid out again.
+    void Fit();
     void LayoutSlots();
-    void DrawRack();
-    void DrawRackBall(TCanvas &Canvas, int Number, int X, int Y);
-    void DrawGroupLines(TCanvas &Canvas);
-    // The control pixels a rectangle in layout units covers.
-    TRect ControlBounds(int X, int Y, int W, int H) const;
+    // Both parts paint in device pixels (the painter is scaled to them).
+    void PaintStill(QPainter &Painter) const;
+    void PaintMoving(QPainter &Painter) const;
+    void PaintRackBall(QPainter &Painter, int Number, int X, int Y) const;
+    void PaintGroupLines(QPainter &Painter, int Height) const;
+    // A length in layout units in device pixels (rounded, halves to even),
+    // and one layout unit, at least one pixel.
+    int ToPixels(double Units) const;
+    int UnitPixels() const;
+    QFont PixelFont() const;
+    QColor QtColour(TColor Colour) const;
+    void StartAnimation();
+    void StopAnimation();
+    void AnimationStopped();
     void SpinnerFrame();
     void AddingFrame();
     // One 11 ms step of a ball rolling in: down, left, or into its slot.
@@ -137,10 +202,17 @@ private:
     int nSlots_ = 0;
     RackMode mode_ = rmNone;
     RackMode prevMode_ = rmNone;
-    // Where the spinner's last frame was drawn; empty until a frame of the
-    // current selecting mode was shown in full.
-    TRect spinnerArea_;
-    bool spinnerDrawn_ = false;
+    TColor colour_ = clBtnFace;
+    TColor borderColour_ = clBlack;
+    bool borderVisible_ = true;
+    std::string hint_;
+    double layoutScale_ = 1.0;
+    double pixelDensity_ = 1.0;
+    bool running_ = false;
+    std::uint16_t animationInterval_ = 83;
+    QTimer timer_;
+    bool pressed_ = false;
+    TStaticPicture still_;
     BallRackStyle style_ = brPlain;
     TColor markerColourOff_ = 0x808080;
     TColor markerColourLit_ = 0x80FFFF;
@@ -153,7 +225,7 @@ private:
     // The group of each slot; index 0 is not used.
     std::array<std::uint8_t, 201> groupOf_{};
     int ballSize_ = 0;
-    // The rack's size in layout units, and a ball's in canvas pixels.
+    // The rack's size in layout units, and a ball's in device pixels.
     int layoutWidth_ = 0;
     int layoutHeight_ = 0;
     int ballPixels_ = 0;

@@ -47,20 +47,12 @@ void TBallRackSpinner::Draw(QPainter &Painter, QPoint TopLeft, double Turn)
         }
         Painter.restore();
     }
-    angle_ += std::clamp(Turn, 0.0, 360.0);
-    if (angle_ >= 360)
-        angle_ -= 360;
+    this->Turn(Turn);
 }
 
-void TBallRackSpinner::Draw(TCanvas &Canvas, int X, int Y, double Turn)
+void TBallRackSpinner::Turn(double Degrees)
 {
-    QPainter &p = Canvas.Painter();
-    if (!p.isActive()) {
-        angle_ = std::fmod(angle_ + std::clamp(Turn, 0.0, 360.0), 360.0);
-        return;
-    }
-    p.save();
-    p.setCompositionMode(QPainter::CompositionMode_SourceOver);
-    Draw(p, QPoint(X, Y), Turn);
-    p.restore();
+    angle_ += std::clamp(Degrees, 0.0, 360.0);
+    if (angle_ >= 360)
+        angle_ -= 360;
 }

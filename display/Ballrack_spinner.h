@@ -11,7 +11,6 @@
 #include <QPoint>
 
 class QPainter;
-class TCanvas;
 
 class TBallRackSpinner {
 public:
@@ -25,8 +24,8 @@ public:
     // Draws the current frame with its top-left corner at TopLeft and turns
     // the wheel on by Turn degrees (0 to 360).
     void Draw(QPainter &Painter, QPoint TopLeft, double Turn = 15);
-    // The same on a canvas, for the rack while it draws on one.
-    void Draw(TCanvas &Canvas, int X, int Y, double Turn = 15);
+    // Turns the wheel on by Degrees (0 to 360) without drawing.
+    void Turn(double Degrees);
     // Degrees, 0 up to 360.
     double Angle() const { return angle_; }
 

@@ -119,22 +119,22 @@ int main(int argc, char **argv)
             rack->SetMode(rmNone);
             rack->SetMode(rmSelecting);
         }
-        rack->AnimationTick();
-        rack->AnimationTick();
-        QImage selecting = rack->AnimationBitmap()->Image().copy();
+        rack->Advance();
+        rack->Advance();
+        QImage selecting = rack->Picture();
         rack->AddBall(26);
         // 220 ms of rolling in: ten 22 ms frames of two steps each.
         for (int i = 0; i < 10; ++i)
-            rack->AnimationTick();
-        QImage adding = rack->AnimationBitmap()->Image().copy();
+            rack->Advance();
+        QImage adding = rack->Picture();
         for (int i = 0; i < 200 && rack->Mode() == rmAdding; ++i)
-            rack->AnimationTick();
+            rack->Advance();
         rack->AddBall(1);
         rack->SetMode(rmNone);
         rack->SortRack();
         for (int i = 0; i < 6; ++i)
-            rack->AnimationTick();
-        QImage sorting = rack->AnimationBitmap()->Image().copy();
+            rack->Advance();
+        QImage sorting = rack->Picture();
         rack->SetMode(rmNone);
         QImage sorted = Grab(rack);
         Strip({{"selecting", selecting}, {"adding", adding}}).save(dir + "/rack_adding" + suffix + ".png");
@@ -149,10 +149,13 @@ int main(int argc, char **argv)
         spinner.SetBackground(clBtnFace);
         std::vector<std::pair<QString, QImage>> frames;
         for (int i = 0; i < 24; ++i) {
-            TBitmap b(39, 39);
-            spinner.Draw(b.Canvas(), 0, 0);
+            QImage b(39, 39, QImage::Format_RGB32);
+            {
+                QPainter p(&b);
+                spinner.Draw(p, QPoint(0, 0));
+            }
             if (i % 4 == 0)
-                frames.emplace_back(QString::number(i * 15) + "°", b.Image().scaled(156, 156));
+                frames.emplace_back(QString::number(i * 15) + "°", b.scaled(156, 156));
         }
         Strip(frames).save(dir + "/spinner_frames.png");
     }

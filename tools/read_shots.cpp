@@ -96,7 +96,7 @@ int main(int argc, char **argv)
         main.FormActivate();
         main.btn_goClick();
         ok &= RunUntil([&] { return main.ticket_receiving->HighlightCount() >= 3; });
-        ok &= SaveImage(GrabWindow(&main, {main.BallRack1}),
+        ok &= SaveImage(GrabWindow(&main, {}),
                         dir + QStringLiteral("/main_window_pick_%1.png").arg(tag));
         ok &= RunUntil([&] { return main.btn_go->text().toStdString() == main.GoCaption; });
         QApplication::processEvents();

@@ -32,23 +32,11 @@
 
 namespace {
 
-// The window as it is on screen, in device pixels. Grabbing repaints the
-// rack from its still picture (unless their last frame was
-// not painted yet), so their current frames, taken before the grab, are put
-// back over the grabbed window.
+// The window as it is on screen, in device pixels: every view paints its
+// current frame when grabbed.
 bool SaveWindow(Tfrm_lotora &w, const QString &file)
 {
-    std::vector<std::pair<TControlBase *, QImage>> frames;
-    for (TControlBase *c : {static_cast<TControlBase *>(w.BallRack1)}) {
-        frames.emplace_back(c, c->CanvasImage().copy());
-        frames.back().second.setDevicePixelRatio(c->SurfaceScale());
-    }
     QImage out = w.grab().toImage().convertToFormat(QImage::Format_RGB32);
-    {
-        QPainter p(&out);
-        for (const auto &[c, frame] : frames)
-            p.drawImage(c->mapTo(&w, QPoint(0, 0)), frame);
-    }
     out.setDevicePixelRatio(1.0);
     const bool ok = out.save(file, "PNG", 9);
     std::printf("%s %s (%dx%d)\n", ok ? "wrote" : "FAILED", qPrintable(file), out.width(), out.height());

@@ -509,7 +509,7 @@ TEST_F(MainWindowTest, ScaledWindowDrawsTheDrumAtTwiceThePixelsWithTheSameModel)
     EXPECT_EQ(scaled.btn_go->font().pixelSize(), 2 * window_->btn_go->font().pixelSize());
     // The tickets and the rack too: their pictures twice the pixels, their
     // content (the rack's slots, the tickets' text) in the same layout.
-    EXPECT_EQ(scaled.BallRack1->OffscreenBitmap().Width(), 2 * window_->BallRack1->OffscreenBitmap().Width());
+    EXPECT_EQ(scaled.BallRack1->Picture().width(), 2 * window_->BallRack1->Picture().width());
     EXPECT_EQ(scaled.BallRack1->Slot(2).X, window_->BallRack1->Slot(2).X);
     EXPECT_EQ(scaled.ticket_serving->OffscreenBitmap().Height(), 2 * window_->ticket_serving->OffscreenBitmap().Height());
     EXPECT_EQ(scaled.ticket_serving->OffscreenCanvas().Font.Height(),

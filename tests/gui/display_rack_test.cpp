@@ -7,7 +7,9 @@
 #include "display/ballgroups.h"
 #include "core/storage/LotteryPrefs.h"
 
+#include <QImage>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -17,6 +19,12 @@
 #include <vector>
 
 namespace {
+
+// A pixel as a colour value.
+TColor Colour(QRgb Pixel)
+{
+    return RGBColor(qRed(Pixel), qGreen(Pixel), qBlue(Pixel));
+}
 
 struct RackFixture : ::testing::Test {
     QWidget parent;
@@ -132,24 +140,24 @@ TEST_F(Rack, AddedBallDropsThenRollsLeftAndLandsOnce)
 
     // A 22 ms frame holds two 11 ms steps.
     EXPECT_EQ(rack->FrameInterval(), 22);
-    rack->AnimationTick();
+    rack->Advance();
     EXPECT_EQ(rack->AddingBall().Y, 4) << "drops by 2 a step first";
     EXPECT_EQ(rack->AddingBall().X, 234);
     int frames = 1;
     while (rack->AddingBall().Y < rack->BallTop()) {
-        rack->AnimationTick();
+        rack->Advance();
         ++frames;
     }
     EXPECT_EQ(frames, 2);
-    rack->AnimationTick();
+    rack->Advance();
     EXPECT_EQ(rack->AddingBall().X, 224) << "then rolls left by 5 a step";
     for (int i = 0; i < 200 && rack->Mode() == rmAdding; ++i)
-        rack->AnimationTick();
+        rack->Advance();
     EXPECT_EQ(rack->Mode(), rmSelecting) << "slots are left, so the spinner turns again";
     EXPECT_EQ(rack->GetSlotNumber(1), 17);
     EXPECT_EQ(addedEvents, 1);
     for (int i = 0; i < 5; ++i)
-        rack->AnimationTick();
+        rack->Advance();
     EXPECT_EQ(addedEvents, 1);
     rack->SetMode(rmNone);
     EXPECT_EQ(sortedEvents, 0);
@@ -166,13 +174,13 @@ TEST_F(Rack, TheFrameABallLandsInShowsItInItsSlot)
     const RackBall &slot2 = rack->Slot(2);
     const int half = rack->BallSize() / 2;
     for (int i = 0; i < 200 && rack->Mode() == rmAdding; ++i)
-        rack->AnimationTick();
+        rack->Advance();
     ASSERT_EQ(rack->Mode(), rmSelecting);
     const QImage shown = rack->grab().toImage();
     const QRgb ball = shown.pixel(slot1.X + half, slot1.Y + half);
     const QRgb empty = shown.pixel(slot2.X + half, slot2.Y + half);
     EXPECT_NE(ball, empty) << "the landed ball shows in slot 1";
-    EXPECT_EQ(ball, rack->OffscreenBitmap().Image().pixel(slot1.X + half, slot1.Y + half));
+    EXPECT_EQ(ball, rack->Picture().pixel(slot1.X + half, slot1.Y + half));
     rack->SetMode(rmNone);
 }
 
@@ -184,7 +192,7 @@ TEST_F(Rack, BallLandingInTheLastSlotStopsTheRack)
     rack->AddBall(9);
     EXPECT_EQ(rack->AddSlot(), 2);
     for (int i = 0; i < 200 && rack->Mode() == rmAdding; ++i)
-        rack->AnimationTick();
+        rack->Advance();
     EXPECT_EQ(rack->Mode(), rmNone);
     EXPECT_FALSE(rack->AnimationRunning());
     EXPECT_EQ(addedEvents, 1);
@@ -195,8 +203,8 @@ TEST_F(Rack, SecondAddBeforeTheFirstLandedPutsTheFirstInAtOnce)
 {
     rack->SetMode(rmSelecting);
     rack->AddBall(30);
-    rack->AnimationTick();
-    rack->AnimationTick();
+    rack->Advance();
+    rack->Advance();
     rack->AddBall(12);
     EXPECT_EQ(rack->GetSlotNumber(1), 30);
     EXPECT_EQ(rack->Mode(), rmAdding);
@@ -205,7 +213,7 @@ TEST_F(Rack, SecondAddBeforeTheFirstLandedPutsTheFirstInAtOnce)
     EXPECT_EQ(rack->AddingBall().X, rack->Width() - rack->BallSize());
     EXPECT_EQ(rack->AddingBall().Y, 0);
     for (int i = 0; i < 200 && rack->Mode() == rmAdding; ++i)
-        rack->AnimationTick();
+        rack->Advance();
     EXPECT_EQ((std::vector<int>{rack->GetSlotNumber(1), rack->GetSlotNumber(2)}), (std::vector<int>{30, 12}));
     EXPECT_EQ(addedEvents, 1);
 }
@@ -238,7 +246,7 @@ TEST_F(Rack, SortsTwelveFiveFiveThirtyInTwoExchangesFrameByFrame)
     EXPECT_EQ(rack->Mode(), rmSorting);
     EXPECT_EQ(rack->AnimationInterval(), 25);
 
-    rack->AnimationTick();
+    rack->Advance();
     ASSERT_EQ(rack->SortPos(), 1);
     EXPECT_EQ(rack->SwapA().Dest, 2);
     EXPECT_EQ(rack->SwapB().Dest, 1);
@@ -248,21 +256,21 @@ TEST_F(Rack, SortsTwelveFiveFiveThirtyInTwoExchangesFrameByFrame)
     EXPECT_EQ(ax, rack->Slot(1).X);
     EXPECT_EQ(bx, rack->Slot(2).X);
 
-    rack->AnimationTick();
+    rack->Advance();
     EXPECT_EQ(rack->SwapA().X, ax + 5);
     EXPECT_EQ(rack->SwapB().X, bx - 5);
     EXPECT_EQ(Numbers(), (std::vector<int>{12, 5, 5, 30})) << "numbers change only when an exchange completes";
 
     std::vector<std::vector<int>> states{Numbers()};
     for (int i = 0; i < 500 && rack->Mode() == rmSorting; ++i) {
-        rack->AnimationTick();
+        rack->Advance();
         if (Numbers() != states.back())
             states.push_back(Numbers());
     }
     EXPECT_EQ(states, (std::vector<std::vector<int>>{{12, 5, 5, 30}, {5, 12, 5, 30}, {5, 5, 12, 30}}));
     EXPECT_EQ(rack->Mode(), rmNone);
     EXPECT_EQ(sortedEvents, 1);
-    rack->AnimationTick();
+    rack->Advance();
     EXPECT_EQ(sortedEvents, 1);
 }
 
@@ -270,7 +278,7 @@ TEST_F(Rack, SortingASortedRackEndsOnTheFirstFrame)
 {
     Fill({1, 2, 2, 9});
     rack->SortRack();
-    rack->AnimationTick();
+    rack->Advance();
     EXPECT_EQ(rack->Mode(), rmNone);
     EXPECT_EQ(sortedEvents, 1);
     EXPECT_EQ(Numbers(), (std::vector<int>{1, 2, 2, 9}));
@@ -281,13 +289,13 @@ TEST_F(Rack, StoppingInTheMiddleOfAnExchangeSortsAtOnce)
     Fill({40, 30, 20, 10, 5});
     rack->SortRack();
     for (int i = 0; i < 4; ++i)
-        rack->AnimationTick();
+        rack->Advance();
     ASSERT_NE(rack->SortPos(), NoBall);
     rack->SetMode(rmNone);
     EXPECT_EQ(Numbers(), (std::vector<int>{5, 10, 20, 30, 40}));
     EXPECT_EQ(sortedEvents, 1);
     EXPECT_EQ(rack->PrevMode(), rmNone);
-    rack->AnimationTick();
+    rack->Advance();
     rack->SetMode(rmNone);
     EXPECT_EQ(sortedEvents, 1);
 }
@@ -321,29 +329,29 @@ TEST_F(Rack, SlotCountChangesAreIgnoredWhileAnimating)
 TEST_F(Rack, MarkersLightForFilledSlotsAndBallsShowInThePicture)
 {
     Fill({7, 33});
-    const QImage &img = rack->OffscreenBitmap().Image();
+    const QImage img = rack->Picture();
     const int apexRow = 1;
     // Marker of slot 1 (lit) and slot 2 (lit); the rack has two slots of
     // 273 / 3 = 91 pixels.
-    EXPECT_EQ(Rgb32ToColor(img.pixel(45, apexRow)), rack->MarkerColourLit());
+    EXPECT_EQ(Colour(img.pixel(45, apexRow)), rack->MarkerColourLit());
     rack->ClearRack();
-    EXPECT_EQ(Rgb32ToColor(rack->OffscreenBitmap().Image().pixel(45, apexRow)), rack->MarkerColourOff());
+    EXPECT_EQ(Colour(rack->Picture().pixel(45, apexRow)), rack->MarkerColourOff());
 }
 
 TEST_F(Rack, SpinnerTurnsInTheSpareSlotWhileSelecting)
 {
     rack->SetColor(0x00FF00);
     rack->SetMode(rmSelecting);
-    rack->AnimationTick();
-    rack->AnimationTick();
-    const QImage &img = rack->OffscreenBitmap().Image();
+    rack->Advance();
+    rack->Advance();
+    const QImage img = rack->Picture();
     const int slot = 39;
     const int sx = (273 - slot - 2) + (slot - 39) / 2;
     const int sy = (50 - 5 - 39) / 2 + 5;
     // The disc's centre shows a pinwheel colour, its corner the rack colour.
-    const TColor centre = Rgb32ToColor(img.pixel(sx + 19, sy + 19));
+    const TColor centre = Colour(img.pixel(sx + 19, sy + 19));
     EXPECT_NE(centre, TColor(0x00FF00));
-    EXPECT_EQ(Rgb32ToColor(img.pixel(sx, sy)), TColor(0x00FF00));
+    EXPECT_EQ(Colour(img.pixel(sx, sy)), TColor(0x00FF00));
     EXPECT_EQ(rack->Spinner()->Angle(), 30);
     rack->SetMode(rmNone);
 }
@@ -360,9 +368,9 @@ TEST_F(Rack, DrawsTheSameContentAtTwiceThePixels)
         two.SetLayoutScale(c.Layout);
         two.SetPixelDensity(c.Density);
         two.SetBounds(0, 0, int(273 * c.Layout), int(50 * c.Layout));
-        TFont font = rack->Font();
-        font.SetHeight(int(font.Height() * c.Layout));
-        two.SetFont(font);
+        QFont font = rack->font();
+        font.setPixelSize(int(font.pixelSize() * c.Layout));
+        two.setFont(font);
         two.SetStyle(brRendered);
         two.SetNSlots(3);
         for (int n : {7, 33, 12}) {
@@ -374,12 +382,12 @@ TEST_F(Rack, DrawsTheSameContentAtTwiceThePixels)
         for (int i = 1; i <= 3; ++i)
             EXPECT_EQ(two.Slot(i).X, rack->Slot(i).X) << c.Name << " slot " << i;
         EXPECT_EQ(two.RenderedBalls()->BallSize(), 2 * rack->RenderedBalls()->BallSize()) << c.Name;
-        const QImage &one = rack->OffscreenBitmap().Image(), &big = two.OffscreenBitmap().Image();
+        const QImage one = rack->Picture(), big = two.Picture();
         ASSERT_EQ(big.size(), 2 * one.size()) << c.Name;
         EXPECT_GT(SameAtTwice(one, big), 0.9) << c.Name;
         // The lit marker of slot 2 (68 layout units wide) and the border,
         // one pixel at 1x, two at 2x.
-        EXPECT_EQ(Rgb32ToColor(big.pixel(2 * (68 + 34), 3)), rack->MarkerColourLit()) << c.Name;
+        EXPECT_EQ(Colour(big.pixel(2 * (68 + 34), 3)), rack->MarkerColourLit()) << c.Name;
         EXPECT_EQ(big.pixel(1, 50), one.pixel(0, 25)) << c.Name;
         EXPECT_NE(big.pixel(2, 50), big.pixel(1, 50)) << c.Name;
     }
@@ -400,13 +408,13 @@ TEST_F(Rack, RollingInAndSortingTakeTheSameFramesAtAnyScale)
             r.AddBall(n);
             int k = 0;
             for (; k < 1000 && r.Mode() == rmAdding; ++k)
-                r.AnimationTick();
+                r.Advance();
             counts.push_back(k);
         }
         r.SortRack();
         int k = 0;
         for (; k < 1000 && r.Mode() == rmSorting; ++k)
-            r.AnimationTick();
+            r.Advance();
         counts.push_back(k);
         EXPECT_EQ(r.Numbers(), (std::vector<int>{4, 30}));
         return counts;
@@ -419,6 +427,61 @@ TEST_F(Rack, RollingInAndSortingTakeTheSameFramesAtAnyScale)
             TBallRack r(&parent);
             EXPECT_EQ(frames(r, layout, density), one) << layout << " x " << density;
         }
+}
+
+// The spinner turns by 15 degrees a frame at 89 ms. A ball rolling in takes
+// the path of 11 ms steps and reaches its slot in the time those steps take,
+// on its 22 ms frames.
+TEST_F(Rack, SpinnerAndRollingBallMoveAtTheirSpeed)
+{
+    rack->SetMode(rmSelecting);
+    const double spacing = rack->FrameInterval();
+    EXPECT_NEAR(spacing, 89, 1e-9);
+    const double before = rack->Spinner()->Angle();
+    rack->Advance();
+    rack->Advance();
+    EXPECT_NEAR(rack->Spinner()->Angle() - before, 2 * 15.0, 1e-9);
+
+    rack->AddBall(9);
+    const double frameMs = rack->FrameInterval();
+    EXPECT_NEAR(frameMs, 22, 1e-9);
+    const int startX = rack->AddingBall().X;
+    const int slotX = rack->Slot(1).X;
+    const int steps = (rack->BallTop() + 1) / 2 + (startX - slotX + 4) / 5 + 1;
+    int frames = 0;
+    for (; frames < 1000 && rack->Mode() == rmAdding; ++frames) {
+        rack->Advance();
+        if (rack->Mode() != rmAdding)
+            break;
+        const RackBall &b = rack->AddingBall();
+        const bool dropping = b.X == startX && b.Y % 2 == 0;
+        const bool rolling = b.Y >= rack->BallTop() && (startX - b.X) % 5 == 0;
+        EXPECT_TRUE(dropping || rolling) << b.X << "," << b.Y;
+    }
+    ++frames;
+    EXPECT_EQ(rack->GetSlotNumber(1), 9);
+    EXPECT_LE(std::abs(frames * frameMs - steps * 11.0), frameMs) << frames << " frames";
+    rack->SetMode(rmNone);
+}
+
+// The rack's own timer runs the motion: a picked ball rolls into its slot
+// by itself, and the window shows it there.
+TEST_F(Rack, ItsTimerRollsABallInAndTheViewShowsIt)
+{
+    parent.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&parent));
+    rack->SetNSlots(2);
+    rack->AddBall(12);
+    EXPECT_TRUE(rack->AnimationRunning());
+    QTRY_COMPARE_WITH_TIMEOUT(rack->Mode(), rmSelecting, 5000);
+    EXPECT_EQ(addedEvents, 1);
+    EXPECT_EQ(rack->GetSlotNumber(1), 12);
+    const QImage shown = rack->grab().toImage();
+    const RackBall &slot = rack->Slot(1);
+    const int half = rack->BallSize() / 2;
+    EXPECT_EQ(shown.pixel(slot.X + half, slot.Y + half), rack->Picture().pixel(slot.X + half, slot.Y + half));
+    rack->SetMode(rmNone);
+    EXPECT_FALSE(rack->AnimationRunning());
 }
 
 } // namespace

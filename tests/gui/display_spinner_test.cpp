@@ -90,16 +90,22 @@ TEST(RackSpinner, SizeZeroDrawsNothingAndBackgroundChangesShowNextFrame)
     EXPECT_EQ(Rgb32ToColor(target.pixel(0, 0)), clLime);
     EXPECT_EQ(Rgb32ToColor(target.pixel(19, 19)), clLime);
 
-    // The rack, drawing on a canvas, gets the same frame.
-    TBallRackSpinner onCanvas;
-    onCanvas.SetSize(20);
-    onCanvas.SetBackground(clLime);
-    TBitmap canvas(20, 20);
-    for (int i = 0; i < 4; ++i)
-        onCanvas.Draw(canvas.Canvas(), 0, 0);
-    ASSERT_EQ(onCanvas.Angle(), 60);
+    // The rack turns the wheel between its frames and draws it without
+    // turning: the same frame.
+    TBallRackSpinner turned;
+    turned.SetSize(20);
+    turned.SetBackground(clLime);
+    for (int i = 0; i < 3; ++i)
+        turned.Turn(15);
+    ASSERT_EQ(turned.Angle(), spinner.Angle());
+    QImage still = Filled(20, 20, clRed);
+    {
+        QPainter p(&still);
+        turned.Draw(p, QPoint(0, 0), 0);
+    }
+    EXPECT_EQ(turned.Angle(), 45);
     Draw(spinner, target, 0, 0);
-    EXPECT_EQ(canvas.Image(), target);
+    EXPECT_EQ(still, target);
 }
 
 } // namespace

@@ -1,8 +1,6 @@
 // The frame clock: followers take their frames on the beat of the fixed
 // clients, split into whole parts; frames due together run in one wakeup and
-// are painted in one pass; the rack moves as fast on the beat as on its own.
-#include "display/Ballrack.h"
-#include "display/Ballrack_spinner.h"
+// are painted in one pass.
 #include "display/Retained.h"
 #include "platform/FrameClock.h"
 #include "platform/Timer.h"
@@ -91,6 +89,12 @@ public:
         SetAnimationInterval(std::uint16_t(interval));
         StartAnimation();
     }
+    // Frames at about the interval, on the clock's beat.
+    void Follow(unsigned interval)
+    {
+        SetFollowsBeat(true);
+        Start(interval);
+    }
     void Stop() { StopAnimation(); }
 
 protected:
@@ -131,21 +135,21 @@ TEST(FrameClock, CoincidingFramesOfTwoControlsArePaintedInOnePass)
     window.resize(400, 400);
     auto *machine = new TBeatCanvas(&window);
     machine->SetBounds(0, 0, 200, 200);
-    auto *rack = new TBallRack(&window);
-    rack->SetBounds(0, 250, 273, 50);
+    auto *follower = new TBeatCanvas(&window);
+    follower->SetBounds(0, 250, 273, 50);
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     PaintLog log;
     log.a = machine;
-    log.b = rack;
+    log.b = follower;
     log.window = &window;
     machine->installEventFilter(&log);
-    rack->installEventFilter(&log);
+    follower->installEventFilter(&log);
     window.installEventFilter(&log);
     machine->Start(80);
-    rack->SetMode(rmSelecting);
+    follower->Follow(89);
     QTest::qWait(1200);
-    rack->SetMode(rmNone);
+    follower->Stop();
     machine->Stop();
     int together = 0;
     for (const auto &[wakeup, n] : log.paintsA) {
@@ -155,55 +159,7 @@ TEST(FrameClock, CoincidingFramesOfTwoControlsArePaintedInOnePass)
         EXPECT_EQ(log.passes[wakeup], 1) << "wakeup " << wakeup;
     }
     EXPECT_GE(together, 8) << log.paintsA.size() << " machine frames";
-    EXPECT_NEAR(rack->FrameInterval(), 80, 1e-9) << "a spinner frame on every beat";
-}
-
-// The spinner turns by 15 degrees a frame at 89 ms, on the machine's beat
-// (its frames are the machine's) as on its own.
-// A ball rolling in takes the path of 11 ms steps and reaches its slot in
-// the time those steps take, on its own 22 ms frames as on 22.25 ms frames.
-TEST(FrameClock, TheRackMovesAsFastOnTheBeatAsOnItsOwn)
-{
-    for (const unsigned beatMs : {0u, 89u}) {
-        QWidget parent;
-        parent.resize(400, 100);
-        TBallRack rack(&parent);
-        rack.SetBounds(0, 0, 273, 50);
-        TTimer beat(nullptr, &TFrameClock::Shared());
-        beat.SetOnTimer([] {});
-        beat.SetInterval(beatMs ? beatMs : 1);
-        beat.SetEnabled(beatMs != 0);
-
-        rack.SetMode(rmSelecting);
-        const double spacing = rack.FrameInterval();
-        EXPECT_NEAR(spacing, 89, 1e-9);
-        const double before = rack.Spinner()->Angle();
-        rack.AnimationTick();
-        rack.AnimationTick();
-        EXPECT_NEAR(rack.Spinner()->Angle() - before, 2 * 15.0, 1e-9) << beatMs;
-
-        rack.AddBall(9);
-        const double frameMs = rack.FrameInterval();
-        EXPECT_NEAR(frameMs, beatMs ? 22.25 : 22, 1e-9);
-        const int startX = rack.AddingBall().X;
-        const int slotX = rack.Slot(1).X;
-        const int steps = (rack.BallTop() + 1) / 2 + (startX - slotX + 4) / 5 + 1;
-        int frames = 0;
-        for (; frames < 1000 && rack.Mode() == rmAdding; ++frames) {
-            rack.AnimationTick();
-            if (rack.Mode() != rmAdding)
-                break;
-            const RackBall &b = rack.AddingBall();
-            const bool dropping = b.X == startX && b.Y % 2 == 0;
-            const bool rolling = b.Y >= rack.BallTop() && (startX - b.X) % 5 == 0;
-            EXPECT_TRUE(dropping || rolling) << b.X << "," << b.Y;
-        }
-        ++frames;
-        EXPECT_EQ(rack.GetSlotNumber(1), 9);
-        EXPECT_LE(std::abs(frames * frameMs - steps * 11.0), frameMs) << beatMs << ": " << frames << " frames";
-        beat.SetEnabled(false);
-        rack.SetMode(rmNone);
-    }
+    EXPECT_NEAR(follower->FrameInterval(), 80, 1e-9) << "a follower frame on every beat";
 }
 
 } // namespace
