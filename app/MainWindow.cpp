@@ -132,49 +132,49 @@ Tfrm_lotora::Tfrm_lotora(QWidget *parent) : QWidget(parent, Qt::Window)
     // control overlaps another, so the order changes nothing drawn.
     Machine = std::make_unique<TMachineModel>();
     Machine->Apply(MainWindowMachine);
-    LotteryMachine1 = new TLotteryMachine(*Machine, this);
-    LotteryMachine1->setObjectName("LotteryMachine1");
-    LotteryMachine1->setToolTip("drag the mouse to change release angle");
-    LotteryMachine1->SetBackgroundColor(ColorToQColor(clBtnFace));
-    LotteryMachine1->SetMachineColor(Qt::black);
-    LotteryMachine1->setGeometry(168, 8, MainWindowMachine.Side, MainWindowMachine.Side);
-    LotteryMachine1->OnReleaseAngleDragged = [this](int angle) {
+    machine_view = new TLotteryMachine(*Machine, this);
+    machine_view->setObjectName("machine_view");
+    machine_view->setToolTip("drag the mouse to change release angle");
+    machine_view->SetBackgroundColor(ColorToQColor(clBtnFace));
+    machine_view->SetMachineColor(Qt::black);
+    machine_view->setGeometry(168, 8, MainWindowMachine.Side, MainWindowMachine.Side);
+    machine_view->OnReleaseAngleDragged = [this](int angle) {
         Machine->SetReleaseAngle(angle);
-        LotteryMachine1->update();
-        LotteryMachine1ReleaseAngleChanged();
+        machine_view->update();
+        MachineReleaseAngleChanged();
     };
-    Clock = new TAnimationClock(*Machine, *LotteryMachine1, this);
+    Clock = new TAnimationClock(*Machine, *machine_view, this);
     Clock->OnMachineEvent = [this](const TMachineEvent &e) {
         switch (e.Kind) {
-        case TMachineEvent::BallDropped: LotteryMachine1BallDropped(e.Ball); break;
-        case TMachineEvent::BallReactivated: LotteryMachine1BallReactivated(e.Ball); break;
-        case TMachineEvent::AllBallsDropped: LotteryMachine1AllBallsDropped(); break;
-        case TMachineEvent::SelectStart: LotteryMachine1SelectStart(); break;
-        case TMachineEvent::BallEjected: LotteryMachine1BallEjected(); break;
-        case TMachineEvent::SelectBall: LotteryMachine1SelectBall(e.Ball); break;
-        case TMachineEvent::SelectSequence: LotteryMachine1SelectSequence(e.SequenceNumber, e.Sequence); break;
-        case TMachineEvent::SequenceIncomplete: LotteryMachine1SequenceIncomplete(); break;
+        case TMachineEvent::BallDropped: MachineBallDropped(e.Ball); break;
+        case TMachineEvent::BallReactivated: MachineBallReactivated(e.Ball); break;
+        case TMachineEvent::AllBallsDropped: MachineAllBallsDropped(); break;
+        case TMachineEvent::SelectStart: MachineSelectStart(); break;
+        case TMachineEvent::BallEjected: MachineBallEjected(); break;
+        case TMachineEvent::SelectBall: MachineSelectBall(e.Ball); break;
+        case TMachineEvent::SelectSequence: MachineSelectSequence(e.SequenceNumber, e.Sequence); break;
+        case TMachineEvent::SequenceIncomplete: MachineSequenceIncomplete(); break;
         case TMachineEvent::Stopped: break;
-        case TMachineEvent::SelectFinish: LotteryMachine1SelectFinish(); break;
+        case TMachineEvent::SelectFinish: MachineSelectFinish(); break;
         }
     };
 
-    BallRack1 = new TBallRack(this);
-    BallRack1->setObjectName("BallRack1");
-    BallRack1->SetBounds(168, 296, 273, 50);
-    BallRack1->SetHint("picked numbers");
-    BallRack1->SetColor(clBtnFace);
-    BallRack1->SetBorderVisible(true);
-    BallRack1->SetNSlots(6);
-    BallRack1->SetMarkerColourOff(clGray);
-    BallRack1->SetMarkerColourLit(0x0080FFFF);
-    BallRack1->SetMarkerHeight(kMarkerHeight);
-    BallRack1->SetMarkerWidth(kMarkerWidth);
-    BallRack1->SetMode(rmNone);
-    BallRack1->SetStyle(brPlain);
-    BallRack1->OnClick = [this] { BallRack1Click(); };
-    BallRack1->OnSortingFinished = [this](TBallRack *) { BallRack1SortingFinished(); };
-    BallRack1->OnAddingFinished = [this](TBallRack *) { BallRack1AddingFinished(); };
+    ball_rack = new TBallRack(this);
+    ball_rack->setObjectName("ball_rack");
+    ball_rack->SetBounds(168, 296, 273, 50);
+    ball_rack->SetHint("picked numbers");
+    ball_rack->SetColor(clBtnFace);
+    ball_rack->SetBorderVisible(true);
+    ball_rack->SetNSlots(6);
+    ball_rack->SetMarkerColourOff(clGray);
+    ball_rack->SetMarkerColourLit(0x0080FFFF);
+    ball_rack->SetMarkerHeight(kMarkerHeight);
+    ball_rack->SetMarkerWidth(kMarkerWidth);
+    ball_rack->SetMode(rmNone);
+    ball_rack->SetStyle(brPlain);
+    ball_rack->OnClick = [this] { RackClick(); };
+    ball_rack->OnSortingFinished = [this](TBallRack *) { RackSortingFinished(); };
+    ball_rack->OnAddingFinished = [this](TBallRack *) { RackAddingFinished(); };
 
     ticket_serving = new TLotteryTicket(nullptr);
     ticket_serving->setObjectName("ticket_serving");
@@ -193,7 +193,7 @@ Tfrm_lotora::Tfrm_lotora(QWidget *parent) : QWidget(parent, Qt::Window)
         btn_about->setFont(bf);
         btn_about->SetTextColour(QColor(0, 0, 0xA0));
     }
-    MTranBtn1 = MakeButton(this, "MTranBtn1", 622, 32, "Quit", "Quit", kStopColour);
+    btn_quit = MakeButton(this, "btn_quit", 622, 32, "Quit", "Quit", kStopColour);
     btn_options = MakeButton(this, "btn_options", 621, 64, "&Options", "Customise the way lotora behaves",
                              QColor(0xFF, 0xC9, 0x93));
     btn_go = MakeButton(this, "btn_go", 621, 224, "Go", "Starts the machine rolling", kGoColour);
@@ -206,7 +206,7 @@ Tfrm_lotora::Tfrm_lotora(QWidget *parent) : QWidget(parent, Qt::Window)
         connect(f11, &QShortcut::activated, this, [this] { Guarded([this] { ToggleFullScreen(); }); });
     }
     OnClicked(btn_about, [this] { btn_aboutClick(); });
-    OnClicked(MTranBtn1, [this] { MTranBtn1Click(); });
+    OnClicked(btn_quit, [this] { btn_quitClick(); });
     OnClicked(btn_options, [this] { btn_optionsClick(); });
     OnClicked(btn_go, [this] { btn_goClick(); });
     btn_quick = MakeButton(this, "btn_quick", 621, 192, "Quick pick",
@@ -313,7 +313,7 @@ void Tfrm_lotora::FormDestroy()
         return;
     destroyed_ = true;
     SetFlashing(false);
-    BallRack1->SetMode(rmNone);
+    ball_rack->SetMode(rmNone);
     Clock->StopMachine();
     // The session's ticket marks go before the tickets do: they keep a copy.
     ticket_serving->ShowMarks(nullptr);
@@ -347,7 +347,7 @@ void Tfrm_lotora::ApplyPrefs()
     if (Prefs->Rendered)
         ticket_receiving->SetStyle(LtsMarkedRendered);
     ticket_serving->ApplyPrefs(*Prefs);
-    BallRack1->ApplyPrefs(*Prefs);
+    ball_rack->ApplyPrefs(*Prefs);
     const int tubes = Prefs->InputTubes;
     Clock->Apply(Machine->Settings().WithPrefs(*Prefs));
     // Input tubes that do not fit across the drum with this ball size (an
@@ -378,9 +378,9 @@ void Tfrm_lotora::ApplyPrefs()
         if (layoutScale_ == 1.0 && !isFullScreen() && !isMaximized())
             resize(designSize_);
         SetDesignRect(pnl_status, QRect(0, client - S, designSize_.width(), S));
-        QRect rack = DesignRect(BallRack1);
+        QRect rack = DesignRect(ball_rack);
         rack.moveTop(client - S - rack.height() - 10);
-        SetDesignRect(BallRack1, rack);
+        SetDesignRect(ball_rack, rack);
     }
 }
 
@@ -472,17 +472,17 @@ void Tfrm_lotora::PlaceScaled()
             r = QRect(0, height() - r.height(), width(), r.height());
         // The tickets and the rack draw their content (text, lines, the
         // rack's markers and its balls' steps) in layout units.
-        if (w == BallRack1)
-            BallRack1->SetLayoutScale(f);
+        if (w == ball_rack)
+            ball_rack->SetLayoutScale(f);
         else if (w == ticket_serving || w == ticket_receiving)
             static_cast<TRetainedCanvas *>(w)->SetLayoutScale(f);
         // The drum stays round; its model keeps its size in drum units.
-        if (w == LotteryMachine1)
+        if (w == machine_view)
             r.setHeight(r.width());
         if (auto *c = dynamic_cast<TControlBase *>(w))
             c->SetBounds(r.x(), r.y(), r.width(), r.height());
-        else if (w == BallRack1)
-            BallRack1->SetBounds(r.x(), r.y(), r.width(), r.height());
+        else if (w == ball_rack)
+            ball_rack->SetBounds(r.x(), r.y(), r.width(), r.height());
         else
             w->setGeometry(r);
     }
@@ -520,7 +520,7 @@ void Tfrm_lotora::SetStatus(const std::string &text)
     Remember(StatusHistory, text);
 }
 
-void Tfrm_lotora::MTranBtn1Click()
+void Tfrm_lotora::btn_quitClick()
 {
     // Quit always ends the program: a save that fails (a full disk, a name
     // the file cannot hold) is reported once, then the program ends.
@@ -624,7 +624,7 @@ void Tfrm_lotora::StartPicking(bool warmUp)
     // The session has cleared the receiving ticket's marks.
     ticket_receiving->Redraw();
     ApplyPrefs();
-    BallRack1->ClearRack();
+    ball_rack->ClearRack();
     btn_go->setText(QString::fromStdString(StopCaption));
     btn_go->SetBGColour(kStopColour);
     btn_about->setEnabled(false);
@@ -637,12 +637,12 @@ void Tfrm_lotora::StartPicking(bool warmUp)
         return;
     }
     Clock->StartMachine();
-    BallRack1->SetMode(rmSelecting);
+    ball_rack->SetMode(rmSelecting);
 }
 
 void Tfrm_lotora::StopPicking()
 {
-    BallRack1->SetMode(rmNone);
+    ball_rack->SetMode(rmNone);
     Clock->StopMachine();
     btn_go->setText(QString::fromStdString(GoCaption));
     btn_go->SetBGColour(kGoColour);
@@ -654,16 +654,16 @@ void Tfrm_lotora::StopPicking()
     quickDue_ = false;
 }
 
-void Tfrm_lotora::StopRack() { BallRack1->SetMode(rmNone); }
+void Tfrm_lotora::StopRack() { ball_rack->SetMode(rmNone); }
 
 void Tfrm_lotora::SortRack()
 {
     if (!Session->Quick()) {
-        BallRack1->SortRack();
+        ball_rack->SortRack();
         return;
     }
-    BallRack1->SortNow();
-    BallRack1->Redraw();
+    ball_rack->SortNow();
+    ball_rack->Redraw();
     Session->RackSortingFinished();
 }
 
@@ -675,9 +675,9 @@ void Tfrm_lotora::SelectNow() { Clock->SelectNow(); }
 
 bool Tfrm_lotora::MachineRunning() const { return Machine->Running(); }
 
-bool Tfrm_lotora::RackAdding() const { return BallRack1->Mode() == rmAdding; }
+bool Tfrm_lotora::RackAdding() const { return ball_rack->Mode() == rmAdding; }
 
-bool Tfrm_lotora::RackStill() const { return BallRack1->Mode() == rmNone; }
+bool Tfrm_lotora::RackStill() const { return ball_rack->Mode() == rmNone; }
 
 void Tfrm_lotora::SetFlashing(bool on)
 {
@@ -712,53 +712,53 @@ void Tfrm_lotora::timer_flasherTimer()
     FlashOn = !FlashOn;
 }
 
-void Tfrm_lotora::LotteryMachine1BallDropped(int ball_num)
+void Tfrm_lotora::MachineBallDropped(int ball_num)
 {
     if (Session->BallDropped(ball_num))
         ticket_serving->RedrawNumber(ball_num);
 }
 
-void Tfrm_lotora::LotteryMachine1BallReactivated(int ball_num)
+void Tfrm_lotora::MachineBallReactivated(int ball_num)
 {
     if (Session->BallReactivated(ball_num))
         ticket_serving->RedrawNumber(ball_num);
 }
 
-void Tfrm_lotora::LotteryMachine1AllBallsDropped() { Session->AllBallsDropped(); }
+void Tfrm_lotora::MachineAllBallsDropped() { Session->AllBallsDropped(); }
 
-void Tfrm_lotora::LotteryMachine1SelectStart() { Session->SelectStart(Machine->GetToSelectInStage()); }
+void Tfrm_lotora::MachineSelectStart() { Session->SelectStart(Machine->GetToSelectInStage()); }
 
-void Tfrm_lotora::LotteryMachine1BallEjected() { Session->BallEjected(); }
+void Tfrm_lotora::MachineBallEjected() { Session->BallEjected(); }
 
-void Tfrm_lotora::LotteryMachine1SelectBall(int ball_num)
+void Tfrm_lotora::MachineSelectBall(int ball_num)
 {
     if (Session->Quick())
-        BallRack1->PutBall(ball_num);
+        ball_rack->PutBall(ball_num);
     else
-        BallRack1->AddBall(ball_num);
+        ball_rack->AddBall(ball_num);
     Session->SelectBall(ball_num, Machine->GetToSelectInStage(), Machine->GetSelectedInStage());
     ticket_receiving->RedrawNumber(ball_num);
 }
 
-void Tfrm_lotora::LotteryMachine1SelectFinish() { Session->SelectFinish(); }
+void Tfrm_lotora::MachineSelectFinish() { Session->SelectFinish(); }
 
-void Tfrm_lotora::LotteryMachine1ReleaseAngleChanged()
+void Tfrm_lotora::MachineReleaseAngleChanged()
 {
     Prefs->ReleaseAngle = std::uint16_t(Machine->GetReleaseAngle());
 }
 
-void Tfrm_lotora::LotteryMachine1SelectSequence(std::uint8_t seq_number, TLotterySequence *seq_obj)
+void Tfrm_lotora::MachineSelectSequence(std::uint8_t seq_number, TLotterySequence *seq_obj)
 {
     Session->SelectSequence(seq_obj ? seq_obj->Name : std::string(), seq_number);
 }
 
-void Tfrm_lotora::LotteryMachine1SequenceIncomplete() { Session->SequenceIncomplete(); }
+void Tfrm_lotora::MachineSequenceIncomplete() { Session->SequenceIncomplete(); }
 
-void Tfrm_lotora::BallRack1AddingFinished() { Session->RackAddingFinished(); }
+void Tfrm_lotora::RackAddingFinished() { Session->RackAddingFinished(); }
 
-void Tfrm_lotora::BallRack1SortingFinished() { Session->RackSortingFinished(); }
+void Tfrm_lotora::RackSortingFinished() { Session->RackSortingFinished(); }
 
-void Tfrm_lotora::BallRack1Click() { Session->RackClick(); }
+void Tfrm_lotora::RackClick() { Session->RackClick(); }
 
 void Tfrm_lotora::AddPickedRow()
 {

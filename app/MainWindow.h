@@ -62,12 +62,12 @@ public:
     TLotteryTicket *ticket_serving = nullptr;
     // The machine: its model, its view and the clock that runs it.
     std::unique_ptr<TMachineModel> Machine;
-    TLotteryMachine *LotteryMachine1 = nullptr;
+    TLotteryMachine *machine_view = nullptr;
     TAnimationClock *Clock = nullptr;
-    TBallRack *BallRack1 = nullptr;
+    TBallRack *ball_rack = nullptr;
     TLotteryTicket *ticket_receiving = nullptr;
     ChevronButton *btn_about = nullptr;
-    ChevronButton *MTranBtn1 = nullptr;
+    ChevronButton *btn_quit = nullptr;
     ChevronButton *btn_options = nullptr;
     ChevronButton *btn_go = nullptr;
     ChevronButton *btn_quick = nullptr;
@@ -106,21 +106,21 @@ public:
     void btn_quickClick();
     void btn_aboutClick();
     void btn_optionsClick();
-    void MTranBtn1Click();
+    void btn_quitClick();
     void timer_flasherTimer();
-    void LotteryMachine1BallDropped(int ball_num);
-    void LotteryMachine1BallReactivated(int ball_num);
-    void LotteryMachine1AllBallsDropped();
-    void LotteryMachine1SelectStart();
-    void LotteryMachine1BallEjected();
-    void LotteryMachine1SelectBall(int ball_num);
-    void LotteryMachine1SelectFinish();
-    void LotteryMachine1ReleaseAngleChanged();
-    void LotteryMachine1SelectSequence(std::uint8_t seq_number, TLotterySequence *seq_obj);
-    void LotteryMachine1SequenceIncomplete();
-    void BallRack1Click();
-    void BallRack1AddingFinished();
-    void BallRack1SortingFinished();
+    void MachineBallDropped(int ball_num);
+    void MachineBallReactivated(int ball_num);
+    void MachineAllBallsDropped();
+    void MachineSelectStart();
+    void MachineBallEjected();
+    void MachineSelectBall(int ball_num);
+    void MachineSelectFinish();
+    void MachineReleaseAngleChanged();
+    void MachineSelectSequence(std::uint8_t seq_number, TLotterySequence *seq_obj);
+    void MachineSequenceIncomplete();
+    void RackClick();
+    void RackAddingFinished();
+    void RackSortingFinished();
 
     // The sounds asked for while not muted, oldest first, and the status
     // texts shown, oldest first (both kept to the last 200).

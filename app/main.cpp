@@ -16,7 +16,7 @@
 #include "app/PickedWindow.h"
 #include "help/AboutBox.h"
 #include "help/HtmlHelp.h"
-#include "core/text/miscEncode.h"
+#include "core/text/TextEscape.h"
 #include "core/lang/language.h"
 #include "options/options.h"
 #include "platform/Dialogs.h"
@@ -84,7 +84,7 @@ try {
 
     // Process-wide objects, before any window exists.
     Guarded([] { GetTranslator(); });
-    (void)MiscEncode;
+    (void)TextEscape;
     Guarded([] { CreateBallGlobals(); });
 
     int rc = 0;
@@ -116,7 +116,7 @@ try {
         // For tests of an installed copy only: LOTORA_TEST_QUIT_MS=n ends the
         // program after n ms the way the Quit button does (settings saved).
         if (int ms = qEnvironmentVariableIntValue("LOTORA_TEST_QUIT_MS"); ms > 0)
-            QTimer::singleShot(ms, &mainWindow, [&mainWindow] { Guarded([&] { mainWindow.MTranBtn1Click(); }); });
+            QTimer::singleShot(ms, &mainWindow, [&mainWindow] { Guarded([&] { mainWindow.btn_quitClick(); }); });
         rc = app.exec();
         picked.close();
     }

@@ -1,4 +1,4 @@
-#include "core/text/miscEncode.h"
+#include "core/text/TextEscape.h"
 #include "core/text/miscStrings.h"
 
 #include <benchmark/benchmark.h>
@@ -15,16 +15,16 @@ static void BM_Escape(benchmark::State &state)
 {
     const std::string text = SampleText();
     for (auto _ : state)
-        benchmark::DoNotOptimize(MiscEncode.Escape(text));
+        benchmark::DoNotOptimize(TextEscape.Escape(text));
     state.SetBytesProcessed(state.iterations() * int64_t(text.size()));
 }
 BENCHMARK(BM_Escape);
 
 static void BM_Unescape(benchmark::State &state)
 {
-    const std::string escaped = MiscEncode.Escape(SampleText());
+    const std::string escaped = TextEscape.Escape(SampleText());
     for (auto _ : state)
-        benchmark::DoNotOptimize(MiscEncode.Unescape(escaped));
+        benchmark::DoNotOptimize(TextEscape.Unescape(escaped));
     state.SetBytesProcessed(state.iterations() * int64_t(escaped.size()));
 }
 BENCHMARK(BM_Unescape);

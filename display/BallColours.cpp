@@ -1,6 +1,6 @@
 #include "display/BallColours.h"
 
-#include "core/text/miscEncode.h"
+#include "core/text/TextEscape.h"
 #include "core/platform/ProgramFolder.h"
 #include "core/storage/Inifile.h"
 
@@ -141,7 +141,7 @@ constexpr int DefaultBadFileColour = 0xCF47F5;
 
 QColor FileColour(const std::string &text)
 {
-    return TLotteryBallColours::FromFileColour(std::uint32_t(MiscEncode.HexToInt(text)));
+    return TLotteryBallColours::FromFileColour(std::uint32_t(TextEscape.HexToInt(text)));
 }
 
 } // namespace
@@ -151,7 +151,7 @@ void TLotteryBallColours::LoadColoursFromFile(const std::string &path)
     ColourTable.Clear();
     try {
         Tinifile ini(path);
-        SetBadColour(FileColour(ini.ReadString("bad", "colours", MiscEncode.IntToHex(DefaultBadFileColour))));
+        SetBadColour(FileColour(ini.ReadString("bad", "colours", TextEscape.IntToHex(DefaultBadFileColour))));
         const std::string game = ini.ReadString("games", "game", "");
         if (game.empty()) {
             SetDefaultColours();

@@ -4,7 +4,7 @@
 // mode; its marks never reach the result, and a file the translator writes
 // back (collecting mode) reads back without a malformed line.
 #include "fuzz/fuzz_tempfile.h"
-#include "core/text/miscEncode.h"
+#include "core/text/TextEscape.h"
 #include "core/lang/translator.h"
 #include "core/storage/Inifile.h"
 
@@ -58,7 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, size_t size)
                 for (const std::string &key : section->Keys()) {
                     if (++taken > 40)
                         break;
-                    texts.push_back(MiscEncode.Unescape(section->ReadValue(key)));
+                    texts.push_back(TextEscape.Unescape(section->ReadValue(key)));
                     texts.push_back(key);
                 }
         }

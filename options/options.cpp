@@ -183,7 +183,7 @@ Tfrm_options::Tfrm_options(QWidget *parent) : QDialog(parent)
              {lbl_image_speed, track_image_speed},
              {lbl_dropstyle, lst_dropstyle},
              {lbl_pace, lst_pace},
-             {lbl_lstHowMany, lstHowMany},
+             {lbl_how_many, lst_how_many},
              {lbl_lstType, lstType},
              {lbl_chk_seq_Reuse, chk_seq_Reuse},
              {lbl_chk_seq_sort, chk_seq_sort},
@@ -209,14 +209,14 @@ Tfrm_options::Tfrm_options(QWidget *parent) : QDialog(parent)
             atRightEdge(w, true);
     atRightEdge(txt_bg_folder, true);
     atRightEdge(btn_img_folder, false);
-    atRightEdge(lstRulez, true);
+    atRightEdge(lst_rules, true);
     atRightEdge(btnDelete, false);
     Localiser1 = new TLocaliser(this);
     // The controls with neither caption, label nor hint: the folder field
     // finishes the sentence of the box above it, the rules list is the page.
     track_upto->setAccessibleName(Translate(QStringLiteral("highest number in play")));
     txt_bg_folder->setAccessibleName(QString(chk_backdrop->text()).remove(QLatin1Char('&')));
-    lstRulez->setAccessibleName(pages->tabText(pages->indexOf(tab_sequences)).remove(QLatin1Char('&')));
+    lst_rules->setAccessibleName(pages->tabText(pages->indexOf(tab_sequences)).remove(QLatin1Char('&')));
     // Longer captions push the controls beside them right by different
     // amounts: the controls of one column are lined up again under the one
     // that went furthest, and the page is re-arranged around them.
@@ -436,12 +436,12 @@ void Tfrm_options::BuildSequencesPage()
     QWidget *p = tab_sequences;
     // Labels stand above their controls (a label and its control share their
     // left edge).
-    lbl_lstHowMany = MakeLabel(p, "lbl_lstHowMany", "balls", 8, 8);
-    lstHowMany = Place(new QComboBox(p), "lstHowMany", 8, 26, 56, 23);
-    lstHowMany->setToolTip(QStringLiteral("number of balls"));
+    lbl_how_many = MakeLabel(p, "lbl_how_many", "balls", 8, 8);
+    lst_how_many = Place(new QComboBox(p), "lst_how_many", 8, 26, 56, 23);
+    lst_how_many->setToolTip(QStringLiteral("number of balls"));
     for (int i = 1; i <= MaxPickCount; ++i)
-        lstHowMany->addItem(QString::number(i));
-    lstHowMany->setCurrentIndex(-1);
+        lst_how_many->addItem(QString::number(i));
+    lst_how_many->setCurrentIndex(-1);
 
     lbl_lstType = MakeLabel(p, "lbl_lstType", "selection", 72, 8);
     lstType = Place(new QComboBox(p), "lstType", 72, 26, 110, 23);
@@ -481,8 +481,8 @@ void Tfrm_options::BuildSequencesPage()
         lbl_copyseq->adjustSize();
     }
 
-    lstRulez = Place(new QListWidget(p), "lstRulez", 256, 60, 270, 369);
-    btnAdd = Place(new QPushButton(QStringLiteral("New"), p), "btnAdd", 256, 438, 80, 27);
+    lst_rules = Place(new QListWidget(p), "lst_rules", 256, 60, 270, 369);
+    btn_add_rule = Place(new QPushButton(QStringLiteral("New"), p), "btn_add_rule", 256, 438, 80, 27);
     btn_replace =
         Place(new QPushButton(QStringLiteral("Replace"), p), "btn_replace", 345, 438, 80, 27);
     btn_replace->setEnabled(false);
@@ -543,8 +543,8 @@ void Tfrm_options::WireEvents()
     connect(lst_profiles, &QComboBox::activated, this, guard([this] { lst_profilesSelect(); }));
     connect(lst_language, &QComboBox::activated, this, guard([this] { lst_languageSelect(); }));
     connect(lstType, &QComboBox::activated, this, guard([this] { lstTypeChange(); }));
-    connect(lstRulez, &QListWidget::itemClicked, this, guard([this] { lstRulezClick(); }));
-    connect(btnAdd, &QPushButton::clicked, this, guard([this] { btnAddClick(); }));
+    connect(lst_rules, &QListWidget::itemClicked, this, guard([this] { lst_rulesClick(); }));
+    connect(btn_add_rule, &QPushButton::clicked, this, guard([this] { btnAddClick(); }));
     connect(btn_replace, &QPushButton::clicked, this, guard([this] { btn_replaceClick(); }));
     connect(btnDelete, &QPushButton::clicked, this, guard([this] { btnDeleteClick(); }));
 }
@@ -940,13 +940,13 @@ std::string TypeText(int type)
 
 void Tfrm_options::FillRules()
 {
-    lstRulez->clear();
+    lst_rules->clear();
     TLotterySequenceList &list = *Prefs->Sequences;
     for (int i = list.FirstIndex(); i <= list.LastIndex(); ++i) {
         TLotterySequence *rule = list.Sequence(i);
         if (!rule)
             continue;
-        lstRulez->addItem(Q(rule->Name + " - " + std::to_string(rule->HowMany) + " " +
+        lst_rules->addItem(Q(rule->Name + " - " + std::to_string(rule->HowMany) + " " +
                             TypeText(rule->SequenceType)));
     }
 }
@@ -972,7 +972,7 @@ void Tfrm_options::lstTypeChange()
     }
 }
 
-void Tfrm_options::lstRulezClick()
+void Tfrm_options::lst_rulesClick()
 {
     const int line = SelectedLine();
     if (line < 0)
@@ -984,7 +984,7 @@ void Tfrm_options::lstRulezClick()
         return;
     TMisclib::SelectComboItem(lstType, TypeText(rule->SequenceType));
     lstTypeChange();
-    lstHowMany->setCurrentIndex(rule->HowMany >= 1 && rule->HowMany <= lstHowMany->count()
+    lst_how_many->setCurrentIndex(rule->HowMany >= 1 && rule->HowMany <= lst_how_many->count()
                                     ? rule->HowMany - 1
                                     : -1);
     txt_seq_name->setText(Q(rule->Name));
@@ -1000,7 +1000,7 @@ void Tfrm_options::lstRulezClick()
 
 void Tfrm_options::AddOrReplaceRule(bool replace)
 {
-    const std::string howMany = S(lstHowMany->currentText());
+    const std::string howMany = S(lst_how_many->currentText());
     const std::string typeText = S(lstType->currentText());
     if (howMany.empty()) {
         Info(Tr("Please select how many balls in this sequence"));
@@ -1038,7 +1038,7 @@ void Tfrm_options::AddOrReplaceRule(bool replace)
 
     TLotterySequenceList &list = *Prefs->Sequences;
     if (!replace) {
-        lstRulez->addItem(lineText);
+        lst_rules->addItem(lineText);
         list.Add(rule.release());
         return;
     }
@@ -1046,14 +1046,14 @@ void Tfrm_options::AddOrReplaceRule(bool replace)
     // A pool of its own stays one (the page has no box for it).
     if (const TLotterySequence *old = list.Sequence(index))
         rule->Apart = old->Apart;
-    lstRulez->item(line)->setText(lineText);
+    lst_rules->item(line)->setText(lineText);
     list.Put(index, rule.release());
 }
 
 int Tfrm_options::SelectedLine() const
 {
-    const QList<QListWidgetItem *> items = lstRulez->selectedItems();
-    return items.isEmpty() ? -1 : lstRulez->row(items.first());
+    const QList<QListWidgetItem *> items = lst_rules->selectedItems();
+    return items.isEmpty() ? -1 : lst_rules->row(items.first());
 }
 
 void Tfrm_options::btnAddClick() { AddOrReplaceRule(false); }
@@ -1068,10 +1068,10 @@ void Tfrm_options::btnDeleteClick()
         return;
     }
     Prefs->Sequences->DeleteNonNil(line);
-    delete lstRulez->takeItem(line);
+    delete lst_rules->takeItem(line);
     // As after any removal, no line is selected now.
-    lstRulez->clearSelection();
-    lstRulez->setCurrentRow(-1);
-    if (lstRulez->count() == 0)
+    lst_rules->clearSelection();
+    lst_rules->setCurrentRow(-1);
+    if (lst_rules->count() == 0)
         btn_replace->setEnabled(false);
 }

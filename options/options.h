@@ -119,8 +119,8 @@ public:
     QComboBox *lst_pace = nullptr; // x1, x2, x4, x8: physics steps a frame
 
     // ---- "Sequences" page
-    QComboBox *lstHowMany = nullptr;
-    QLabel *lbl_lstHowMany = nullptr;
+    QComboBox *lst_how_many = nullptr;
+    QLabel *lbl_how_many = nullptr;
     QComboBox *lstType = nullptr;
     QLabel *lbl_lstType = nullptr;
     QCheckBox *chk_seq_Reuse = nullptr;
@@ -132,8 +132,8 @@ public:
     TLotteryTicket *ticket_sequences = nullptr;
     QLabel *lbl_copyseq = nullptr;
     QPushButton *btn_replace = nullptr;
-    QPushButton *btnAdd = nullptr;
-    QListWidget *lstRulez = nullptr;
+    QPushButton *btn_add_rule = nullptr;
+    QListWidget *lst_rules = nullptr;
     QPushButton *btnDelete = nullptr;
 
     // ---- bottom bar
@@ -206,7 +206,7 @@ public:
     void btn_img_folderClick();
     void lst_languageSelect();
     void lstTypeChange();
-    void lstRulezClick();
+    void lst_rulesClick();
     void btnAddClick();
     void btn_replaceClick();
     void btnDeleteClick();
@@ -229,7 +229,7 @@ private:
     void FillRules();
     void FillLanguages();
     void AddOrReplaceRule(bool replace);
-    // The selected line of lstRulez, -1 when none.
+    // The selected line of lst_rules, -1 when none.
     int SelectedLine() const;
     void SetNotInPlay(int from, int to, int step);
     // Runs a message box of the dialog's own; the activation that follows its

@@ -50,7 +50,7 @@ int main(int argc, char **argv)
         main.FormActivate();
         main.btn_goClick();
         ok &= RunUntil([&] { return main.PickedRows == 1 && main.btn_go->text().toStdString() == main.GoCaption; });
-        main.BallRack1Click(); // the status bar shows the copied text
+        main.RackClick(); // the status bar shows the copied text
         QApplication::processEvents();
         const QImage top = main.grab().toImage().convertToFormat(QImage::Format_RGB32);
         picked.resize(top.width(), picked.height());

@@ -117,7 +117,7 @@ int main(int argc, char **argv)
         main.show();
         main.FormActivate();
         Wait(1500); // the picture is decoded on a worker thread
-        ok &= Save(main.LotteryMachine1, dir + QStringLiteral("/idle_drum_picture_%1.png").arg(tag));
+        ok &= Save(main.machine_view, dir + QStringLiteral("/idle_drum_picture_%1.png").arg(tag));
     }
     return ok ? 0 : 1;
 }

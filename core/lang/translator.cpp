@@ -1,6 +1,6 @@
 #include "core/lang/translator.h"
 
-#include "core/text/miscEncode.h"
+#include "core/text/TextEscape.h"
 #include "core/text/miscStrings.h"
 #include "core/storage/Inifile.h"
 
@@ -350,7 +350,7 @@ std::string TTranslator::Translate(const std::string &text)
 std::string TTranslator::TranslateMarked(const std::string &text)
 {
     std::unique_ptr<TTranslatorTokeniseResults> source = Tokenise(text);
-    std::string key = MiscEncode.Escape(TrimBlanks(source->KeyText));
+    std::string key = TextEscape.Escape(TrimBlanks(source->KeyText));
     // The user's translation first; one that is only the text again (not
     // translated yet) gives way to the shipped file's.
     std::string id = TextIdIn(*ini_, key);
@@ -372,7 +372,7 @@ std::string TTranslator::TranslateMarked(const std::string &text)
                 ini_->WriteString(runLanguage_, id, key);
         }
     }
-    translation = TrimBlanks(MiscEncode.Unescape(translation));
+    translation = TrimBlanks(TextEscape.Unescape(translation));
     std::unique_ptr<TTranslatorTokeniseResults> target = Tokenise(translation);
     return target->Assemble(*source);
 }

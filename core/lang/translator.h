@@ -10,7 +10,7 @@
 // the order of the translation's own marks. The marks never reach the screen.
 //
 // Texts are plain byte strings (UTF-8 on this platform); the language file
-// stores them in the escaped one-line form of tMiscEncode.
+// stores them in the escaped one-line form of TTextEscape.
 //
 // Two files. An installed program reads the language file that came with it
 // (the shipped file, never written) and the user's own file, which holds

@@ -9,22 +9,22 @@ namespace {
 constexpr size_t FlushAt = 1 << 16;
 }
 
-TFilestream2::TFilestream2(const std::string &path) : path_(path)
+TTextFileWriter::TTextFileWriter(const std::string &path) : path_(path)
 {
     fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (fd_ < 0)
         throw EFileCreateError("cannot create file \"" + path + "\": " + std::strerror(errno));
 }
 
-TFilestream2::TFilestream2(int fd, std::string path) : fd_(fd), path_(std::move(path)) {}
+TTextFileWriter::TTextFileWriter(int fd, std::string path) : fd_(fd), path_(std::move(path)) {}
 
-TFilestream2::~TFilestream2()
+TTextFileWriter::~TTextFileWriter()
 {
     if (fd_ >= 0)
         ::close(fd_);
 }
 
-void TFilestream2::WriteText(std::string_view text)
+void TTextFileWriter::WriteText(std::string_view text)
 {
     if (fd_ < 0)
         throw EFileWriteError("write to closed file \"" + path_ + "\"");
@@ -33,13 +33,13 @@ void TFilestream2::WriteText(std::string_view text)
         Flush();
 }
 
-void TFilestream2::WriteLine(std::string_view text)
+void TTextFileWriter::WriteLine(std::string_view text)
 {
     WriteText(text);
     WriteText("\r\n");
 }
 
-void TFilestream2::Flush()
+void TTextFileWriter::Flush()
 {
     size_t done = 0;
     while (done < buffer_.size()) {
@@ -56,7 +56,7 @@ void TFilestream2::Flush()
     buffer_.clear();
 }
 
-void TFilestream2::Sync()
+void TTextFileWriter::Sync()
 {
     Flush();
     if (::fsync(fd_) != 0) {
@@ -65,7 +65,7 @@ void TFilestream2::Sync()
     }
 }
 
-void TFilestream2::Close()
+void TTextFileWriter::Close()
 {
     if (fd_ < 0)
         return;

@@ -1,5 +1,5 @@
 #pragma once
-// TFilestream2: a file written as text. Created on a path in create mode
+// TTextFileWriter: a file written as text. Created on a path in create mode
 // (an existing file is truncated) or on a file descriptor already open for
 // writing. Output is buffered; Flush, Sync and Close report failures as
 // EFileWriteError, and the constructor reports a file that cannot be created
@@ -20,13 +20,13 @@ public:
     int Error;
 };
 
-class TFilestream2 {
+class TTextFileWriter {
 public:
-    explicit TFilestream2(const std::string &path);
-    TFilestream2(int fd, std::string path);
-    ~TFilestream2();
-    TFilestream2(const TFilestream2 &) = delete;
-    TFilestream2 &operator=(const TFilestream2 &) = delete;
+    explicit TTextFileWriter(const std::string &path);
+    TTextFileWriter(int fd, std::string path);
+    ~TTextFileWriter();
+    TTextFileWriter(const TTextFileWriter &) = delete;
+    TTextFileWriter &operator=(const TTextFileWriter &) = delete;
 
     // The bytes of text, no terminator.
     void WriteText(std::string_view text);

@@ -403,7 +403,7 @@ std::string Tinifile::KeepDamagedCopy()
             if (fd < 0)
                 return "";
             try {
-                TFilestream2 stream(fd, name);
+                TTextFileWriter stream(fd, name);
                 stream.WriteText(bytes);
                 stream.Sync();
                 stream.Close();
@@ -545,7 +545,7 @@ TIniSaveFailure Tinifile::WriteWholeFile()
         return cause;
     }
     try {
-        TFilestream2 stream(fd, temp);
+        TTextFileWriter stream(fd, temp);
         for (const std::string &name : TStringHash::Keys())
             if (auto *section = static_cast<TIniFileSection *>(Get(name)))
                 section->SaveToStream(stream);

@@ -33,7 +33,7 @@ std::string TIniFileSection::FindKeyByValue(std::string_view value)
     return item != nullptr ? item->Value : std::string();
 }
 
-void TIniFileSection::SaveToStream(TFilestream2 &stream) const
+void TIniFileSection::SaveToStream(TTextFileWriter &stream) const
 {
     stream.WriteLine("[" + Name + "]");
     for (const std::string &key : Keys()) {

@@ -32,7 +32,7 @@ public:
     std::string FindKeyByValue(std::string_view value);
     // "[" Name "]", one "key=value" line per key in sorted order, an empty
     // line; every line ends in CR LF.
-    void SaveToStream(TFilestream2 &stream) const;
+    void SaveToStream(TTextFileWriter &stream) const;
 
     std::string Name;
     std::unique_ptr<TStringHash> ValueIndex;

@@ -1,43 +1,43 @@
-#include "core/text/miscEncode.h"
+#include "core/text/TextEscape.h"
 
 #include <gtest/gtest.h>
 
-TEST(MiscEncode, IntToHexAndBase)
+TEST(TextEscape, IntToHexAndBase)
 {
-    EXPECT_EQ(MiscEncode.IntToHex(0), "0");
-    EXPECT_EQ(MiscEncode.IntToHex(255), "FF");
-    EXPECT_EQ(MiscEncode.IntToHex(13584373), "CF47F5");
-    EXPECT_EQ(MiscEncode.IntToHex(0x7FFFFFFF), "7FFFFFFF");
-    EXPECT_EQ(MiscEncode.IntToHex(-1), "");
-    EXPECT_EQ(MiscEncode.IntToBase(-5, 4, 15), "");
-    EXPECT_EQ(MiscEncode.IntToBase(5, 1, 1), "101");        // binary
-    EXPECT_EQ(MiscEncode.IntToBase(64 * 2 + 63, 6, 63), "2]"); // base 64 digits
-    EXPECT_EQ(MiscEncode.IntToBase(8, 3, 7), "10");
+    EXPECT_EQ(TextEscape.IntToHex(0), "0");
+    EXPECT_EQ(TextEscape.IntToHex(255), "FF");
+    EXPECT_EQ(TextEscape.IntToHex(13584373), "CF47F5");
+    EXPECT_EQ(TextEscape.IntToHex(0x7FFFFFFF), "7FFFFFFF");
+    EXPECT_EQ(TextEscape.IntToHex(-1), "");
+    EXPECT_EQ(TextEscape.IntToBase(-5, 4, 15), "");
+    EXPECT_EQ(TextEscape.IntToBase(5, 1, 1), "101");        // binary
+    EXPECT_EQ(TextEscape.IntToBase(64 * 2 + 63, 6, 63), "2]"); // base 64 digits
+    EXPECT_EQ(TextEscape.IntToBase(8, 3, 7), "10");
     // Shifts that would never end, or shift everything out at once.
-    EXPECT_EQ(MiscEncode.IntToBase(5, 0, 15), "");
-    EXPECT_EQ(MiscEncode.IntToBase(5, -2, 15), "");
-    EXPECT_EQ(MiscEncode.IntToBase(0x123, 40, 0xFF), "Z"); // 0x23 = 35
+    EXPECT_EQ(TextEscape.IntToBase(5, 0, 15), "");
+    EXPECT_EQ(TextEscape.IntToBase(5, -2, 15), "");
+    EXPECT_EQ(TextEscape.IntToBase(0x123, 40, 0xFF), "Z"); // 0x23 = 35
     // A mask beyond the alphabet stays inside it.
-    EXPECT_EQ(MiscEncode.IntToBase(127, 8, 127).size(), 1u);
+    EXPECT_EQ(TextEscape.IntToBase(127, 8, 127).size(), 1u);
 }
 
-TEST(MiscEncode, HexToInt)
+TEST(TextEscape, HexToInt)
 {
-    EXPECT_EQ(MiscEncode.HexToInt("cf47f5"), 13584373);
-    EXPECT_EQ(MiscEncode.HexToInt("CF47F5"), 13584373);
-    EXPECT_EQ(MiscEncode.HexToInt(""), 0);
-    EXPECT_EQ(MiscEncode.HexToInt("0"), 0);
-    EXPECT_EQ(MiscEncode.HexToInt("7fffffff"), 0x7FFFFFFF);
-    EXPECT_EQ(MiscEncode.HexToInt("FFFFFFFF"), -1);
+    EXPECT_EQ(TextEscape.HexToInt("cf47f5"), 13584373);
+    EXPECT_EQ(TextEscape.HexToInt("CF47F5"), 13584373);
+    EXPECT_EQ(TextEscape.HexToInt(""), 0);
+    EXPECT_EQ(TextEscape.HexToInt("0"), 0);
+    EXPECT_EQ(TextEscape.HexToInt("7fffffff"), 0x7FFFFFFF);
+    EXPECT_EQ(TextEscape.HexToInt("FFFFFFFF"), -1);
     // Longer texts keep the low 32 bits and never overflow.
-    EXPECT_EQ(MiscEncode.HexToInt("1FFFFFFFF"), -1);
+    EXPECT_EQ(TextEscape.HexToInt("1FFFFFFFF"), -1);
     // Characters outside the alphabet add nothing.
-    EXPECT_EQ(MiscEncode.HexToInt("-1"), 1);
+    EXPECT_EQ(TextEscape.HexToInt("-1"), 1);
     for (int v : {0, 1, 15, 16, 255, 4096, 13584373, 0x7FFFFFFF})
-        EXPECT_EQ(MiscEncode.HexToInt(MiscEncode.IntToHex(v)), v) << v;
+        EXPECT_EQ(TextEscape.HexToInt(TextEscape.IntToHex(v)), v) << v;
 }
 
-TEST(MiscEncode, EscapeExamples)
+TEST(TextEscape, EscapeExamples)
 {
     struct Case {
         std::string plain, escaped;
@@ -56,25 +56,25 @@ TEST(MiscEncode, EscapeExamples)
         {"", ""},
     };
     for (const auto &c : cases) {
-        EXPECT_EQ(MiscEncode.Escape(c.plain), c.escaped);
-        EXPECT_EQ(MiscEncode.Unescape(c.escaped), c.plain) << c.escaped;
+        EXPECT_EQ(TextEscape.Escape(c.plain), c.escaped);
+        EXPECT_EQ(TextEscape.Unescape(c.escaped), c.plain) << c.escaped;
     }
 }
 
-TEST(MiscEncode, EscapeConvertsEveryCharacterOfLongTexts)
+TEST(TextEscape, EscapeConvertsEveryCharacterOfLongTexts)
 {
     std::string text;
     for (int i = 0; i < 300; ++i)
         text += char(i % 256);
-    std::string escaped = MiscEncode.Escape(text);
+    std::string escaped = TextEscape.Escape(text);
     for (char c : {'\r', '\n', '=', ';', '[', '#'})
         EXPECT_EQ(escaped.find(c), std::string::npos) << int(c);
-    EXPECT_EQ(MiscEncode.Unescape(escaped), text);
+    EXPECT_EQ(TextEscape.Unescape(escaped), text);
     std::string tail = escaped.substr(escaped.size() - 3);
     EXPECT_EQ(tail, "%2B"); // the 300th character (43, '+') is converted too
 }
 
-TEST(MiscEncode, UnescapeHandTypedTexts)
+TEST(TextEscape, UnescapeHandTypedTexts)
 {
     struct Case {
         std::string typed, plain;
@@ -92,5 +92,5 @@ TEST(MiscEncode, UnescapeHandTypedTexts)
         {"%zz", std::string(1, char((35 << 4 | 35) & 0xFF))},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(MiscEncode.Unescape(c.typed), c.plain) << c.typed;
+        EXPECT_EQ(TextEscape.Unescape(c.typed), c.plain) << c.typed;
 }

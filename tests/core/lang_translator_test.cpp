@@ -1,5 +1,5 @@
 // The translator over real language files in a private temporary folder.
-#include "core/text/miscEncode.h"
+#include "core/text/TextEscape.h"
 #include "core/lang/language.h"
 #include "core/lang/translator.h"
 #include "core/platform/ProgramFolder.h"
@@ -383,11 +383,11 @@ TEST(ShippedLanguageFile, TranslationsInGermanAndFrench)
         const std::string key = std::to_string(n);
         const std::string source = ini.ReadString("DEFAULT", key, "");
         ASSERT_NE(source, "") << key;
-        const auto marks = TTranslator::Tokenise(MiscEncode.Unescape(source))->Placeholders.size();
+        const auto marks = TTranslator::Tokenise(TextEscape.Unescape(source))->Placeholders.size();
         for (const char *language : {"Deutsch", "Fran\xc3\xa7" "ais"}) {
             const std::string text = ini.ReadString(language, key, "");
             EXPECT_NE(text, "") << language << " " << key;
-            EXPECT_EQ(TTranslator::Tokenise(MiscEncode.Unescape(text))->Placeholders.size(), marks) << language << " " << key;
+            EXPECT_EQ(TTranslator::Tokenise(TextEscape.Unescape(text))->Placeholders.size(), marks) << language << " " << key;
         }
     }
     fs::remove_all(dir);

@@ -178,7 +178,7 @@ TEST_P(DamagedSettings, ReportedOnceKeptAndQuitEndsTheProgram)
     RunOptions([](Tfrm_options &d) { d.btn_okClick(); });
     EXPECT_TRUE(Idle());
 
-    window_->MTranBtn1Click();
+    window_->btn_quitClick();
     EXPECT_TRUE(Terminating());
     EXPECT_EQ(Reports().size(), c.reported ? 1u : 0u) << "reported once in all";
     for (const std::string &copy : DamagedCopies(folder_))
@@ -245,7 +245,7 @@ TEST_P(UnloadedQuit, TheProfileFileIsUnchanged)
     QTest::qWait(5); // no activation is ever sent
     for (int quit = 0; quit < 2; ++quit) {
         ClearTerminating();
-        window_->MTranBtn1Click();
+        window_->btn_quitClick();
         EXPECT_TRUE(Terminating()) << "Quit still ends the program";
     }
     qInstallMessageHandler(previous);
@@ -305,7 +305,7 @@ TEST_F(AppFaultsTest, ReadOnlySettingsAreReportedOnceAndTheSessionKeepsTheValues
     EXPECT_EQ(ReadFileBytes(Settings()), before);
 
     // Quit reports once more (it is a new save) and ends the program.
-    window_->MTranBtn1Click();
+    window_->btn_quitClick();
     EXPECT_TRUE(Terminating());
     EXPECT_EQ(Reports().size(), 2u);
     EXPECT_EQ(ReadFileBytes(Settings()), before);
@@ -370,7 +370,7 @@ TEST_F(AppFaultsTest, QuitWithAProfileNameTheFileCannotHoldEndsTheProgram)
         window_.reset();
         Open();
         EXPECT_EQ(window_->Prefs->ProfileName, name);
-        window_->MTranBtn1Click();
+        window_->btn_quitClick();
         EXPECT_TRUE(Terminating()) << name;
         EXPECT_EQ(Reports().size(), reportsBefore + 1) << name;
     }
@@ -381,7 +381,7 @@ TEST_F(AppFaultsTest, DraggedReleaseAngleSurvivesTheOptionsDialog)
     WriteProfile();
     Open();
     window_->Machine->SetReleaseAngle(135);
-    window_->LotteryMachine1ReleaseAngleChanged();
+    window_->MachineReleaseAngleChanged();
     RunOptions([](Tfrm_options &d) { d.btn_okClick(); });
     EXPECT_EQ(window_->Prefs->ReleaseAngle, 135);
     TLotteryPrefs saved;

@@ -140,7 +140,7 @@ TEST_F(KeyboardTest, FocusIsVisibleAndTabFollowsTheLayout)
     EXPECT_EQ(focused.pixel(inset + 1, 3), 0xFF000000u); // the frame's top left dot, in the font's black
     EXPECT_NE(unfocused.pixel(inset + 1, 3), 0xFF000000u);
 
-    const ChevronButton *order[] = {window_->btn_about, window_->MTranBtn1, window_->btn_options, window_->btn_fullscreen, window_->btn_quick,
+    const ChevronButton *order[] = {window_->btn_about, window_->btn_quit, window_->btn_options, window_->btn_fullscreen, window_->btn_quick,
                                  window_->btn_go};
     for (const ChevronButton *expected : order) {
         EXPECT_EQ(QApplication::focusWidget(), expected) << expected->objectName().toStdString();

@@ -71,8 +71,8 @@ protected:
     std::vector<int> RackNumbers() const
     {
         std::vector<int> v;
-        for (int s = 1; s <= window_->BallRack1->NSlots(); ++s)
-            v.push_back(window_->BallRack1->GetSlotNumber(s));
+        for (int s = 1; s <= window_->ball_rack->NSlots(); ++s)
+            v.push_back(window_->ball_rack->GetSlotNumber(s));
         return v;
     }
 
@@ -101,7 +101,7 @@ TEST_F(MainWindowTest, WholePickFromGoToLoggedRowAndClipboard)
     // The window fills the about box's record with the project's version.
     EXPECT_EQ(std::to_string(GetAppInfo().AppMajorVersion) + "." + GetAppInfo().AppVersion, LOTORA_VERSION);
     EXPECT_EQ(window_->pnl_status->text().toStdString(), "Press \"Go\" to start the machine");
-    window_->BallRack1Click();
+    window_->RackClick();
     EXPECT_EQ(window_->StatusText(), "No numbers picked yet!!!!");
 
     window_->btn_goClick();
@@ -157,7 +157,7 @@ TEST_F(MainWindowTest, WholePickFromGoToLoggedRowAndClipboard)
     EXPECT_EQ(std::count(s.begin(), s.end(), "select.wav"), 6);
 
     // A click on the idle rack copies its numbers.
-    window_->BallRack1Click();
+    window_->RackClick();
     std::string expected;
     for (int n : rack)
         expected += (expected.empty() ? "" : ", ") + std::to_string(n);
@@ -185,7 +185,7 @@ TEST_F(MainWindowTest, StopInTheMiddleLeavesTheLogAlone)
     Open();
     window_->btn_goClick();
     ASSERT_TRUE(RunUntil([&] { return window_->Session->SelectStarted(); }));
-    window_->BallRack1Click(); // picks at once while selecting: no waiting text
+    window_->RackClick(); // picks at once while selecting: no waiting text
     EXPECT_FALSE(StatusSeen("Please wait until I tell you balls will be selected shortly!!!!"));
     EXPECT_TRUE(StatusSeen("ball selected ... please wait"));
     window_->btn_goClick();
@@ -205,7 +205,7 @@ TEST_F(MainWindowTest, RackClickWhileDroppingOnlyAsksToWait)
     WriteProfile([](TLotteryPrefs &p) { p.MinSelectionTime = 5000; p.MaxSelectionTime = 5000; });
     Open();
     window_->btn_goClick();
-    window_->BallRack1Click();
+    window_->RackClick();
     EXPECT_EQ(window_->StatusText(), "Please wait until I tell you balls will be selected shortly!!!!");
     window_->btn_goClick();
 }
@@ -389,7 +389,7 @@ TEST_F(MainWindowTest, QuitSavesTheProfileAndTheCloseBoxDoesNot)
 
     Open();
     window_->Machine->SetReleaseAngle(90);
-    window_->LotteryMachine1ReleaseAngleChanged();
+    window_->MachineReleaseAngleChanged();
     window_->close();
     EXPECT_EQ(ReadFileBytes(path), before);
 
@@ -397,8 +397,8 @@ TEST_F(MainWindowTest, QuitSavesTheProfileAndTheCloseBoxDoesNot)
     window_.reset();
     Open();
     window_->Machine->SetReleaseAngle(90);
-    window_->LotteryMachine1ReleaseAngleChanged();
-    window_->MTranBtn1Click();
+    window_->MachineReleaseAngleChanged();
+    window_->btn_quitClick();
     EXPECT_TRUE(Terminating());
     const std::string after = ReadFileBytes(path);
     EXPECT_NE(after, before);
@@ -410,7 +410,7 @@ TEST_F(MainWindowTest, OnlyTheFirstActivationLoadsTheProfile)
     WriteProfile([](TLotteryPrefs &p) { p.PickCount = 4; });
     Open();
     EXPECT_EQ(window_->Prefs->PickCount, 4);
-    EXPECT_EQ(window_->BallRack1->NSlots(), 4);
+    EXPECT_EQ(window_->ball_rack->NSlots(), 4);
     WriteProfile([](TLotteryPrefs &p) { p.PickCount = 7; });
     window_->FormActivate();
     EXPECT_EQ(window_->Prefs->PickCount, 4);
@@ -468,7 +468,7 @@ TEST_F(MainWindowTest, WindowKeepsItsHeightForTheStandardTicket)
     Open();
     EXPECT_EQ(window_->height(), 376);
     EXPECT_EQ(window_->width(), 718);
-    EXPECT_EQ(window_->BallRack1->Top(), 296);
+    EXPECT_EQ(window_->ball_rack->Top(), 296);
     EXPECT_EQ(window_->windowTitle().toStdString(), "Number Lotora");
 }
 
@@ -494,7 +494,7 @@ TEST_F(MainWindowTest, ScaledWindowDrawsTheDrumAtTwiceThePixelsWithTheSameModel)
     scaled.show();
     scaled.FormActivate();
     scaled.SetLayoutScale(2.0);
-    TLotteryMachine &one = *window_->LotteryMachine1, &two = *scaled.LotteryMachine1;
+    TLotteryMachine &one = *window_->machine_view, &two = *scaled.machine_view;
 
     // Every control twice as large, fonts included, in the same proportions;
     // the drum image has twice the pixels each way, the model its own size.
@@ -505,12 +505,12 @@ TEST_F(MainWindowTest, ScaledWindowDrawsTheDrumAtTwiceThePixelsWithTheSameModel)
     EXPECT_EQ(two.Model().GetDrumRadius(), one.Model().GetDrumRadius());
     EXPECT_EQ(two.x() - scaled.ticket_serving->Left(), 2 * (one.x() - window_->ticket_serving->Left()));
     EXPECT_EQ(scaled.ticket_receiving->Height(), 2 * window_->ticket_receiving->Height());
-    EXPECT_EQ(scaled.BallRack1->Width(), 2 * window_->BallRack1->Width());
+    EXPECT_EQ(scaled.ball_rack->Width(), 2 * window_->ball_rack->Width());
     EXPECT_EQ(scaled.btn_go->font().pixelSize(), 2 * window_->btn_go->font().pixelSize());
     // The tickets and the rack too: their pictures twice the pixels, their
     // content (the rack's slots, the tickets' text) in the same layout.
-    EXPECT_EQ(scaled.BallRack1->Picture().width(), 2 * window_->BallRack1->Picture().width());
-    EXPECT_EQ(scaled.BallRack1->Slot(2).X, window_->BallRack1->Slot(2).X);
+    EXPECT_EQ(scaled.ball_rack->Picture().width(), 2 * window_->ball_rack->Picture().width());
+    EXPECT_EQ(scaled.ball_rack->Slot(2).X, window_->ball_rack->Slot(2).X);
     EXPECT_EQ(scaled.ticket_serving->OffscreenBitmap().Height(), 2 * window_->ticket_serving->OffscreenBitmap().Height());
     EXPECT_EQ(scaled.ticket_serving->OffscreenCanvas().Font.Height(),
               2 * window_->ticket_serving->OffscreenCanvas().Font.Height());
@@ -525,7 +525,7 @@ TEST_F(MainWindowTest, ScaledWindowDrawsTheDrumAtTwiceThePixelsWithTheSameModel)
         while (w->Machine->Running() && ticks < 100000) {
             w->Clock->Tick();
             if (++ticks % 50 == 0)
-                w->LotteryMachine1->grab();
+                w->machine_view->grab();
         }
         EXPECT_GT(ticks, 100);
         states.push_back(ModelState(*w->Machine));
@@ -559,7 +559,7 @@ TEST_F(MainWindowTest, FullScreenScalesTheLayoutAndReturns)
     const double f = window_->LayoutScale();
     EXPECT_DOUBLE_EQ(f, std::min(double(window_->width()) / window_->DesignSize().width(),
                                  double(window_->height()) / window_->DesignSize().height()));
-    TLotteryMachine &m = *window_->LotteryMachine1;
+    TLotteryMachine &m = *window_->machine_view;
     EXPECT_EQ(m.width(), m.height());
     EXPECT_NEAR(m.width(), 281 * f, 1.0);
     EXPECT_EQ(m.Model().GetSide(), 281);

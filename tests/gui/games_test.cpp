@@ -79,14 +79,14 @@ TEST_F(GamesTest, NewFromGameMakesAProfileTheDialogShows)
     EXPECT_EQ(d.track_select->value(), 7);
     EXPECT_EQ(d.track_upto->value(), 50);
     EXPECT_TRUE(d.chk_sequences->isChecked());
-    ASSERT_EQ(d.lstRulez->count(), 2);
-    EXPECT_EQ(d.lstRulez->item(0)->text(), "5 of 50 - 5 range");
-    EXPECT_EQ(d.lstRulez->item(1)->text(), "2 of 12 - 2 range");
+    ASSERT_EQ(d.lst_rules->count(), 2);
+    EXPECT_EQ(d.lst_rules->item(0)->text(), "5 of 50 - 5 range");
+    EXPECT_EQ(d.lst_rules->item(1)->text(), "2 of 12 - 2 range");
     EXPECT_EQ(d.ticket_sequences->MaxNumbers(), 50);
     // Clicking the bonus rule shows its range and count on the page.
-    d.lstRulez->setCurrentRow(1);
-    d.lstRulezClick();
-    EXPECT_EQ(d.lstHowMany->currentText(), "2");
+    d.lst_rules->setCurrentRow(1);
+    d.lst_rulesClick();
+    EXPECT_EQ(d.lst_how_many->currentText(), "2");
     EXPECT_TRUE(d.ticket_sequences->IsHighlighted(1) && d.ticket_sequences->IsHighlighted(12));
 
     // Saved and current in the file, and a second one gets a new name.
@@ -124,8 +124,8 @@ TEST_F(GamesTest, FiveAndTwoPickShowsAndLogsTwoGroups)
     window_->SetWindows(nullptr, nullptr, picked_.get());
     window_->show();
     window_->FormActivate();
-    EXPECT_EQ(window_->BallRack1->NSlots(), 7);
-    EXPECT_EQ(window_->BallRack1->GroupSizes(), (std::vector<int>{5, 2}));
+    EXPECT_EQ(window_->ball_rack->NSlots(), 7);
+    EXPECT_EQ(window_->ball_rack->GroupSizes(), (std::vector<int>{5, 2}));
 
     window_->btn_goClick();
     ASSERT_TRUE(RunUntil([&] { return window_->PickedRows == 1 && window_->btn_go->text().toStdString() == window_->GoCaption; }));
@@ -134,7 +134,7 @@ TEST_F(GamesTest, FiveAndTwoPickShowsAndLogsTwoGroups)
     // numbers, each group sorted in its own slots.
     std::vector<int> rack;
     for (int s = 1; s <= 7; ++s)
-        rack.push_back(window_->BallRack1->GetSlotNumber(s));
+        rack.push_back(window_->ball_rack->GetSlotNumber(s));
     const std::vector<int> main(rack.begin(), rack.begin() + 5), bonus(rack.begin() + 5, rack.end());
     EXPECT_TRUE(std::is_sorted(main.begin(), main.end()));
     EXPECT_TRUE(std::is_sorted(bonus.begin(), bonus.end()));
@@ -164,7 +164,7 @@ TEST_F(GamesTest, FiveAndTwoPickShowsAndLogsTwoGroups)
     EXPECT_EQ(grid->Cells(7, 0).toInt(), bonus[1]);
 
     // The copied texts: the rack's and the window's.
-    window_->BallRack1Click();
+    window_->RackClick();
     EXPECT_EQ(ClipboardText(), text);
     EXPECT_EQ(window_->StatusText(), "numbers (" + text + ") copied to paste buffer");
     std::string gridLine = text;

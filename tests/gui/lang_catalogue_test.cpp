@@ -10,7 +10,7 @@
 #include "app/PickedWindow.h"
 #include "core/pick/PickSession.h"
 #include "help/AboutBox.h"
-#include "core/text/miscEncode.h"
+#include "core/text/TextEscape.h"
 #include "core/lang/language.h"
 #include "machine/Machine.h"
 #include "options/options.h"
@@ -94,22 +94,22 @@ protected:
             main.FormActivate();
 
             // Main window: the status texts of the pick workflow.
-            main.BallRack1Click(); // nothing picked yet
-            main.LotteryMachine1AllBallsDropped();
-            main.LotteryMachine1SelectStart();
-            main.LotteryMachine1BallEjected();
-            main.LotteryMachine1SelectBall(5);
-            main.LotteryMachine1SelectSequence(1, nullptr);
-            main.LotteryMachine1SequenceIncomplete();
-            main.BallRack1Click(); // the rack is busy adding
-            main.BallRack1->SetMode(rmNone);
-            main.BallRack1Click(); // copies the picked number
+            main.RackClick(); // nothing picked yet
+            main.MachineAllBallsDropped();
+            main.MachineSelectStart();
+            main.MachineBallEjected();
+            main.MachineSelectBall(5);
+            main.MachineSelectSequence(1, nullptr);
+            main.MachineSequenceIncomplete();
+            main.RackClick(); // the rack is busy adding
+            main.ball_rack->SetMode(rmNone);
+            main.RackClick(); // copies the picked number
             main.Prefs->KeepPicking = true;
             main.Prefs->RemovePicked = true;
             main.Prefs->PickCount = 200; // more than are left: stops
             main.Session->PickComplete();
             main.Session->StartPicking(true);
-            main.BallRack1Click(); // running, not selecting yet
+            main.RackClick(); // running, not selecting yet
             main.Prefs->KeepPicking = false;
             main.Prefs->RemovePicked = false;
             main.Prefs->Tickets = 2;
@@ -131,13 +131,13 @@ protected:
             options.lst_profiles->setEditText("no=name");
             options.btn_save_prefsClick(); // refused name
             options.lst_languageSelect();
-            options.lstHowMany->setCurrentIndex(-1);
+            options.lst_how_many->setCurrentIndex(-1);
             options.btnAddClick(); // how many?
-            options.lstHowMany->setCurrentIndex(0);
+            options.lst_how_many->setCurrentIndex(0);
             options.lstType->setCurrentIndex(-1);
             options.btnAddClick(); // which type?
             options.lstType->setCurrentIndex(1);
-            options.lstRulez->clearSelection();
+            options.lst_rules->clearSelection();
             options.btn_replaceClick(); // nothing to replace
             options.lstTypeChange();
             options.btnAddClick(); // a range needs two numbers
@@ -203,13 +203,13 @@ TEST_F(LangCatalogueTest, EveryShownTextIsCataloguedAndTranslated)
     const int after = ini.ReadInteger("DEFAULT", "count", 0);
     for (int i = before + 1; i <= after; ++i)
         ADD_FAILURE() << "not catalogued: \""
-                      << MiscEncode.Unescape(ini.ReadString("DEFAULT", std::to_string(i), "")) << "\"";
+                      << TextEscape.Unescape(ini.ReadString("DEFAULT", std::to_string(i), "")) << "\"";
     EXPECT_EQ(after, before);
 
     // Every entry has both translations, with as many variable parts.
     for (int i = 1; i <= after; ++i) {
         const std::string key = std::to_string(i);
-        const std::string source = MiscEncode.Unescape(ini.ReadString("DEFAULT", key, ""));
+        const std::string source = TextEscape.Unescape(ini.ReadString("DEFAULT", key, ""));
         EXPECT_FALSE(source.empty()) << key;
         for (const char *language : {"Deutsch", "Français"}) {
             const std::string t = ini.ReadString(language, key, "");

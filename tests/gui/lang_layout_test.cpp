@@ -65,7 +65,7 @@ TEST_P(LangWindowLayoutTest, MainWindowAndAboutBoxFit)
     main.show();
     main.FormActivate();
     QApplication::processEvents();
-    EXPECT_EQ(main.MTranBtn1->text().toStdString(), c.Quit);
+    EXPECT_EQ(main.btn_quit->text().toStdString(), c.Quit);
     CheckContainer(&main, "main");
     // The status line keeps the window's whole width for its texts.
     EXPECT_EQ(main.pnl_status->width(), main.width());

@@ -310,7 +310,7 @@ TEST(LangLocaliser, LabelsTabsMenusAndChevronButtons)
     label->setText("Gravity");
     auto *slider = Make<QComboBox>(page, "track_gravity", 60, 8, 100, 22);
     auto *quit = new ChevronButton(&form);
-    quit->setObjectName("MTranBtn1");
+    quit->setObjectName("btn_quit");
     quit->setGeometry(300, 0, 89, 25);
     quit->SetBorderStyle(BsChevron);
     quit->setText("Quit");

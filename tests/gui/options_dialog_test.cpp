@@ -499,7 +499,7 @@ class OptionsSequencesTest : public OptionsDialogTest {
 protected:
     void Choose(Tfrm_options &d, const char *howMany, const char *type)
     {
-        d.lstHowMany->setCurrentIndex(d.lstHowMany->findText(QString::fromLatin1(howMany)));
+        d.lst_how_many->setCurrentIndex(d.lst_how_many->findText(QString::fromLatin1(howMany)));
         d.lstType->setCurrentIndex(d.lstType->findText(QString::fromLatin1(type)));
         d.lstTypeChange();
     }
@@ -511,8 +511,8 @@ protected:
     static QStringList Lines(Tfrm_options &d)
     {
         QStringList l;
-        for (int i = 0; i < d.lstRulez->count(); ++i)
-            l << d.lstRulez->item(i)->text();
+        for (int i = 0; i < d.lst_rules->count(); ++i)
+            l << d.lst_rules->item(i)->text();
         return l;
     }
     static int RuleCount(Tfrm_options &d)
@@ -552,11 +552,11 @@ TEST_F(OptionsSequencesTest, NewAndReplaceRefusals)
         Choose(*d, "2", "random");
         d->btnAddClick();
         ASSERT_EQ(RuleCount(*d), 1);
-        d->lstRulez->clearSelection();
-        d->lstRulez->setCurrentRow(-1);
+        d->lst_rules->clearSelection();
+        d->lst_rules->setCurrentRow(-1);
         if (c.select) {
-            d->lstRulez->setCurrentRow(0);
-            d->lstRulezClick();
+            d->lst_rules->setCurrentRow(0);
+            d->lst_rulesClick();
         }
         Choose(*d, c.howMany, c.type);
         for (int n : c.marks)
@@ -610,11 +610,11 @@ TEST_F(OptionsSequencesTest, RulesAreAddedReplacedAndDeleted)
     EXPECT_TRUE(!random->Numbers || random->Numbers->Count() == 0);
 
     // Clicking a rule loads it into the editor.
-    d->lstRulez->setCurrentRow(1);
-    d->lstRulezClick();
+    d->lst_rules->setCurrentRow(1);
+    d->lst_rulesClick();
     EXPECT_TRUE(d->btn_replace->isEnabled());
     EXPECT_EQ(d->lstType->currentText(), QStringLiteral("numbers"));
-    EXPECT_EQ(d->lstHowMany->currentText(), QStringLiteral("3"));
+    EXPECT_EQ(d->lst_how_many->currentText(), QStringLiteral("3"));
     EXPECT_EQ(d->ticket_sequences->HighlightCount(), 4);
     EXPECT_TRUE(d->ticket_sequences->IsHighlighted(15));
 
@@ -622,7 +622,7 @@ TEST_F(OptionsSequencesTest, RulesAreAddedReplacedAndDeleted)
     Choose(*d, "2", "range");
     Mark(*d, {30, 40});
     d->btn_replaceClick();
-    EXPECT_EQ(d->lstRulez->item(1)->text(), QStringLiteral("2 range"));
+    EXPECT_EQ(d->lst_rules->item(1)->text(), QStringLiteral("2 range"));
     EXPECT_EQ(list.Sequence(list.FindNonNil(1))->Numbers->GetValue(1), 40);
 
     // A refill shows names (the name field kept "r" for the second rule).
@@ -638,21 +638,21 @@ TEST_F(OptionsSequencesTest, RulesAreAddedReplacedAndDeleted)
     d->chk_sequences->setChecked(true);
 
     // Delete with nothing selected, then every rule.
-    d->lstRulez->clearSelection();
-    d->lstRulez->setCurrentRow(-1);
+    d->lst_rules->clearSelection();
+    d->lst_rules->setCurrentRow(-1);
     {
         TDialogCapture boxes;
         d->btnDeleteClick();
         ASSERT_EQ(boxes.Requests.size(), 1u);
         EXPECT_EQ(boxes.Requests[0].Text, "Nothing selected to delete");
     }
-    d->lstRulez->setCurrentRow(0);
-    d->lstRulezClick();
+    d->lst_rules->setCurrentRow(0);
+    d->lst_rulesClick();
     for (int left = 3; left >= 0; --left) {
-        d->lstRulez->setCurrentRow(0);
+        d->lst_rules->setCurrentRow(0);
         d->btnDeleteClick();
         EXPECT_EQ(RuleCount(*d), left);
-        EXPECT_EQ(d->lstRulez->count(), left);
+        EXPECT_EQ(d->lst_rules->count(), left);
         EXPECT_EQ(d->btn_replace->isEnabled(), left > 0);
     }
 

@@ -108,7 +108,7 @@ TEST_P(OptionsLayoutTest, FullWidthRowsReachThePageEdge)
     d.show();
     d.FormActivate();
     d.chk_sequences->setChecked(true);
-    std::vector<QWidget *> rows = {d.btn_img_folder, d.lstRulez, d.btnDelete};
+    std::vector<QWidget *> rows = {d.btn_img_folder, d.lst_rules, d.btnDelete};
     // The folder's edit ends just before its button.
     EXPECT_LE(d.btn_img_folder->x() - (d.txt_bg_folder->x() + d.txt_bg_folder->width()), 10);
     for (QCheckBox *bar : {d.chk_sorted, d.chk_random_kick, d.chk_randomness, d.chk_rendered,

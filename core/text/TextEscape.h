@@ -5,7 +5,7 @@
 // line; the ball colour file stores colours as hexadecimal texts.
 #include <string>
 
-class tMiscEncode {
+class TTextEscape {
 public:
     // The digit alphabet: digit value n is the character at index n.
     static constexpr const char *Digits =
@@ -33,4 +33,4 @@ public:
 };
 
 // The one process-wide encoder.
-extern const tMiscEncode MiscEncode;
+extern const TTextEscape TextEscape;

@@ -1,9 +1,9 @@
-#include "core/text/miscEncode.h"
+#include "core/text/TextEscape.h"
 
 #include <algorithm>
 #include <cstdint>
 
-const tMiscEncode MiscEncode;
+const TTextEscape TextEscape;
 
 namespace {
 // Place of c in the digit alphabet, -1 when it is not there.
@@ -31,7 +31,7 @@ bool KeptAsIs(unsigned char c)
 }
 } // namespace
 
-void tMiscEncode::IntToBase(int value, int shift, int mask, std::string &out) const
+void TTextEscape::IntToBase(int value, int shift, int mask, std::string &out) const
 {
     out.clear();
     if (value == 0) {
@@ -53,19 +53,19 @@ void tMiscEncode::IntToBase(int value, int shift, int mask, std::string &out) co
     std::reverse(out.begin(), out.end());
 }
 
-std::string tMiscEncode::IntToBase(int value, int shift, int mask) const
+std::string TTextEscape::IntToBase(int value, int shift, int mask) const
 {
     std::string out;
     IntToBase(value, shift, mask, out);
     return out;
 }
 
-std::string tMiscEncode::IntToHex(int value) const
+std::string TTextEscape::IntToHex(int value) const
 {
     return IntToBase(value, 4, 15);
 }
 
-int tMiscEncode::HexToInt(const std::string &text) const
+int TTextEscape::HexToInt(const std::string &text) const
 {
     std::uint32_t result = 0;
     for (char c : text) {
@@ -77,7 +77,7 @@ int tMiscEncode::HexToInt(const std::string &text) const
     return int(result);
 }
 
-std::string tMiscEncode::Escape(const std::string &text) const
+std::string TTextEscape::Escape(const std::string &text) const
 {
     static const char hex[] = "0123456789ABCDEF";
     std::string out;
@@ -97,7 +97,7 @@ std::string tMiscEncode::Escape(const std::string &text) const
     return out;
 }
 
-std::string tMiscEncode::Unescape(const std::string &text) const
+std::string TTextEscape::Unescape(const std::string &text) const
 {
     std::string out;
     out.reserve(text.size());
