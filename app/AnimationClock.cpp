@@ -11,7 +11,14 @@ TAnimationClock::TAnimationClock(TMachineModel &model, TLotteryMachine &view, QO
     : QObject(parent), model_(model), view_(view)
 {
     timer_.setTimerType(Qt::PreciseTimer);
-    connect(&timer_, &QTimer::timeout, this, [this] { Guarded([this] { Tick(); }); });
+    connect(&timer_, &QTimer::timeout, this, [this] {
+        Guarded([this] {
+            Tick();
+            // The dues count from now; a change before the next tick takes
+            // off the time spent since.
+            sinceTick_.start();
+        });
+    });
 }
 
 TAnimationClock::~TAnimationClock()
@@ -50,6 +57,7 @@ void TAnimationClock::StartMachine()
     RaiseEvents();
     view_.update();
     // The first frame comes a whole interval after the start.
+    CatchUp();
     machineDue_ = model_.Settings().FrameMs;
     Schedule();
 }
@@ -103,6 +111,9 @@ void TAnimationClock::RaiseEvents()
 void TAnimationClock::Tick()
 {
     ++ticks_;
+    // (A tick by hand keeps no wall time.)
+    sinceTick_.invalidate();
+    inTick_ = true;
     // The time since the last tick: the wait the timer served (by hand with
     // the timer still, the wait to the next frame).
     const int elapsed = interval_ > 0 ? interval_ : NextWait();
@@ -137,6 +148,7 @@ void TAnimationClock::Tick()
     // with it when it is due).
     if (rackDue && rackInterval_ == rackBefore && AdvanceRack)
         AdvanceRack();
+    inTick_ = false;
     Schedule();
 }
 
@@ -151,6 +163,7 @@ int TAnimationClock::NextWait() const
 
 void TAnimationClock::Schedule()
 {
+    CatchUp();
     if (model_.Running() && machineDue_ <= 0)
         machineDue_ = model_.Settings().FrameMs;
     // A new interval of the rack (a new mode): its first frame comes one
@@ -164,9 +177,24 @@ void TAnimationClock::Schedule()
     if (interval <= 0) {
         timer_.stop();
         interval_ = 0;
-    } else if (interval != interval_ || !timer_.isActive()) {
+    } else if (restart_ || interval != interval_ || !timer_.isActive()) {
         // A repeating timer keeps its beat while the wait stays the same.
         interval_ = interval;
         timer_.start(interval);
     }
+    restart_ = false;
+}
+
+void TAnimationClock::CatchUp()
+{
+    // Between the timer's ticks (a click, a pick starting) the time since
+    // the last tick is gone from both dues, and the timer starts again from
+    // now, so the machine's frames stay where they were.
+    if (inTick_ || !sinceTick_.isValid() || !timer_.isActive() || interval_ <= 0)
+        return;
+    const int spent = int(std::clamp<qint64>(sinceTick_.restart(), 0, interval_ - 1));
+    machineDue_ -= spent;
+    rackDue_ -= spent;
+    interval_ -= spent;
+    restart_ = true;
 }

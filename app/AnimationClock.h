@@ -15,6 +15,7 @@
 // or both are due together, the timer just repeats.
 #include "core/machine/MachineModel.h"
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QPointer>
 #include <QTimer>
@@ -69,6 +70,7 @@ public:
 private:
     void RaiseEvents();
     void Schedule();
+    void CatchUp();
     // The time to the next frame of the machine or the rack (0: none due).
     int NextWait() const;
 
@@ -83,4 +85,9 @@ private:
     int rackDue_ = 0;
     int rackInterval_ = 0;
     long ticks_ = 0;
+    // Wall time since the timer's last tick (invalid after a tick by hand),
+    // and whether a tick is running.
+    QElapsedTimer sinceTick_;
+    bool inTick_ = false;
+    bool restart_ = false;
 };

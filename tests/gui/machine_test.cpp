@@ -19,6 +19,7 @@
 #include <QAccessible>
 #include <QMouseEvent>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -357,6 +358,27 @@ TEST_F(MachineTest, TheClockDrivesTheRack)
         EXPECT_EQ(clock.Interval(), 0);
     }
     EXPECT_GT(landedAfterMs, 22 * 10);
+}
+
+// Live: the clock's own timer brings a picked ball into the last slot, and
+// with the rack still and the machine stopped the timer stops.
+TEST_F(MachineTest, TheClocksTimerAloneBringsAPickedBallHome)
+{
+    auto *rack = new TBallRack(&host);
+    rack->SetBounds(0, 0, 273, 50);
+    rack->SetNSlots(1);
+    clock.DriveRack(*rack);
+    const long ticks = clock.Ticks();
+    rack->AddBall(9);
+    EXPECT_EQ(clock.Interval(), 22);
+    QTRY_COMPARE_WITH_TIMEOUT(rack->GetSlotNumber(1), 9, 5000);
+    EXPECT_EQ(rack->Mode(), rmNone);
+    EXPECT_GT(clock.Ticks() - ticks, 10);
+    EXPECT_EQ(clock.Interval(), 0);
+    EXPECT_FALSE(rack->OwnTimerActive());
+    const long idle = clock.Ticks();
+    QTest::qWait(200);
+    EXPECT_EQ(clock.Ticks(), idle);
 }
 
 // A rack that outlives its clock runs on its own timer again.
