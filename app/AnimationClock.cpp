@@ -1,21 +1,45 @@
 // The program's one animation clock. See AnimationClock.h.
 #include "app/AnimationClock.h"
 
+#include "display/Ballrack.h"
 #include "machine/Machine.h"
 #include "platform/Guard.h"
 
 #include <algorithm>
-#include <cmath>
 
 TAnimationClock::TAnimationClock(TMachineModel &model, TLotteryMachine &view, QObject *parent)
     : QObject(parent), model_(model), view_(view)
 {
-    beat_ = TFrameClock::Shared().Add([this] { Guarded([this] { Tick(); }); });
+    timer_.setTimerType(Qt::PreciseTimer);
+    connect(&timer_, &QTimer::timeout, this, [this] {
+        Guarded([this] {
+            Tick();
+            // The dues count from now; a change before the next tick takes
+            // off the time spent since.
+            sinceTick_.start();
+        });
+    });
 }
 
 TAnimationClock::~TAnimationClock()
 {
-    TFrameClock::Shared().Remove(beat_);
+    // A rack that outlives the clock runs on its own again.
+    if (rack_)
+        rack_->SetDriver({});
+}
+
+void TAnimationClock::DriveRack(TBallRack &rack)
+{
+    rack_ = &rack;
+    RackInterval = [this] {
+        return rack_ && rack_->AnimationRunning() ? int(rack_->AnimationInterval()) : 0;
+    };
+    AdvanceRack = [this] {
+        if (rack_)
+            rack_->Advance();
+    };
+    rack.SetDriver([this] { Wake(); });
+    Schedule();
 }
 
 void TAnimationClock::Apply(const TMachineSettings &settings)
@@ -33,9 +57,8 @@ void TAnimationClock::StartMachine()
     RaiseEvents();
     view_.update();
     // The first frame comes a whole interval after the start.
-    part_ = 0;
-    TFrameClock::Shared().Disarm(beat_);
-    interval_ = 0;
+    CatchUp();
+    machineDue_ = model_.Settings().FrameMs;
     Schedule();
 }
 
@@ -88,9 +111,28 @@ void TAnimationClock::RaiseEvents()
 void TAnimationClock::Tick()
 {
     ++ticks_;
-    const double ms = interval_ > 0 ? interval_ : model_.Settings().FrameMs;
-    if (model_.Running() && ++part_ >= parts_) {
-        part_ = 0;
+    // (A tick by hand keeps no wall time.)
+    sinceTick_.invalidate();
+    inTick_ = true;
+    // The time since the last tick: the wait the timer served (by hand with
+    // the timer still, the wait to the next frame).
+    const int elapsed = interval_ > 0 ? interval_ : NextWait();
+    bool machineDue = false;
+    if (model_.Running() && machineDue_ > 0) {
+        machineDue_ -= elapsed;
+        machineDue = machineDue_ <= 0;
+        if (machineDue)
+            machineDue_ = model_.Settings().FrameMs;
+    }
+    bool rackDue = false;
+    if (rackInterval_ > 0) {
+        rackDue_ -= elapsed;
+        rackDue = rackDue_ <= 0;
+        if (rackDue)
+            rackDue_ = rackInterval_;
+    }
+    const int rackBefore = rackInterval_;
+    if (machineDue) {
         // At a faster pace several frames of model time run per tick; the
         // last one is shown. Events may stop the machine between them.
         const int pace = model_.Settings().Pace;
@@ -102,33 +144,57 @@ void TAnimationClock::Tick()
         }
         view_.Advance();
     }
-    if (AdvanceRack && RackInterval && RackInterval() > 0)
-        AdvanceRack(ms);
+    // The rack's frame, unless the machine's events changed its mode (and
+    // with it when it is due).
+    if (rackDue && rackInterval_ == rackBefore && AdvanceRack)
+        AdvanceRack();
+    inTick_ = false;
     Schedule();
+}
+
+int TAnimationClock::NextWait() const
+{
+    const int machine = model_.Running() ? std::max(0, machineDue_) : 0;
+    const int rack = rackInterval_ > 0 ? std::max(0, rackDue_) : 0;
+    if (machine > 0 && rack > 0)
+        return std::min(machine, rack);
+    return machine > 0 ? machine : rack;
 }
 
 void TAnimationClock::Schedule()
 {
-    const int machine = model_.Running() ? model_.Settings().FrameMs : 0;
+    CatchUp();
+    if (model_.Running() && machineDue_ <= 0)
+        machineDue_ = model_.Settings().FrameMs;
+    // A new interval of the rack (a new mode): its first frame comes one
+    // whole interval later.
     const int rack = RackInterval ? std::max(0, RackInterval()) : 0;
-    int interval = 0;
-    parts_ = 1;
-    if (machine > 0 && rack > 0) {
-        // The machine's frame split into whole parts, each no longer than
-        // the rack wants.
-        parts_ = std::max(1, (machine + rack - 1) / rack);
-        interval = std::max(1, int(std::lround(double(machine) / parts_)));
-    } else {
-        interval = machine > 0 ? machine : rack;
+    if (rack != rackInterval_) {
+        rackInterval_ = rack;
+        rackDue_ = rack;
     }
-    part_ = std::min(part_, parts_ - 1);
+    const int interval = NextWait();
     if (interval <= 0) {
-        if (interval_ > 0)
-            TFrameClock::Shared().Disarm(beat_);
+        timer_.stop();
         interval_ = 0;
-        part_ = 0;
-    } else if (interval != interval_) {
+    } else if (restart_ || interval != interval_ || !timer_.isActive()) {
+        // A repeating timer keeps its beat while the wait stays the same.
         interval_ = interval;
-        TFrameClock::Shared().Arm(beat_, unsigned(interval), false);
+        timer_.start(interval);
     }
+    restart_ = false;
+}
+
+void TAnimationClock::CatchUp()
+{
+    // Between the timer's ticks (a click, a pick starting) the time since
+    // the last tick is gone from both dues, and the timer starts again from
+    // now, so the machine's frames stay where they were.
+    if (inTick_ || !sinceTick_.isValid() || !timer_.isActive() || interval_ <= 0)
+        return;
+    const int spent = int(std::clamp<qint64>(sinceTick_.restart(), 0, interval_ - 1));
+    machineDue_ -= spent;
+    rackDue_ -= spent;
+    interval_ -= spent;
+    restart_ = true;
 }

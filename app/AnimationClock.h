@@ -6,23 +6,23 @@
 // moves the rack. Qt paints whatever asked for a repaint in one pass after
 // the tick.
 //
-// The tick comes every frame interval of the model (its settings' FrameMs)
-// while the machine runs. Its timer is the frame clock's (platform/FrameClock),
-// as a client of fixed interval, so that the rack, which still has a timer of
-// its own there and follows that beat, is moved and painted in the same
-// wakeup; once the rack takes its frames from RackInterval and AdvanceRack
-// the frame clock has no other client, and a QTimer here does the same. The rack asks for frames of its own interval
-// (RackInterval, 0 while it stands still); while both move the machine's
-// interval is split into as many parts as it takes to give the rack at
-// least its frames, and the machine advances on every such part's last.
+// Two things keep frames of their own: the machine, one every frame
+// interval of its model (its settings' FrameMs) while it runs, and the rack,
+// one every interval its mode asks for (RackInterval: the spinner 89 ms, a
+// ball rolling in 22 ms, a sort 25 ms; 0 while it stands still). The clock
+// keeps when each is due next and wakes for whichever comes first, so each
+// keeps its own pace exactly while one timer runs both; when only one moves,
+// or both are due together, the timer just repeats.
 #include "core/machine/MachineModel.h"
 
-#include "platform/FrameClock.h"
-
+#include <QElapsedTimer>
 #include <QObject>
+#include <QPointer>
+#include <QTimer>
 
 #include <functional>
 
+class TBallRack;
 class TLotteryMachine;
 
 class TAnimationClock : public QObject
@@ -34,9 +34,13 @@ public:
     // The machine's events, as the model raises them.
     std::function<void(const TMachineEvent &)> OnMachineEvent;
     // The rack: the interval it wants between its frames in milliseconds (0
-    // while it stands still), and one frame of it that lasted ms.
+    // while it stands still), and one frame of it. Whoever sets them calls
+    // Wake when the interval changes.
     std::function<int()> RackInterval;
-    std::function<void(double ms)> AdvanceRack;
+    std::function<void()> AdvanceRack;
+    // The clock drives the rack: its frames come from here, its own timer
+    // stays still, and a change of its mode wakes the clock.
+    void DriveRack(TBallRack &rack);
 
     // Takes new settings: the model applies them (stopping it) and the view
     // takes its look from them.
@@ -66,14 +70,24 @@ public:
 private:
     void RaiseEvents();
     void Schedule();
+    void CatchUp();
+    // The time to the next frame of the machine or the rack (0: none due).
+    int NextWait() const;
 
     TMachineModel &model_;
     TLotteryMachine &view_;
-    TFrameClock::ClientId beat_ = 0;
+    QTimer timer_;
+    QPointer<TBallRack> rack_;
     int interval_ = 0;
-    // Parts the machine's frame is split into for the rack, and the part
-    // the next tick is.
-    int parts_ = 1;
-    int part_ = 0;
+    // Milliseconds from the last tick to the machine's next frame, and to
+    // the rack's at the interval it last asked for.
+    int machineDue_ = 0;
+    int rackDue_ = 0;
+    int rackInterval_ = 0;
     long ticks_ = 0;
+    // Wall time since the timer's last tick (invalid after a tick by hand),
+    // and whether a tick is running.
+    QElapsedTimer sinceTick_;
+    bool inTick_ = false;
+    bool restart_ = false;
 };

@@ -175,6 +175,7 @@ Tfrm_lotora::Tfrm_lotora(QWidget *parent) : QWidget(parent, Qt::Window)
     ball_rack->OnClick = [this] { RackClick(); };
     ball_rack->OnSortingFinished = [this](TBallRack *) { RackSortingFinished(); };
     ball_rack->OnAddingFinished = [this](TBallRack *) { RackAddingFinished(); };
+    Clock->DriveRack(*ball_rack);
 
     ticket_serving = new TLotteryTicket(nullptr);
     ticket_serving->setObjectName("ticket_serving");

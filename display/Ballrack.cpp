@@ -626,7 +626,26 @@ void TBallRack::SetAnimationInterval(std::uint16_t Value)
 {
     animationInterval_ = std::max<std::uint16_t>(1, Value);
     if (running_)
+        FollowAnimation();
+}
+
+void TBallRack::SetDriver(std::function<void()> Wake)
+{
+    wakeDriver_ = std::move(Wake);
+    if (wakeDriver_)
+        timer_.stop();
+    FollowAnimation();
+}
+
+void TBallRack::FollowAnimation()
+{
+    if (wakeDriver_) {
+        wakeDriver_();
+    } else if (running_) {
         timer_.start(animationInterval_);
+    } else {
+        timer_.stop();
+    }
 }
 
 void TBallRack::StartAnimation()
@@ -634,7 +653,7 @@ void TBallRack::StartAnimation()
     if (running_)
         return;
     running_ = true;
-    timer_.start(animationInterval_);
+    FollowAnimation();
 }
 
 void TBallRack::StopAnimation()
@@ -642,7 +661,7 @@ void TBallRack::StopAnimation()
     if (!running_)
         return;
     running_ = false;
-    timer_.stop();
+    FollowAnimation();
     AnimationStopped();
 }
 

@@ -22,7 +22,9 @@
 // lines, the frame) is a cached picture, painted again only when it changes;
 // the moving part (the spinner, a ball rolling in, the two balls of an
 // exchange) is painted on top of it. Advance() moves the rack on by one
-// frame; a timer inside the rack calls it at the mode's interval.
+// frame. In the main window the animation clock calls it at the mode's
+// interval (SetDriver); a rack without a driver (the shots tool, the bench)
+// runs a timer of its own.
 #include "core/platform/Colors.h"
 #include "display/StaticPicture.h"
 
@@ -141,6 +143,14 @@ public:
     std::uint16_t AnimationInterval() const { return animationInterval_; }
     void SetAnimationInterval(std::uint16_t Value);
     double FrameInterval() const { return animationInterval_; }
+    // Something else calls Advance at the mode's interval: the rack's own
+    // timer stops, and Wake is called whenever the rack starts or stops
+    // moving or its interval changes. An empty function gives the rack its
+    // own timer back.
+    void SetDriver(std::function<void()> Wake);
+    bool Driven() const { return bool(wakeDriver_); }
+    // The rack's own timer runs (never while driven).
+    bool OwnTimerActive() const { return timer_.isActive(); }
 
     // --- layout and animation state (read-only), in layout units
     int BallSize() const { return ballSize_; }
@@ -188,6 +198,9 @@ private:
     QColor QtColour(TColor Colour) const;
     void StartAnimation();
     void StopAnimation();
+    // Runs the own timer at the mode's interval while moving, or tells the
+    // driver.
+    void FollowAnimation();
     void AnimationStopped();
     void SpinnerFrame();
     void AddingFrame();
@@ -211,6 +224,7 @@ private:
     bool running_ = false;
     std::uint16_t animationInterval_ = 83;
     QTimer timer_;
+    std::function<void()> wakeDriver_;
     bool pressed_ = false;
     TStaticPicture still_;
     BallRackStyle style_ = brPlain;

@@ -326,6 +326,42 @@ TEST_F(Rack, SlotCountChangesAreIgnoredWhileAnimating)
     EXPECT_EQ(rack->NSlots(), 3);
 }
 
+// Alone, the rack moves on its own timer at its mode's interval; driven (the
+// main window's animation clock), its timer stays still and the driver is
+// woken whenever it starts, stops or changes its interval.
+TEST_F(Rack, ItsOwnTimerRunsOnlyWhenNothingDrivesIt)
+{
+    rack->SetNSlots(6);
+    rack->SetMode(rmSelecting);
+    EXPECT_TRUE(rack->OwnTimerActive());
+    const double angle = rack->Spinner()->Angle();
+    QTRY_VERIFY_WITH_TIMEOUT(rack->Spinner()->Angle() != angle, 2000);
+
+    std::vector<int> wakes;
+    rack->SetDriver([&] { wakes.push_back(rack->AnimationRunning() ? rack->AnimationInterval() : 0); });
+    EXPECT_TRUE(rack->Driven());
+    EXPECT_FALSE(rack->OwnTimerActive());
+    const double driven = rack->Spinner()->Angle();
+    QTest::qWait(300);
+    EXPECT_EQ(rack->Spinner()->Angle(), driven); // nothing but the driver moves it
+    rack->AddBall(4);
+    EXPECT_FALSE(rack->OwnTimerActive());
+    while (rack->Mode() == rmAdding)
+        rack->Advance();
+    EXPECT_EQ(rack->GetSlotNumber(1), 4);
+    rack->SetMode(rmNone);
+    EXPECT_FALSE(rack->OwnTimerActive());
+    // Taken on; the roll-in (22); the spinner again (89); still (0).
+    EXPECT_EQ(wakes, (std::vector<int>{89, 22, 89, 0}));
+
+    rack->SetDriver({});
+    EXPECT_FALSE(rack->OwnTimerActive());
+    rack->SetMode(rmSorting);
+    EXPECT_TRUE(rack->OwnTimerActive());
+    QTRY_COMPARE_WITH_TIMEOUT(rack->Mode(), rmNone, 2000);
+    EXPECT_FALSE(rack->OwnTimerActive());
+}
+
 TEST_F(Rack, MarkersLightForFilledSlotsAndBallsShowInThePicture)
 {
     Fill({7, 33});

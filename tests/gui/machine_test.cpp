@@ -4,6 +4,8 @@
 // screen reader is told. The model's physics and picks are tested in
 // tests/core.
 #include "app/AnimationClock.h"
+#include "display/Ballrack.h"
+#include "display/Ballrack_spinner.h"
 #include "machine/Machine.h"
 
 #include "core/geometry/Sine.h"
@@ -17,6 +19,7 @@
 #include <QAccessible>
 #include <QMouseEvent>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -267,26 +270,136 @@ TEST_F(MachineTest, TheClockRunsThePaceAndTheFrameInterval)
         clock.StopMachine();
         EXPECT_EQ(clock.Interval(), 0);
     }
-    // The rack's frames: the machine's interval split so that the rack gets
-    // at least the frames it wants; the machine moves on every last part.
+    // The rack's frames between the machine's: the clock wakes for whichever
+    // is due first, so each keeps its own interval exactly.
     int rackWants = 20;
-    double rackMs = 0;
+    int rackFrames = 0;
     clock.RackInterval = [&] { return rackWants; };
-    clock.AdvanceRack = [&](double ms) { rackMs += ms; };
+    clock.AdvanceRack = [&] { ++rackFrames; };
     prefs->Pace = 1;
     ApplyPrefs(*prefs);
     clock.StartMachine();
-    EXPECT_EQ(clock.Interval(), 17); // 50 ms in three parts
     const double before = model.GetNow();
-    for (int i = 0; i < 6; ++i)
+    // Rack at 20, 40; machine at 50; rack at 60, 80; both at 100.
+    const std::vector<int> waits{20, 20, 10, 10, 20, 20};
+    int elapsed = 0;
+    for (const int wait : waits) {
+        EXPECT_EQ(clock.Interval(), wait) << elapsed;
+        elapsed += clock.Interval();
         clock.Tick();
+    }
+    EXPECT_EQ(elapsed, 100);
     EXPECT_DOUBLE_EQ(model.GetNow() - before, 100.0);
-    EXPECT_DOUBLE_EQ(rackMs, 6 * 17.0);
+    EXPECT_EQ(rackFrames, 5);
     clock.StopMachine();
     EXPECT_EQ(clock.Interval(), 20); // the rack alone
+    clock.Tick();
+    EXPECT_EQ(rackFrames, 6);
+    EXPECT_DOUBLE_EQ(model.GetNow() - before, 100.0);
     rackWants = 0;
     clock.Wake();
     EXPECT_EQ(clock.Interval(), 0);
+}
+
+// The clock drives the main window's rack: the spinner, a picked ball rolling
+// into its slot and the sort all take their frames from the clock alone, at
+// the rack's own intervals, the same time at any size; the machine keeps its
+// frames meanwhile, and with nothing moving the timer stops.
+TEST_F(MachineTest, TheClockDrivesTheRack)
+{
+    ApplyPrefs(*DefaultPrefs());
+    int landedAfterMs = -1;
+    for (const double scale : {1.0, 2.5}) {
+        auto *rack = new TBallRack(&host);
+        rack->SetLayoutScale(scale);
+        rack->SetBounds(0, 0, int(273 * scale), int(50 * scale));
+        rack->SetNSlots(6);
+        clock.DriveRack(*rack);
+        EXPECT_TRUE(rack->Driven());
+        EXPECT_EQ(clock.Interval(), 0) << scale;
+
+        clock.StartMachine();
+        rack->SetMode(rmSelecting);
+        EXPECT_FALSE(rack->OwnTimerActive());
+        EXPECT_EQ(clock.Interval(), 89); // the machine and the spinner together
+        const double turn = rack->Spinner()->Angle();
+        clock.Tick();
+        EXPECT_NE(rack->Spinner()->Angle(), turn);
+
+        rack->AddBall(7);
+        EXPECT_FALSE(rack->OwnTimerActive());
+        EXPECT_EQ(clock.Interval(), 22); // the ball rolling in wants its frames
+        const double start = model.GetNow();
+        int ms = 0;
+        int machineFrames = 0;
+        while (rack->GetSlotNumber(1) != 7 && ms < 5000) {
+            ms += clock.Interval();
+            const double now = model.GetNow();
+            clock.Tick();
+            if (model.GetNow() != now)
+                ++machineFrames;
+        }
+        ASSERT_EQ(rack->GetSlotNumber(1), 7) << scale;
+        EXPECT_EQ(rack->Mode(), rmSelecting);
+        // The machine kept its own 89 ms frames all along.
+        EXPECT_EQ(machineFrames, ms / 89) << scale;
+        EXPECT_DOUBLE_EQ(model.GetNow() - start, 89.0 * machineFrames);
+        if (landedAfterMs < 0)
+            landedAfterMs = ms;
+        EXPECT_EQ(ms, landedAfterMs) << "the same roll-in time at scale " << scale;
+
+        clock.StopMachine();
+        rack->SetMode(rmNone);
+        EXPECT_EQ(clock.Interval(), 0) << scale;
+        EXPECT_FALSE(rack->OwnTimerActive());
+        delete rack;
+        // A rack gone is a rack standing still.
+        clock.Wake();
+        EXPECT_EQ(clock.Interval(), 0);
+    }
+    EXPECT_GT(landedAfterMs, 22 * 10);
+}
+
+// Live: the clock's own timer brings a picked ball into the last slot, and
+// with the rack still and the machine stopped the timer stops.
+TEST_F(MachineTest, TheClocksTimerAloneBringsAPickedBallHome)
+{
+    auto *rack = new TBallRack(&host);
+    rack->SetBounds(0, 0, 273, 50);
+    rack->SetNSlots(1);
+    clock.DriveRack(*rack);
+    const long ticks = clock.Ticks();
+    rack->AddBall(9);
+    EXPECT_EQ(clock.Interval(), 22);
+    QTRY_COMPARE_WITH_TIMEOUT(rack->GetSlotNumber(1), 9, 5000);
+    EXPECT_EQ(rack->Mode(), rmNone);
+    EXPECT_GT(clock.Ticks() - ticks, 10);
+    EXPECT_EQ(clock.Interval(), 0);
+    EXPECT_FALSE(rack->OwnTimerActive());
+    const long idle = clock.Ticks();
+    QTest::qWait(200);
+    EXPECT_EQ(clock.Ticks(), idle);
+}
+
+// A rack that outlives its clock runs on its own timer again.
+TEST(AnimationClock, ARackOutlivingTheClockRunsAlone)
+{
+    QWidget host;
+    TMachineModel model;
+    auto *view = new TLotteryMachine(model, &host);
+    TBallRack rack(&host);
+    rack.SetNSlots(6);
+    {
+        TAnimationClock clock(model, *view);
+        clock.DriveRack(rack);
+        rack.SetMode(rmSelecting);
+        EXPECT_FALSE(rack.OwnTimerActive());
+        EXPECT_TRUE(clock.Interval() > 0);
+    }
+    EXPECT_FALSE(rack.Driven());
+    EXPECT_TRUE(rack.OwnTimerActive());
+    rack.SetMode(rmNone);
+    EXPECT_FALSE(rack.OwnTimerActive());
 }
 
 TEST_F(MachineTest, StoppingInTheMiddleOfAPick)
