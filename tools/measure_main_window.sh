@@ -172,6 +172,22 @@ cpu_of() {
 }
 idle_secs=20
 
+# Waits for the pick just started to end (the picked-numbers window shows);
+# sets pick_secs and pick_pct, its CPU in ticks (which count threads that
+# ended during it).
+wait_for_pick() {
+  local c0 w0 c1 w1
+  c0=$(cpu_ticks "$app"); w0=$(now)
+  while ! xdotool search --onlyvisible --name '^Picked Numbers$' >/dev/null 2>&1; do
+    kill -0 "$app" 2>/dev/null || { echo "lotora exited during the pick"; exit 1; }
+    if [ "$(echo "$(now) - $w0 > 120" | bc -l)" = 1 ]; then echo "pick did not finish in 120 s"; exit 1; fi
+    sleep 0.1
+  done
+  c1=$(cpu_ticks "$app"); w1=$(now)
+  pick_secs=$(echo "$w1 - $w0" | bc -l)
+  pick_pct=$(echo "100 * ($c1 - $c0) / $clk / $pick_secs" | bc -l | xargs printf '%.2f')
+}
+
 if [ "$picks_only" = 0 ]; then
 # Five starts of each, taken in turns, each window closed before the next.
 lotora_times=()
@@ -220,15 +236,8 @@ echo "idle CPU of the minimal Qt 6 window woken every 400 ms, changing nothing: 
 # 3. One whole pick: click Go, wait for the picked-numbers window.
 read -r gx gy < <(echo "665 236")
 xdotool mousemove --window "$win" "$gx" "$gy" click 1
-c0=$(cpu_ticks "$app"); w0=$(now)
-while ! xdotool search --onlyvisible --name '^Picked Numbers$' >/dev/null 2>&1; do
-  kill -0 "$app" 2>/dev/null || { echo "lotora exited during the pick"; exit 1; }
-  if [ "$(echo "$(now) - $w0 > 120" | bc -l)" = 1 ]; then echo "pick did not finish in 120 s"; exit 1; fi
-  sleep 0.1
-done
-c1=$(cpu_ticks "$app"); w1=$(now)
-echo "pick CPU: $(echo "100 * ($c1 - $c0) / $clk / ($w1 - $w0)" | bc -l | xargs printf '%.2f') % of one core" \
-     "over a pick of $(echo "$w1 - $w0" | bc -l | xargs printf '%.1f') s"
+wait_for_pick
+echo "pick CPU: $pick_pct % of one core over a pick of $(printf '%.1f' "$pick_secs") s"
 
 # 4. Idle again after the pick (the rack full, the picked window open).
 sleep 2
@@ -260,16 +269,7 @@ pick_cpu() { # size: design or full; sets pick_pct and pick_secs
   sleep 2
   xdotool windowactivate --sync "$win" >/dev/null 2>&1 || true
   xdotool key --clearmodifiers alt+g
-  local c0 w0 c1 w1
-  c0=$(cpu_ticks "$app"); w0=$(now)
-  while ! xdotool search --onlyvisible --name '^Picked Numbers$' >/dev/null 2>&1; do
-    kill -0 "$app" 2>/dev/null || { echo "lotora exited during the pick"; exit 1; }
-    if [ "$(echo "$(now) - $w0 > 120" | bc -l)" = 1 ]; then echo "pick did not finish in 120 s"; exit 1; fi
-    sleep 0.1
-  done
-  c1=$(cpu_ticks "$app"); w1=$(now)
-  pick_secs=$(echo "$w1 - $w0" | bc -l)
-  pick_pct=$(echo "100 * ($c1 - $c0) / $clk / $pick_secs" | bc -l | xargs printf '%.2f')
+  wait_for_pick
   stop_app
 }
 declare -A prog flr
