@@ -172,6 +172,7 @@ void TMachineModel::Reset()
     SelectedInStage = 0;
     continuationStage_ = false;
     quietFrames_ = 0;
+    notOfStage_.fill(false);
 }
 
 // ---------------------------------------------------------------------------
@@ -427,7 +428,7 @@ int TMachineModel::KickRestingBalls()
 bool TMachineModel::AnyBallInPlay() const
 {
     for (int i = 0; i <= MaxNumbers; ++i)
-        if (Balls[i].Active)
+        if (Balls[i].Active && !notOfStage_[std::size_t(i)])
             return true;
     return false;
 }
@@ -613,7 +614,7 @@ void TMachineModel::StartSequence(int index)
     TLotterySequence *rule = Sequences ? Sequences->Sequence(index) : nullptr;
     if (rule) {
         continuationStage_ = false;
-        StartStage(rule->SequenceType, rule->HowMany, rule->Numbers.get(), rule->Reuse, rule->Apart);
+        StartStage(rule->SequenceType, rule->HowMany, rule->Numbers.get(), rule->Reuse, rule->Apart, rule->OwnBalls);
         SequenceIndex = index;
         events_.push_back({TMachineEvent::SelectSequence, -1, static_cast<std::uint8_t>(index), rule});
     } else {
@@ -624,7 +625,7 @@ void TMachineModel::StartSequence(int index)
     }
 }
 
-void TMachineModel::StartStage(int type, int count, TIntList *list, bool reuse, bool apart)
+void TMachineModel::StartStage(int type, int count, TIntList *list, bool reuse, bool apart, bool ownBalls)
 {
     PaddleAtBottom = Selecting = false;
     SelectedInStage = 0;
@@ -713,6 +714,11 @@ void TMachineModel::StartStage(int type, int count, TIntList *list, bool reuse, 
     }
     for (int n = 0; n <= MaxBall; ++n)
         stageAvailable_->SetValue(n, in[n] ? 1 : 0);
+    // A stage that draws from its own balls takes only numbers of its set:
+    // balls of earlier stages may still roll in the drum, but "1 of 1-26"
+    // never gives 47.
+    for (int n = 0; n <= MaxBall; ++n)
+        notOfStage_[std::size_t(n)] = ownBalls && !in[n];
     BallServer->SetShuffled(Randomness);
     BallServer->SetAvailable(*stageAvailable_);
     for (int t = 1; t <= InputTubes; ++t)
@@ -747,7 +753,7 @@ int TMachineModel::FindBallNearBottom() const
     const double R = DrumRadius;
     for (int i = 0; i <= MaxNumbers; ++i) {
         const TMachineBall &b = Balls[i];
-        if (!b.Active || b.Held)
+        if (!b.Active || b.Held || notOfStage_[std::size_t(i)])
             continue;
         const double dx = b.Position.x, dy = b.Position.y - R;
         const double d = dx * dx + dy * dy;

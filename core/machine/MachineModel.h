@@ -201,10 +201,11 @@ public:
     // calls it after the ball loop).
     void RefillEmptiedTubes();
     void StartSequence(int index);
-    void StartStage(int type, int count, TIntList *list, bool reuse, bool apart = false);
+    // ownBalls: the stage takes only balls of its own set (see notOfStage_).
+    void StartStage(int type, int count, TIntList *list, bool reuse, bool apart = false, bool ownBalls = false);
     // Draws the next selection interval and arms the tick (during a selection).
     void ArmSelectionTimer();
-    // The ball nearest the bottom point within reach, or -1. An exact tie
+    // The ball of the stage nearest the bottom point within reach, or -1. An exact tie
     // goes to a random one of the tied balls (the lowest number without
     // randomness).
     int FindBallNearBottom() const;
@@ -231,6 +232,7 @@ protected:
 
 private:
     void RecomputeRadii();
+    // A ball the stage may take is still in play (in a tube or the drum).
     bool AnyBallInPlay() const;
     // The selection tick: picks the ball nearest the bottom and re-arms or
     // ends the stage.
@@ -287,6 +289,10 @@ private:
     std::unique_ptr<TIntList> Available;
     // The numbers the current stage lets into the drum (0 to MaxBall).
     std::unique_ptr<TIntList> stageAvailable_;
+    // The numbers the current stage may not take: none, unless the stage
+    // draws from its own balls; then every number outside its set (balls of
+    // earlier stages left in the drum just roll with the others).
+    std::array<bool, MaxBall + 1> notOfStage_{};
     bool Ejecting = false, EjectBlink = false;
     int EjectBall = 0, EjectOffset = 0;
     // Model time: milliseconds since the pick started.

@@ -39,6 +39,7 @@ std::unique_ptr<TLotterySequence> TLotterySequence::Clone() const
     copy->Reuse = Reuse;
     copy->Sort = Sort;
     copy->Apart = Apart;
+    copy->OwnBalls = OwnBalls;
     return copy;
 }
 
@@ -79,6 +80,8 @@ void TLotterySequenceList::SaveToIni(Tinifile &ini, const std::string &section, 
         // left it), so files of rules without it stay as they were.
         if (rule->Apart || !ini.ReadString(section, prefix + "apart", "").empty())
             ini.WriteBool(section, prefix + "apart", rule->Apart);
+        if (!rule->OwnBalls || !ini.ReadString(section, prefix + "ownballs", "").empty())
+            ini.WriteBool(section, prefix + "ownballs", rule->OwnBalls);
     });
     ini.WriteInteger(section, "count", position);
     ini.WriteString(section, "bigname", bigName);
@@ -100,6 +103,7 @@ void TLotterySequenceList::LoadFromIni(Tinifile &ini, const std::string &section
         rule->Reuse = ini.ReadBool(section, prefix + "reuse", false);
         rule->Sort = ini.ReadBool(section, prefix + "sort", false);
         rule->Apart = ini.ReadBool(section, prefix + "apart", false);
+        rule->OwnBalls = ini.ReadBool(section, prefix + "ownballs", true);
         rule->Name = ini.ReadString(section, prefix + "name", "");
         const std::string data = ini.ReadString(section, prefix + "data", "");
         if (!data.empty()) {

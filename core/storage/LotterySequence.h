@@ -9,7 +9,8 @@
 // Stored in one section of the settings file: "count", "bigname" (written,
 // never read) and per rule n (from 1, in list order, gaps skipped) the keys
 // "n.type", "n.howmany", "n.data" (numbers joined by "|"), "n.name",
-// "n.reuse", "n.sort" and, where set, "n.apart".
+// "n.reuse", "n.sort" and, where set, "n.apart"; "n.ownballs" where it is
+// off (a file without it draws from the rule's own balls).
 #include "core/storage/Intlist.h"
 
 #include <cstdint>
@@ -47,6 +48,11 @@ public:
     // starts, the balls of earlier stages leave the drum, so only the rule's
     // own balls can be picked. Stored as "n.apart" where it is set.
     bool Apart = false;
+    // The rule's stage takes only balls of its own numbers; balls of earlier
+    // stages still in the drum roll on but are never picked. Off, any ball
+    // in the drum may be picked, as in the first versions. Stored as
+    // "n.ownballs" where it is off.
+    bool OwnBalls = true;
 };
 
 // The rules in ascending index order; owns them. Rules added with Add sit at

@@ -895,3 +895,78 @@ TEST_F(MachineModelTest, APoolOfItsOwnPicksOnlyItsOwnBalls)
 }
 
 } // namespace
+
+namespace {
+
+// A hand-made sequence "5 of 1-69, then 1 of 1-26": the balls of the first
+// stage still in the drum roll on in the second but are not taken there, so
+// every ball lies in its own stage's range. With the rule's own balls turned
+// off any ball in the drum may be taken, and some seed shows one from
+// outside 1-26.
+TEST_F(MachineModelTest, EveryStageTakesOnlyItsOwnNumbers)
+{
+    for (const bool own : {true, false}) {
+        auto prefs = DefaultPrefs();
+        prefs->Randomness = true;
+        prefs->MaxNumbers = 69;
+        prefs->PickCount = 6;
+        prefs->UseSequences = true;
+        prefs->Sequences->Add(Rule(1, 5, {1, 69}).release());
+        auto second = Rule(1, 1, {1, 26});
+        second->OwnBalls = own;
+        prefs->Sequences->Add(second.release());
+        int outside = 0;
+        for (int seed = 1; seed <= 12; ++seed) {
+            SetFixedRandomSeed(std::uint32_t(seed));
+            m->ApplyPrefs(*prefs);
+            Log().clear();
+            Record();
+            const long frames = m->RunPick(200000);
+            ClearFixedRandomSeed();
+            EXPECT_LT(frames, 200000) << own << " " << seed;
+            EXPECT_EQ(CountOf("incomplete"), 0) << own << " " << seed;
+            const std::vector<int> picks = Numbers(Log(), "ball ");
+            ASSERT_EQ(picks.size(), 6u) << own << " " << seed;
+            EXPECT_EQ(std::set<int>(picks.begin(), picks.end()).size(), 6u) << "no reuse: " << seed;
+            for (int i = 0; i < 5; ++i)
+                EXPECT_TRUE(picks[std::size_t(i)] >= 1 && picks[std::size_t(i)] <= 69) << seed;
+            const bool inRange = picks[5] >= 1 && picks[5] <= 26;
+            if (own) {
+                EXPECT_TRUE(inRange) << "seed " << seed << ": " << picks[5];
+            }
+            outside += inRange ? 0 : 1;
+        }
+        if (!own) {
+            EXPECT_GT(outside, 0) << "with the choice off a ball of the first stage can come out";
+        }
+    }
+}
+
+// A rule with no numbers of its own (a type the program does not know) has
+// no ball to give: the balls the first stage left in the drum are not taken
+// for it, its stage ends at once and the pick goes on with the next rule.
+TEST_F(MachineModelTest, AStageWithNoBallsOfItsOwnEndsWithoutTakingOthers)
+{
+    auto prefs = DefaultPrefs();
+    prefs->PickCount = 8;
+    prefs->UseSequences = true;
+    prefs->Sequences->Add(Rule(1, 3, {1, 20}).release());
+    prefs->Sequences->Add(Rule(7, 2).release());
+    prefs->Sequences->Add(Rule(1, 5, {40, 49}).release());
+    m->ApplyPrefs(*prefs);
+    Record();
+    const long frames = m->RunPick(200000);
+    EXPECT_LT(frames, 200000);
+    EXPECT_FALSE(m->Running());
+    const std::vector<int> picks = Numbers(Log(), "ball ");
+    ASSERT_EQ(picks.size(), 8u);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(picks[std::size_t(i)] >= 1 && picks[std::size_t(i)] <= 20) << picks[std::size_t(i)];
+    for (int i = 3; i < 8; ++i)
+        EXPECT_TRUE(picks[std::size_t(i)] >= 40 && picks[std::size_t(i)] <= 49) << picks[std::size_t(i)];
+    EXPECT_EQ(CountOf("seq"), 3);
+    EXPECT_EQ(CountOf("incomplete"), 0);
+    ExpectEjectionOrder(Log(), 8);
+}
+
+} // namespace

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 namespace {
 
 class StoragePrefs : public ::testing::Test {
@@ -98,6 +100,52 @@ TEST_F(StoragePrefs, SequencesSaveFormAndRoundTrip)
     EXPECT_EQ(r3->SequenceType, 7);
     EXPECT_EQ(r3->HowMany, 65535);
     EXPECT_EQ(r3->Numbers, nullptr);
+}
+
+// Drawing from the rule's own balls is the default: a file without the key
+// (every file written before it existed) reads it on and is written back
+// without it; a rule that lets earlier stages' balls be picked says so.
+TEST_F(StoragePrefs, SequencesOwnBallsKeyOnlyWhereOff)
+{
+    {
+        Tinifile ini(path_);
+        ini.WriteString("seq", "count", "2");
+        ini.WriteString("seq", "1.type", "1");
+        ini.WriteString("seq", "1.data", "1|69");
+        ini.WriteString("seq", "2.type", "1");
+        ini.WriteString("seq", "2.data", "1|26");
+        ini.WriteString("seq", "2.ownballs", "0");
+    }
+    TLotterySequenceList loaded;
+    {
+        Tinifile ini(path_);
+        loaded.LoadFromIni(ini, "seq");
+    }
+    ASSERT_EQ(loaded.Count(), 2);
+    EXPECT_TRUE(loaded.Sequence(1)->OwnBalls) << "no key: the rule's own balls";
+    EXPECT_FALSE(loaded.Sequence(2)->OwnBalls);
+    EXPECT_FALSE(loaded.Sequence(2)->Clone()->OwnBalls);
+
+    std::filesystem::remove(path_);
+    {
+        Tinifile ini(path_);
+        loaded.SaveToIni(ini, "seq", "big");
+    }
+    const std::string file = ReadFileBytes(path_);
+    EXPECT_EQ(file.find("1.ownballs"), std::string::npos) << file;
+    EXPECT_NE(file.find("2.ownballs=0\r\n"), std::string::npos) << file;
+
+    // Turned on again, a key already in the file is kept up to date.
+    loaded.Sequence(2)->OwnBalls = true;
+    {
+        Tinifile ini(path_);
+        loaded.SaveToIni(ini, "seq", "big");
+    }
+    EXPECT_NE(ReadFileBytes(path_).find("2.ownballs=1\r\n"), std::string::npos);
+    Tinifile ini(path_);
+    TLotterySequenceList again;
+    again.LoadFromIni(ini, "seq");
+    EXPECT_TRUE(again.Sequence(2)->OwnBalls);
 }
 
 TEST_F(StoragePrefs, SequencesEmptyAndShrinking)
