@@ -72,6 +72,8 @@ void ApplyGamePreset(TLotteryPrefs &prefs, const TGamePreset &preset)
     for (int n = 0; n <= TLotteryPrefs::HighestBall; ++n)
         all.SetValue(n, 1);
     prefs.SetInPlay(all);
+    // Play slips and results list a game's numbers in order.
+    prefs.PickSorted = true;
 
     prefs.Sequences->Clear();
     prefs.UseSequences = preset.Pools.size() > 1;

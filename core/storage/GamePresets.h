@@ -33,7 +33,8 @@ const std::vector<TGamePreset> &GamePresets();
 std::string UnusedProfileName(const std::string &name, const std::vector<std::string> &existing);
 
 // Makes prefs play the preset's game: the highest number, ball 0 when a pool
-// needs it, every number in play, the pick count (all pools together) and,
-// for more than one pool, one sequence rule per pool with sequences on. The
-// rest of prefs (looks, speeds, sounds) is left as it was.
+// needs it, every number in play, the pick count (all pools together), the
+// numbers picked sorted (each pool on its own) and, for more than one pool,
+// one sequence rule per pool with sequences on. The rest of prefs (looks,
+// speeds, sounds) is left as it was.
 void ApplyGamePreset(TLotteryPrefs &prefs, const TGamePreset &preset);

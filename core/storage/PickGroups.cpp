@@ -14,15 +14,21 @@ std::vector<int> PickGroupSizes(const TLotteryPrefs &prefs, int total)
     prefs.Sequences->ForEachItem([&](int, TObject *item) {
         if (left <= 0)
             return;
-        const int want = std::max<int>(static_cast<TLotterySequence *>(item)->HowMany, 1);
-        const int take = std::min(want, left);
-        sizes.push_back(take);
+        const auto *rule = static_cast<TLotterySequence *>(item);
+        const int take = std::min(std::max<int>(rule->HowMany, 1), left);
+        if (sizes.empty() || IsPoolOfItsOwn(*rule))
+            sizes.push_back(take);
+        else
+            sizes.back() += take;
         left -= take;
     });
-    if (left > 0)
-        sizes.push_back(left);
+    if (sizes.empty())
+        sizes.push_back(0);
+    sizes.back() += left;
     return sizes;
 }
+
+bool IsPoolOfItsOwn(const TLotterySequence &rule) { return rule.Apart || rule.Reuse; }
 
 std::vector<int> PickGroupSizes(const TLotteryPrefs &prefs) { return PickGroupSizes(prefs, prefs.PickCount); }
 

@@ -1,17 +1,25 @@
 #pragma once
-// The groups of a pick: one per stage of the profile's selection sequence
-// (the main numbers, then each bonus pool), so that everything showing a
-// pick can keep its stages apart: "3, 17, 22, 38, 45 + 4, 11".
+// The groups of a pick: the main numbers, then each bonus pool of the
+// profile's selection sequence, so that everything showing a pick can keep
+// its pools apart: "3, 17, 22, 38, 45 + 4, 11". Stages that draw from the
+// same balls make one group: "3 random" with six to pick is one group of six.
 #include <string>
 #include <vector>
 
 class TLotteryPrefs;
+class TLotterySequence;
 
-// The number of balls each stage of a pick of total balls gives, in pick
+// A rule whose stage is a bonus pool: its balls are a set of their own
+// (drawn apart), or they may repeat numbers earlier stages gave (reuse), as
+// the second drum of a game with bonus numbers does.
+bool IsPoolOfItsOwn(const TLotterySequence &rule);
+
+// The number of balls each group of a pick of total balls holds, in pick
 // order; they add up to total (at least 1). Without sequences, or with no
-// rules, one group. A rule asks for at least one ball; the rules' balls are
-// cut off at total, and balls the rules leave over form one more group (the
-// machine picks them as a stage of its own).
+// rules, one group. The first rule starts the first group and every bonus
+// pool (IsPoolOfItsOwn) a new one; any other rule's balls join the group
+// before. A rule asks for at least one ball; the rules' balls are cut off at
+// total, and balls the rules leave over join the last group.
 std::vector<int> PickGroupSizes(const TLotteryPrefs &prefs, int total);
 // The same for the current profile's own pick count.
 std::vector<int> PickGroupSizes(const TLotteryPrefs &prefs);

@@ -8,8 +8,11 @@
 #include "core/pick/PickSession.h"
 #include "core/platform/ProgramFolder.h"
 #include "core/platform/Random.h"
+#include "core/storage/GamePresets.h"
 #include "core/storage/Intlist.h"
 #include "core/storage/LotteryPrefs.h"
+#include "core/storage/LotterySequence.h"
+#include "core/storage/PickHistory.h"
 #include "tests/core/storage_testutil.h"
 
 #include <gtest/gtest.h>
@@ -524,6 +527,77 @@ TEST_F(PickSessionTest, RackClickInEachState)
     w.Busy = true;
     w.Session.RackClick();
     EXPECT_EQ(w.Statuses.back(), "I'm Busy !!!!");
+}
+
+// The numbers joined as the log writes one group: "3, 17, 22".
+std::string Joined(const std::vector<int> &numbers)
+{
+    std::string text;
+    for (const int n : numbers)
+        text += (text.empty() ? "" : ", ") + std::to_string(n);
+    return text;
+}
+
+// The log's row of the last pick: its numbers in pick order and sorted, as
+// the history writes them.
+std::string LoggedRow(const THeadlessWindow &w)
+{
+    return TPickHistory::RowLine(MakeHistoryRow("p", w.Rows.back(), w.Session.Rack().GroupSizes()));
+}
+
+// One rule "3 random" with six to pick, as a quick pick: the rule's three
+// balls and the three the machine adds after it are one group of six, logged
+// and sorted as one, never "48, 4, 43 + 8, 46, 28".
+TEST_F(PickSessionTest, ARuleOfTheSameBallsIsLoggedAsOneGroup)
+{
+    prefs_->UseSequences = true;
+    auto rule = std::make_unique<TLotterySequence>();
+    rule->SequenceType = lstRandom;
+    rule->HowMany = 3;
+    prefs_->Sequences->Add(rule.release());
+    THeadlessWindow &w = *window_;
+    w.Session.QuickPick();
+    w.Run();
+    ASSERT_EQ(w.Rows.size(), 1u);
+    ASSERT_EQ(w.Rows[0].size(), 6u);
+    EXPECT_EQ(w.Session.Rack().GroupSizes(), std::vector<int>{6});
+    std::vector<int> sorted = w.Rows[0];
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(LoggedRow(w).substr(19), ",p,\"" + Joined(w.Rows[0]) + "\",\"" + Joined(sorted) + "\"\r\n");
+    w.Session.RackClick();
+    EXPECT_EQ(w.Clipboard, Joined(w.Rows[0]));
+}
+
+// A game preset with a bonus pool: the main numbers and the bonus numbers are
+// two groups, each in its own range and sorted on its own (presets pick
+// sorted), in the rack, its copy and the log.
+TEST_F(PickSessionTest, APresetsBonusPoolIsLoggedAsAGroupOfItsOwn)
+{
+    ApplyGamePreset(*prefs_, GamePresets()[3]); // 5 of 50 + 2 of 12
+    prefs_->ResetAvailable();
+    ASSERT_TRUE(prefs_->PickSorted);
+    THeadlessWindow &w = *window_;
+    for (int pick = 0; pick < 3; ++pick) {
+        w.Session.GoStop();
+        w.Run();
+        ASSERT_EQ(w.Rows.size(), std::size_t(pick + 1));
+        const std::vector<int> &row = w.Rows.back();
+        ASSERT_EQ(row.size(), 7u);
+        EXPECT_EQ(w.Session.Rack().GroupSizes(), (std::vector<int>{5, 2}));
+        const std::vector<int> main(row.begin(), row.begin() + 5), bonus(row.begin() + 5, row.end());
+        EXPECT_TRUE(std::is_sorted(main.begin(), main.end())) << Joined(row);
+        EXPECT_TRUE(std::is_sorted(bonus.begin(), bonus.end())) << Joined(row);
+        EXPECT_EQ(std::set<int>(main.begin(), main.end()).size(), 5u);
+        for (const int n : main)
+            EXPECT_TRUE(n >= 1 && n <= 50) << n;
+        EXPECT_NE(bonus[0], bonus[1]);
+        for (const int n : bonus)
+            EXPECT_TRUE(n >= 1 && n <= 12) << n;
+        const std::string text = Joined(main) + " + " + Joined(bonus);
+        EXPECT_EQ(LoggedRow(w).substr(19), ",p,\"" + text + "\",\"" + text + "\"\r\n");
+        w.Session.RackClick();
+        EXPECT_EQ(w.Clipboard, text);
+    }
 }
 
 // A pick the machine ends before the rack is full still ends: the row holds

@@ -62,6 +62,7 @@ TEST_F(StorageGames, EveryPresetMakesAProfileThatPlaysItsGame)
         made.Load("mine");
         made.Mute = true;
         made.InPlay->SetValue(3, 0);
+        EXPECT_FALSE(made.PickSorted) << "a new plain profile picks in draw order";
         ApplyGamePreset(made, preset);
         ASSERT_TRUE(made.Save(preset.Name()));
 
@@ -69,6 +70,7 @@ TEST_F(StorageGames, EveryPresetMakesAProfileThatPlaysItsGame)
         loaded.Load(loaded.GetCurrentProfileName());
         EXPECT_EQ(loaded.ProfileName, c.name);
         EXPECT_TRUE(loaded.Mute);
+        EXPECT_TRUE(loaded.PickSorted) << "a game's numbers are listed in order";
         int total = 0, highest = 0;
         for (const TGamePool &p : c.pools) {
             total += p.Count;
@@ -124,30 +126,59 @@ TEST_F(StorageGames, FiveAndTwoPresetWritesTheSequenceKeys)
     EXPECT_EQ(file.find("1.apart"), std::string::npos) << "written only where set";
 }
 
-TEST(StorageGroups, SizesFollowTheSequenceStages)
+// A group per pool of balls: the first rule's, then each bonus pool's (a
+// rule drawn apart or reusing balls); rules of the same balls, and the balls
+// the rules leave over, join the group before them.
+TEST(StorageGroups, SizesFollowThePoolsOfTheSequence)
 {
     StorageTempDir dir;
     TLotteryPrefs prefs(dir.File("p.ini"));
     prefs.Load("p");
     EXPECT_EQ(PickGroupSizes(prefs, 6), std::vector<int>{6});
     EXPECT_EQ(PickGroupSizes(prefs, 0), std::vector<int>{1});
-    const auto rule = [](int howMany) {
-        auto *r = new TLotterySequence;
-        r->HowMany = std::uint16_t(howMany);
-        return r;
+    struct RuleOf {
+        int howMany;
+        bool reuse, apart;
     };
-    prefs.Sequences->Add(rule(3));
-    prefs.Sequences->Add(rule(0)); // still picks one ball
-    prefs.Sequences->Add(rule(2));
+    const auto fill = [&](const std::vector<RuleOf> &rules) {
+        prefs.Sequences->Clear();
+        for (const RuleOf &r : rules) {
+            auto *rule = new TLotterySequence;
+            rule->HowMany = std::uint16_t(r.howMany);
+            rule->Reuse = r.reuse;
+            rule->Apart = r.apart;
+            prefs.Sequences->Add(rule);
+        }
+    };
+    fill({{3, false, false}, {0, true, false}, {2, false, true}});
     EXPECT_EQ(PickGroupSizes(prefs, 6), std::vector<int>{6}) << "sequences off";
     prefs.UseSequences = true;
     struct Case {
+        std::vector<RuleOf> rules;
         int total;
         std::vector<int> sizes;
-    } cases[] = {{6, {3, 1, 2}}, {9, {3, 1, 2, 3}}, {4, {3, 1}}, {2, {2}}};
-    for (const Case &c : cases)
-        EXPECT_EQ(PickGroupSizes(prefs, c.total), c.sizes) << c.total;
-    // A deleted rule leaves a gap in the indexes: skipped.
+    } cases[] = {
+        // One rule "3 random", six to pick: one group, the leftovers in it.
+        {{{3, false, false}}, 6, {6}},
+        {{{3, false, false}, {2, false, false}}, 6, {6}},
+        // Main numbers, then a bonus pool drawn apart with reuse.
+        {{{5, false, false}, {2, true, true}}, 7, {5, 2}},
+        {{{5, false, false}, {2, true, true}}, 9, {5, 4}},
+        {{{5, false, false}, {2, true, true}}, 4, {4}},
+        // A rule with no balls still picks one; reuse alone makes a pool,
+        // apart alone too.
+        {{{3, false, false}, {0, true, false}, {2, false, true}}, 6, {3, 1, 2}},
+        {{{3, false, false}, {0, true, false}, {2, false, true}}, 9, {3, 1, 5}},
+        {{{3, false, false}, {0, true, false}, {2, false, true}}, 2, {2}},
+        {{{1, true, true}, {2, false, false}}, 3, {3}},
+    };
+    for (const Case &c : cases) {
+        fill(c.rules);
+        EXPECT_EQ(PickGroupSizes(prefs, c.total), c.sizes) << c.total << " of " << c.rules.size() << " rules";
+    }
+    // A deleted rule leaves a gap in the indexes: skipped, and the pool
+    // after it then starts the first group.
+    fill({{3, false, false}, {1, true, false}, {2, true, true}});
     prefs.Sequences->DeleteNonNil(0);
     EXPECT_EQ(PickGroupSizes(prefs, 3), (std::vector<int>{1, 2}));
 }
