@@ -130,17 +130,22 @@ Samples Barf()
     return s;
 }
 
-// Fades the last 30 ms out (no click at the end), scales to a peak of about
-// 70 % of full scale and writes a 16-bit mono WAV.
+// Fades the last 30 ms out (no click at the end), scales to one loudness for
+// every sound (an RMS of 16 % of full scale, so no sound stands out above the
+// others; the peak is kept below 90 %) and writes a 16-bit mono WAV.
 bool WriteWav(const std::string &path, Samples s)
 {
     const std::size_t fade = std::min(s.size(), std::size_t(0.03 * Rate));
     for (std::size_t i = 0; i < fade; ++i)
         s[s.size() - 1 - i] *= double(i) / double(fade);
-    double peak = 0;
-    for (double v : s)
+    double peak = 0, energy = 0;
+    for (double v : s) {
         peak = std::max(peak, std::fabs(v));
-    const double scale = peak > 0 ? 0.7 * 32767 / peak : 0;
+        energy += v * v;
+    }
+    const double rms = s.empty() ? 0 : std::sqrt(energy / double(s.size()));
+    constexpr double TargetRms = 0.16, MostPeak = 0.9;
+    const double scale = rms > 0 ? std::min(TargetRms / rms, MostPeak / peak) * 32768 : 0;
     std::vector<std::int16_t> pcm(s.size());
     for (std::size_t i = 0; i < s.size(); ++i)
         pcm[i] = std::int16_t(std::lround(s[i] * scale));
