@@ -95,6 +95,15 @@ grep -q '^stage 2 "two of twelve": 2 of 12 numbers (1-12)  chi2: [0-9.]*  df: 11
   || fail "stage 2 line: $(grep '^stage 2' "$tmp/j3.txt")"
 sum=$(awk '$1 ~ /^[0-9]+$/ && NF == 2 { s += $2 } END { print s }' "$tmp/j3.txt")
 [ "$sum" = 1400 ] || fail "two-stage counts: $sum"
+# A hand-made sequence whose second stage's balls are a part of the first
+# stage's: the first stage's balls left in the drum are never taken in the
+# second, so neither stage has a ball from outside its numbers.
+"$sim" --picks 300 --seed 3 --settings "$src/sim/profiles/five-of-sixty-nine-then-one-of-twenty-six.ini" \
+  > "$tmp/own.txt" || fail "own-numbers run failed"
+grep -q '^stage 1 "five of sixty-nine": 5 of 69 numbers (1-69)  chi2: [0-9.]*  df: 68  p: [01]\.[0-9]\{4\}  outside: 0$' \
+  "$tmp/own.txt" || fail "own-numbers stage 1 line: $(grep '^stage 1' "$tmp/own.txt")"
+grep -q '^stage 2 "one of twenty-six": 1 of 26 numbers (1-26)  chi2: [0-9.]*  df: 25  p: [01]\.[0-9]\{4\}  outside: 0$' \
+  "$tmp/own.txt" || fail "own-numbers stage 2 line: $(grep '^stage 2' "$tmp/own.txt")"
 # One stage only: no stage lines.
 ! grep -q '^stage ' "$tmp/a.txt" || fail "stage lines without a sequence"
 
