@@ -28,7 +28,7 @@ packages=(
 # that need one of those say so and are skipped when it is missing).
 if [ "$mode" = test ]; then
   packages+=(
-    pulseaudio pulseaudio-utils xvfb
+    pulseaudio pulseaudio-utils xvfb xdotool
     clang-14 libclang-rt-14-dev
     dpkg-dev lintian appstream desktop-file-utils
   )
