@@ -5,6 +5,7 @@
 #include "core/geometry/Sine.h"
 #include "core/machine/MachineModel.h"
 #include "core/text/miscio.h"
+#include "display/AccessibleViews.h"
 #include "display/DrawHelpers.h"
 #include "display/RenderedBalls.h"
 #include "display/ballgroups.h"
@@ -32,7 +33,9 @@ int RoundEven(double v)
 }
 
 // What a screen reader is told of the machine: its name, that it is an
-// animation, and its state as the value.
+// animation, and its state as the value and the description (AT-SPI shows
+// only a number as a value; a screen reader there reads the description, as
+// it does the tickets' and the rack's numbers).
 class TMachineAccessible : public QAccessibleWidget
 {
 public:
@@ -41,7 +44,7 @@ public:
     QString text(QAccessible::Text t) const override
     {
         const auto *machine = static_cast<const TLotteryMachine *>(widget());
-        if (t == QAccessible::Value)
+        if (t == QAccessible::Value || t == QAccessible::Description)
             return machine->StateText();
         if (t == QAccessible::Name && machine->accessibleName().isEmpty())
             return QStringLiteral("Lottery machine");
@@ -171,10 +174,7 @@ void TLotteryMachine::Advance()
         RefreshBackground();
     }
     update();
-    if (QAccessible::isActive()) {
-        QAccessibleValueChangeEvent changed(this, StateText());
-        QAccessible::updateAccessibility(&changed);
-    }
+    NotifyValueChanged(this);
 }
 
 // ---------------------------------------------------------------------------
@@ -239,10 +239,7 @@ void TLotteryMachine::ChooseReleaseAngle(int angle)
     if (OnReleaseAngleChosen)
         OnReleaseAngleChosen(angle);
     update();
-    if (QAccessible::isActive()) {
-        QAccessibleValueChangeEvent changed(this, StateText());
-        QAccessible::updateAccessibility(&changed);
-    }
+    NotifyValueChanged(this);
 }
 
 // ---------------------------------------------------------------------------

@@ -666,6 +666,7 @@ TEST_F(MachineTest, AScreenReaderHearsTheNameAndTheState)
     EXPECT_EQ(a->text(QAccessible::Value), "idle, 0 balls in the drum, 0 picked, release angle 30");
     clock.StartMachine();
     EXPECT_EQ(a->text(QAccessible::Value), "dropping, 5 balls in the drum, 0 picked, release angle 30");
+    EXPECT_EQ(a->text(QAccessible::Description), a->text(QAccessible::Value));
     int ticks = 0;
     while (!model.GetSelecting() && ticks++ < 20000)
         clock.Tick();

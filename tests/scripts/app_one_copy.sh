@@ -10,17 +10,8 @@
 set -euo pipefail
 build=$1
 tmp=$(mktemp -d "$build/app-one-copy-XXXXXX")
-pids=()
-cleanup() {
-  for p in "${pids[@]}"; do
-    kill -CONT "$p" 2>/dev/null || true
-    kill -KILL "$p" 2>/dev/null || true
-    wait "$p" 2>/dev/null || true
-  done
-  rm -rf "$tmp"
-}
-trap cleanup EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
+source "$(dirname "$0")/lib/started.bash"
+trap end_started EXIT
 
 ln "$build/lotora" "$tmp/lotora" 2>/dev/null || cp "$build/lotora" "$tmp/lotora"
 mkdir -m 700 "$tmp/run"
@@ -98,10 +89,8 @@ wait "$holder" 2>/dev/null || true
 # waits for it and then ends with status 1. With LOTORA_TEST_QUIT_MS the box
 # closes itself, so a test never waits for a person.
 if command -v Xvfb >/dev/null && command -v xdotool >/dev/null; then
-  Xvfb -displayfd 5 -screen 0 800x600x24 -nolisten tcp 5>"$tmp/display" >/dev/null 2>&1 &
-  pids+=($!)
-  for _ in $(seq 200); do [ -s "$tmp/display" ] && break; sleep 0.05; done
-  [ -s "$tmp/display" ] || fail "Xvfb did not start"
+  # (Not in $(...): Xvfb's id must reach this shell's pids.)
+  start_xvfb "$tmp/display" >/dev/null || fail "Xvfb did not start"
   # env runs the program in its own process: $! is the program's id.
   on_x=(env -u QT_QPA_PLATFORM DISPLAY=":$(head -1 "$tmp/display")")
   "${on_x[@]}" "$tmp/lotora" >"$tmp/first.out" 2>&1 &
