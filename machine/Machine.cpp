@@ -174,7 +174,7 @@ void TLotteryMachine::Advance()
         RefreshBackground();
     }
     update();
-    NotifyValueChanged(this);
+    AnnounceState();
 }
 
 // ---------------------------------------------------------------------------
@@ -192,6 +192,19 @@ QString TLotteryMachine::StateText() const
         .arg(inDrum)
         .arg(model_.GetPickedTotal())
         .arg(model_.GetReleaseAngle());
+}
+
+void TLotteryMachine::AnnounceState()
+{
+    if (!QAccessible::isActive())
+        return;
+    // Only a change is told: a screen reader is not sent the same words
+    // every frame.
+    QString state = StateText();
+    if (state == announcedState_)
+        return;
+    announcedState_ = std::move(state);
+    NotifyValueChanged(this);
 }
 
 QRect TLotteryMachine::DrumRect() const
@@ -239,7 +252,7 @@ void TLotteryMachine::ChooseReleaseAngle(int angle)
     if (OnReleaseAngleChosen)
         OnReleaseAngleChosen(angle);
     update();
-    NotifyValueChanged(this);
+    AnnounceState();
 }
 
 // ---------------------------------------------------------------------------

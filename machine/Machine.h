@@ -104,6 +104,8 @@ private:
     void DragTo(const QPoint &point);
     // Tells the window and a screen reader of a chosen angle.
     void ChooseReleaseAngle(int angle);
+    // Tells a screen reader of a changed state (StateText).
+    void AnnounceState();
     void PaintFocusFrame(QPainter &p);
 
     const TMachineModel &model_;
@@ -123,4 +125,6 @@ private:
     // (-1: not measured yet).
     std::array<int, 3> fontSizes_{-1, -1, -1};
     int fontRadius_ = -1;
+    // The state a screen reader was last told of.
+    QString announcedState_;
 };
