@@ -14,6 +14,8 @@ end_started() {
   [ -z "${tmp:-}" ] || rm -rf "$tmp"
 }
 fail() { echo "FAIL: $*" >&2; exit 1; }
+# A command that fails unchecked ends the script (set -e): say which.
+trap 'echo "FAIL: line $LINENO: $BASH_COMMAND (status $?)" >&2' ERR
 
 # start_xvfb FILE: starts an Xvfb of its own (1024x768, no TCP) and prints its
 # display (":N"); Xvfb picks a number no other server uses and writes it to
