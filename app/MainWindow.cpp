@@ -138,7 +138,7 @@ Tfrm_lotora::Tfrm_lotora(QWidget *parent) : QWidget(parent, Qt::Window)
     machine_view->SetBackgroundColor(ColorToQColor(clBtnFace));
     machine_view->SetMachineColor(Qt::black);
     machine_view->setGeometry(168, 8, MainWindowMachine.Side, MainWindowMachine.Side);
-    machine_view->OnReleaseAngleDragged = [this](int angle) {
+    machine_view->OnReleaseAngleChosen = [this](int angle) {
         Machine->SetReleaseAngle(angle);
         machine_view->update();
         MachineReleaseAngleChanged();
@@ -213,10 +213,14 @@ Tfrm_lotora::Tfrm_lotora(QWidget *parent) : QWidget(parent, Qt::Window)
     btn_quick = MakeButton(this, "btn_quick", 621, 192, "Quick pick",
                            "Picks at once: the same machine, run without showing its frames", kGoColour);
     OnClicked(btn_quick, [this] { btn_quickClick(); });
-    // The keyboard starts at Go; Tab goes through the buttons top to bottom.
+    // The keyboard starts at Go; Tab goes through the buttons top to bottom,
+    // then from Go to the drum (its release point turns with the arrows) and
+    // the rack below it, and round to the top button again.
     setTabOrder(btn_options, btn_fullscreen);
     setTabOrder(btn_fullscreen, btn_quick);
     setTabOrder(btn_quick, btn_go);
+    setTabOrder(btn_go, machine_view);
+    setTabOrder(machine_view, ball_rack);
     btn_go->setFocus();
 
     pnl_status = new QLabel(this);

@@ -1,6 +1,12 @@
 #include "app/Startup.h"
 
+#include "core/lang/language.h"
+
 #include <QCryptographicHash>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -72,6 +78,20 @@ void StartHandler(QtMsgType type, const QMessageLogContext &context, const QStri
 }
 
 } // namespace
+
+void ShowStartProblem(const QString &text)
+{
+    const QString platform = QGuiApplication::platformName();
+    if (platform == QLatin1String("offscreen") || platform == QLatin1String("minimal"))
+        return;
+    QMessageBox box(QMessageBox::Warning, QString::fromStdString(Translate(std::string("Number Lotora"))), text,
+                    QMessageBox::Ok);
+    box.setDefaultButton(QMessageBox::Ok);
+    box.setEscapeButton(QMessageBox::Ok);
+    if (const int ms = qEnvironmentVariableIntValue("LOTORA_TEST_QUIT_MS"); ms > 0)
+        QTimer::singleShot(ms, &box, [&box] { box.button(QMessageBox::Ok)->click(); });
+    box.exec();
+}
 
 std::string NoDisplayReason(int argc, char **argv)
 {

@@ -23,6 +23,14 @@ std::string NoDisplayReason(int argc, char **argv);
 // Qt's own platform warnings during the start are held back.
 void GuardPlatformStart(const std::function<void()> &createApplication);
 
+// A start that cannot go on is told on stderr and, since a start from a
+// desktop menu has no terminal to show that, in a box too: a warning with one
+// OK button, the keyboard's default, under the program's translated name.
+// The text comes translated. Nothing is shown where no one could see it (the
+// offscreen and minimal platforms). For tests: with LOTORA_TEST_QUIT_MS=n the
+// box closes itself after n ms, as OK does.
+void ShowStartProblem(const QString &text);
+
 // One copy of the program per settings file. The first copy listens on a
 // local socket whose name is made from the settings file's absolute path, in
 // a folder of this user's alone (RuntimeFolder); a later copy finds it, asks

@@ -9,7 +9,8 @@
 // Before all that: without a display the program says so in one line and
 // ends with status 1; a second copy on the same settings file brings the
 // first one's window to the front and ends, or, when the first does not
-// answer, says so by its process id and ends with status 1.
+// answer, says so by its process id (on stderr and in a box) and ends with
+// status 1.
 #include "app/MainWindow.h"
 #include "app/Startup.h"
 #include "display/RenderedBalls.h"
@@ -75,6 +76,10 @@ try {
                      "lotora: Number Lotora (process %lld) is already running with %s but is not responding; "
                      "end it or let it go on, then start again\n",
                      static_cast<long long>(instance.OtherPid), settings.c_str());
+        std::fflush(stderr);
+        ShowStartProblem(QString::fromStdString(
+            Translate("Number Lotora (process #" + std::to_string(instance.OtherPid) + "#) is already running with #" +
+                      settings + "# but is not responding; end it or let it go on, then start again")));
         return 1;
     }
 

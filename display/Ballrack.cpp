@@ -147,41 +147,8 @@ void TBallRack::ApplyPrefs(const TLotteryPrefs &Prefs)
 
 void TBallRack::SetGroupSizes(const std::vector<int> &Sizes)
 {
-    std::array<std::uint8_t, 201> groups{};
-    int slot = 1;
-    int group = 0;
-    for (const int size : Sizes) {
-        if (slot > MaxSlots || group >= 255)
-            break;
-        for (int k = 0; k < size && slot <= MaxSlots; ++k)
-            groups[std::size_t(slot++)] = std::uint8_t(group);
-        if (size > 0)
-            ++group;
-    }
-    const std::uint8_t last = std::uint8_t(std::max(group - 1, 0));
-    for (; slot <= MaxSlots; ++slot)
-        groups[std::size_t(slot)] = last;
-    if (groups == groupOf_)
-        return;
-    groupOf_ = groups;
-    if (!AnimationRunning())
+    if (groups_.SetSizes(Sizes) && !AnimationRunning())
         Redraw();
-}
-
-int TBallRack::GroupOf(int Slot) const
-{
-    return Slot >= 1 && Slot <= MaxSlots ? groupOf_[std::size_t(Slot)] : 0;
-}
-
-std::vector<int> TBallRack::GroupSizes() const
-{
-    std::vector<int> sizes;
-    for (int i = 1; i <= nSlots_; ++i) {
-        if (i == 1 || groupOf_[std::size_t(i)] != groupOf_[std::size_t(i - 1)])
-            sizes.push_back(0);
-        ++sizes.back();
-    }
-    return sizes;
 }
 
 std::vector<int> TBallRack::Numbers() const
@@ -220,7 +187,7 @@ int TBallRack::MinIndexFrom(int B) const
     // A ball is sorted among the balls of its own group only.
     int best = B;
     for (int i = B + 1; i <= nSlots_; ++i)
-        if (groupOf_[std::size_t(i)] == groupOf_[std::size_t(B)] &&
+        if (groups_.GroupOf(i) == groups_.GroupOf(B) &&
             rackSlots_[std::size_t(i)].Number < rackSlots_[std::size_t(best)].Number)
             best = i;
     return best;
@@ -475,9 +442,7 @@ void TBallRack::PaintMoving(QPainter &Painter) const
 void TBallRack::PaintGroupLines(QPainter &Painter, int Height) const
 {
     const int line = UnitPixels();
-    for (int i = 2; i <= nSlots_; ++i) {
-        if (groupOf_[std::size_t(i)] == groupOf_[std::size_t(i - 1)])
-            continue;
+    for (const int i : groups_.Dividers(nSlots_)) {
         const int x = ToPixels(RoundEven((i - 1) * slotWidth_));
         Painter.fillRect(QRect(QPoint(x - line, ToPixels(markerHeight_ + 1)), QPoint(x + line - 1, Height - line - 1)),
                          QtColour(clNavy));

@@ -25,6 +25,7 @@
 // frame. In the main window the animation clock calls it at the mode's
 // interval (SetDriver); a rack without a driver (the shots tool, the bench)
 // runs a timer of its own.
+#include "core/pick/RackContents.h"
 #include "core/platform/Colors.h"
 #include "display/StaticPicture.h"
 
@@ -62,7 +63,7 @@ public:
     explicit TBallRack(QWidget *Owner = nullptr);
     ~TBallRack() override;
 
-    static constexpr int MaxSlots = 199;
+    static constexpr int MaxSlots = TRackGroups::MaxSlots;
 
     // --- operations of a pick
     void ClearRack();
@@ -79,14 +80,14 @@ public:
     // The number in a slot (from 1); NoBall outside 1 to NSlots.
     int GetSlotNumber(int Slot) const;
     void ApplyPrefs(const TLotteryPrefs &Prefs);
-    // The pick's groups by their sizes, in slot order (the main numbers, then
-    // each bonus pool): a sort keeps every group in its own slots, and a line
-    // stands between two groups. Slots past the sizes join the last group.
+    // The pick's groups by their sizes, in slot order (TRackGroups): a sort
+    // keeps every group in its own slots, and a line stands between two
+    // groups.
     void SetGroupSizes(const std::vector<int> &Sizes);
     // The group (from 0) of a slot (from 1).
-    int GroupOf(int Slot) const;
+    int GroupOf(int Slot) const { return groups_.GroupOf(Slot); }
     // The sizes of the groups, as given (cut to the slots).
-    std::vector<int> GroupSizes() const;
+    std::vector<int> GroupSizes() const { return groups_.Sizes(nSlots_); }
     // The numbers of the filled slots, in slot order.
     std::vector<int> Numbers() const;
 
@@ -236,8 +237,7 @@ private:
     std::unique_ptr<TBallRackSpinner> spinner_;
     // Slots 1 to 200; index 0 is not used.
     std::array<RackBall, 201> rackSlots_{};
-    // The group of each slot; index 0 is not used.
-    std::array<std::uint8_t, 201> groupOf_{};
+    TRackGroups groups_;
     int ballSize_ = 0;
     // The rack's size in layout units, and a ball's in device pixels.
     int layoutWidth_ = 0;

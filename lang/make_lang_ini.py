@@ -342,6 +342,13 @@ TEXTS = [
      "Das Programm arbeitet mit den lesbaren Texten weiter und ändert die Datei nicht."),
     # names a screen reader speaks for controls without a caption
     ("highest number in play", "plus grand numéro en jeu", "höchste Zahl im Spiel"),
+    # a second start finds a first copy that does not answer
+    ("Number Lotora (process #0#) is already running with #1# but is not responding; "
+     "end it or let it go on, then start again",
+     "Number Lotora (processus #0#) est déjà lancé avec #1# mais ne répond pas ; "
+     "arrêtez-le ou laissez-le continuer, puis relancez-le",
+     "Number Lotora (Prozess #0#) läuft bereits mit #1#, reagiert aber nicht; "
+     "beenden Sie es oder lassen Sie es weiterlaufen, dann starten Sie es erneut"),
 ]
 
 SAFE = set(b".0123456789:ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")

@@ -5,6 +5,7 @@
 #include "core/geometry/Sine.h"
 #include "core/machine/MachineModel.h"
 #include "core/text/miscio.h"
+#include "display/AccessibleViews.h"
 #include "display/DrawHelpers.h"
 #include "display/RenderedBalls.h"
 #include "display/ballgroups.h"
@@ -15,6 +16,7 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -31,7 +33,9 @@ int RoundEven(double v)
 }
 
 // What a screen reader is told of the machine: its name, that it is an
-// animation, and its state as the value.
+// animation, and its state as the value and the description (AT-SPI shows
+// only a number as a value; a screen reader there reads the description, as
+// it does the tickets' and the rack's numbers).
 class TMachineAccessible : public QAccessibleWidget
 {
 public:
@@ -40,7 +44,7 @@ public:
     QString text(QAccessible::Text t) const override
     {
         const auto *machine = static_cast<const TLotteryMachine *>(widget());
-        if (t == QAccessible::Value)
+        if (t == QAccessible::Value || t == QAccessible::Description)
             return machine->StateText();
         if (t == QAccessible::Name && machine->accessibleName().isEmpty())
             return QStringLiteral("Lottery machine");
@@ -72,6 +76,8 @@ TLotteryMachine::TLotteryMachine(const TMachineModel &model, QWidget *parent)
     // Every pixel is painted: Qt need not clear the background first.
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMinimumSize(TMachineSettings::MinSide / 2, TMachineSettings::MinSide / 2);
+    // The release point turns with the keys too: Tab reaches the drum.
+    setFocusPolicy(Qt::StrongFocus);
     ResetTrigCache();
     SettingsChanged();
 }
@@ -168,10 +174,7 @@ void TLotteryMachine::Advance()
         RefreshBackground();
     }
     update();
-    if (QAccessible::isActive()) {
-        QAccessibleValueChangeEvent changed(this, StateText());
-        QAccessible::updateAccessibility(&changed);
-    }
+    AnnounceState();
 }
 
 // ---------------------------------------------------------------------------
@@ -184,7 +187,24 @@ QString TLotteryMachine::StateText() const
         if (model_.Ball(i).Active)
             ++inDrum;
     const char *state = !model_.Running() ? "idle" : model_.GetSelecting() ? "selecting" : "dropping";
-    return QStringLiteral("%1, %2 balls in the drum").arg(QLatin1String(state)).arg(inDrum);
+    return QStringLiteral("%1, %2 balls in the drum, %3 picked, release angle %4")
+        .arg(QLatin1String(state))
+        .arg(inDrum)
+        .arg(model_.GetPickedTotal())
+        .arg(model_.GetReleaseAngle());
+}
+
+void TLotteryMachine::AnnounceState()
+{
+    if (!QAccessible::isActive())
+        return;
+    // Only a change is told: a screen reader is not sent the same words
+    // every frame.
+    QString state = StateText();
+    if (state == announcedState_)
+        return;
+    announcedState_ = std::move(state);
+    NotifyValueChanged(this);
 }
 
 QRect TLotteryMachine::DrumRect() const
@@ -224,8 +244,67 @@ void TLotteryMachine::DragTo(const QPoint &point)
         const int t = RoundEven(std::atan(double(dy) / dx) * 180.0 / M_PI);
         angle = dx > 0 ? 90 - t : -90 - t;
     }
-    if (OnReleaseAngleDragged)
-        OnReleaseAngleDragged(angle);
+    ChooseReleaseAngle(angle);
+}
+
+void TLotteryMachine::ChooseReleaseAngle(int angle)
+{
+    if (OnReleaseAngleChosen)
+        OnReleaseAngleChosen(angle);
+    update();
+    AnnounceState();
+}
+
+// ---------------------------------------------------------------------------
+// The keys
+
+int TLotteryMachine::TurnedReleaseAngle(int angle, int degrees)
+{
+    // As a signed angle the release arc is one range, -159 (anticlockwise)
+    // to 159 (clockwise), whole turns taken off first.
+    constexpr int Limit = 159;
+    int a = angle % 360;
+    if (a < 0)
+        a += 360;
+    const int from = a > 180 ? a - 360 : a;
+    const long to = std::clamp(long(from) + degrees, long(-Limit), long(Limit));
+    return int(to < 0 ? to + 360 : to);
+}
+
+void TLotteryMachine::keyPressEvent(QKeyEvent *e)
+{
+    int degrees = 0;
+    constexpr int WholeArc = 360;
+    switch (e->key()) {
+    case Qt::Key_Right: case Qt::Key_Up: degrees = KeyStep; break;
+    case Qt::Key_Left: case Qt::Key_Down: degrees = -KeyStep; break;
+    case Qt::Key_PageUp: degrees = PageStep; break;
+    case Qt::Key_PageDown: degrees = -PageStep; break;
+    case Qt::Key_End: degrees = WholeArc; break;
+    case Qt::Key_Home: degrees = -WholeArc; break;
+    default: QWidget::keyPressEvent(e); return;
+    }
+    e->accept();
+    Guarded([&] {
+        // As a drag: nothing turns while the machine runs.
+        if (model_.Running())
+            return;
+        const int angle = TurnedReleaseAngle(model_.GetReleaseAngle(), degrees);
+        if (angle != model_.GetReleaseAngle())
+            ChooseReleaseAngle(angle);
+    });
+}
+
+void TLotteryMachine::focusInEvent(QFocusEvent *e)
+{
+    update();
+    QWidget::focusInEvent(e);
+}
+
+void TLotteryMachine::focusOutEvent(QFocusEvent *e)
+{
+    update();
+    QWidget::focusOutEvent(e);
 }
 
 // ---------------------------------------------------------------------------
@@ -414,4 +493,18 @@ void TLotteryMachine::paintEvent(QPaintEvent *)
     if (m.GetEjecting() && eject >= 0 && eject <= TMachineModel::MaxBall)
         DrawBall(p, eject, C + px(m.GetEjectOffset()), px(2 * R - r), m.GetEjectBlink() ? 0 : BallColourIndex(eject),
                  rp);
+
+    if (hasFocus())
+        PaintFocusFrame(p);
+}
+
+void TLotteryMachine::PaintFocusFrame(QPainter &p)
+{
+    // A dotted frame just inside the drum's square, as the buttons show
+    // theirs, in widget pixels: it shows in the corners beside the disc.
+    p.resetTransform();
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.setPen(QPen(Qt::black, 1, Qt::DotLine));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(DrumRect().adjusted(1, 1, -2, -2));
 }

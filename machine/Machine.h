@@ -6,10 +6,13 @@
 // drum, balls, paddles, tubes, the ball rolling out) and from the model's
 // settings (numbers on the balls, plain or rendered balls, background
 // pictures); what it adds is its own: the colours around and of the drum,
-// the background pictures as they are loaded, and the drag of the release
-// point, which it reports (OnReleaseAngleDragged) for the window to set on
-// the model. The animation clock (app/AnimationClock) advances the model and
-// calls Advance after each shown frame, which asks for a repaint.
+// the background pictures as they are loaded, and the release point chosen
+// with the mouse (a drag) or the keys (the view is a Tab stop: Left and
+// Right turn it a degree, Page Up and Page Down ten, Home and End to its
+// anticlockwise and clockwise limits), which it reports
+// (OnReleaseAngleChosen) for the window to set on the model. The animation
+// clock (app/AnimationClock) advances the model and calls Advance after each
+// shown frame, which asks for a repaint.
 //
 // Coordinates: the model is in drum units, a square of side Side. The view
 // draws it into the largest square that fits its widget, centred, at the
@@ -51,9 +54,19 @@ public:
     // the machine runs) and asks for a repaint.
     void Advance();
 
-    // The release angle under the mouse while the left button drags over an
-    // idle machine: 0 straight up, clockwise.
-    std::function<void(int angle)> OnReleaseAngleDragged;
+    // The release angle chosen over an idle machine, 0 straight up,
+    // clockwise: the angle under the mouse while the left button drags (each
+    // move), or the angle a key turned it to (when it changed).
+    std::function<void(int angle)> OnReleaseAngleChosen;
+
+    // Degrees a key turns the release point: Left and Right, Page Up and
+    // Page Down.
+    static constexpr int KeyStep = 1, PageStep = 10;
+    // The release angle `degrees` on from `angle` (clockwise when positive),
+    // held within the arc the model takes: the release point goes round the
+    // top of the drum and stops short of the bottom (160 to 200 degrees),
+    // where no ball could be released.
+    static int TurnedReleaseAngle(int angle, int degrees);
 
     // The background pictures.
     bool BackgroundEnabled() const { return backgroundEnabled_; }
@@ -64,7 +77,7 @@ public:
     void BackgroundLoaded(const QImage &picture);
 
     // The machine's state for a screen reader: idle, dropping or selecting,
-    // and the balls in the drum.
+    // the balls in the drum, the balls picked and the release angle.
     QString StateText() const;
     // The drum's square in widget coordinates.
     QRect DrumRect() const;
@@ -73,6 +86,9 @@ protected:
     void paintEvent(QPaintEvent *e) override;
     void mousePressEvent(QMouseEvent *e) override;
     void mouseMoveEvent(QMouseEvent *e) override;
+    void keyPressEvent(QKeyEvent *e) override;
+    void focusInEvent(QFocusEvent *e) override;
+    void focusOutEvent(QFocusEvent *e) override;
 
 private:
     // The drum's still picture (the colours around and of the drum, or the
@@ -86,6 +102,11 @@ private:
     void ListBackgroundFiles();
     void RefreshBackground();
     void DragTo(const QPoint &point);
+    // Tells the window and a screen reader of a chosen angle.
+    void ChooseReleaseAngle(int angle);
+    // Tells a screen reader of a changed state (StateText).
+    void AnnounceState();
+    void PaintFocusFrame(QPainter &p);
 
     const TMachineModel &model_;
     std::unique_ptr<TRenderedBalls> balls_;
@@ -104,4 +125,6 @@ private:
     // (-1: not measured yet).
     std::array<int, 3> fontSizes_{-1, -1, -1};
     int fontRadius_ = -1;
+    // The state a screen reader was last told of.
+    QString announcedState_;
 };

@@ -23,12 +23,14 @@ packages=(
   libjpeg62-turbo-dev libgtest-dev libbenchmark-dev
   fonts-liberation2
 )
-# What only the tests use: a private X server and sound server, clang's
-# libFuzzer, and the tools a distribution checks a package with (the tests
-# that need one of those say so and are skipped when it is missing).
+# What only the tests use: a private X server and sound server, the
+# accessibility bus with its Python client (what a screen reader sees),
+# clang's libFuzzer, and the tools a distribution checks a package with (the
+# tests that need one of those say so and are skipped when it is missing).
 if [ "$mode" = test ]; then
   packages+=(
-    pulseaudio pulseaudio-utils xvfb
+    pulseaudio pulseaudio-utils xvfb xdotool
+    dbus-daemon at-spi2-core python3-pyatspi
     clang-14 libclang-rt-14-dev
     dpkg-dev lintian appstream desktop-file-utils
   )

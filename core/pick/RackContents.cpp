@@ -7,41 +7,64 @@ TRackContents::TRackContents()
     Clear();
 }
 
-void TRackContents::SetUp(int Slots, const std::vector<int> &GroupSizes)
+bool TRackGroups::SetSizes(const std::vector<int> &Sizes)
 {
-    if (Slots >= 1 && Slots <= MaxSlots)
-        slots_ = Slots;
-    group_.fill(0);
+    std::array<std::uint8_t, MaxSlots + 2> groups{};
     int slot = 1;
     int group = 0;
-    for (const int size : GroupSizes) {
+    for (const int size : Sizes) {
         if (slot > MaxSlots || group >= 255)
             break;
         for (int k = 0; k < size && slot <= MaxSlots; ++k)
-            group_[std::size_t(slot++)] = std::uint8_t(group);
+            groups[std::size_t(slot++)] = std::uint8_t(group);
         if (size > 0)
             ++group;
     }
     const auto last = std::uint8_t(std::max(group - 1, 0));
     for (; slot <= MaxSlots; ++slot)
-        group_[std::size_t(slot)] = last;
-    Clear();
+        groups[std::size_t(slot)] = last;
+    if (groups == group_)
+        return false;
+    group_ = groups;
+    return true;
 }
 
-int TRackContents::GroupOf(int Slot) const
+int TRackGroups::GroupOf(int Slot) const
 {
-    return Slot >= 1 && Slot <= slots_ ? group_[std::size_t(Slot)] : 0;
+    return Slot >= 1 && Slot <= MaxSlots ? group_[std::size_t(Slot)] : 0;
 }
 
-std::vector<int> TRackContents::GroupSizes() const
+std::vector<int> TRackGroups::Sizes(int Slots) const
 {
     std::vector<int> sizes;
-    for (int i = 1; i <= slots_; ++i) {
+    for (int i = 1; i <= std::min(Slots, MaxSlots); ++i) {
         if (i == 1 || group_[std::size_t(i)] != group_[std::size_t(i - 1)])
             sizes.push_back(0);
         ++sizes.back();
     }
     return sizes;
+}
+
+std::vector<int> TRackGroups::Dividers(int Slots) const
+{
+    std::vector<int> slots;
+    for (int i = 2; i <= std::min(Slots, MaxSlots); ++i)
+        if (group_[std::size_t(i)] != group_[std::size_t(i - 1)])
+            slots.push_back(i);
+    return slots;
+}
+
+void TRackContents::SetUp(int Slots, const std::vector<int> &GroupSizes)
+{
+    if (Slots >= 1 && Slots <= MaxSlots)
+        slots_ = Slots;
+    groups_.SetSizes(GroupSizes);
+    Clear();
+}
+
+int TRackContents::GroupOf(int Slot) const
+{
+    return Slot >= 1 && Slot <= slots_ ? groups_.GroupOf(Slot) : 0;
 }
 
 void TRackContents::Clear()
@@ -87,7 +110,7 @@ void TRackContents::Sort()
     for (int i = 1; i <= slots_; ++i) {
         int best = i;
         for (int j = i + 1; j <= slots_; ++j)
-            if (group_[std::size_t(j)] == group_[std::size_t(i)] && number_[std::size_t(j)] < number_[std::size_t(best)])
+            if (groups_.GroupOf(j) == groups_.GroupOf(i) && number_[std::size_t(j)] < number_[std::size_t(best)])
                 best = j;
         std::swap(number_[std::size_t(i)], number_[std::size_t(best)]);
     }

@@ -7,11 +7,36 @@
 #include <cstdint>
 #include <vector>
 
+// The pick's groups over the rack's slots, by their sizes in slot order (the
+// main numbers, then each bonus pool): which group each slot is in, and where
+// a divider stands between two groups. Slots past the sizes join the last
+// group; a size of 0 or less makes no group. Kept for every slot a rack can
+// have, so a change of the slot count needs no new sizes.
+class TRackGroups {
+public:
+    static constexpr int MaxSlots = 199;
+
+    // Takes the sizes; true when some slot's group changed.
+    bool SetSizes(const std::vector<int> &Sizes);
+    // The group (from 0) of a slot (from 1); 0 outside 1 to MaxSlots.
+    int GroupOf(int Slot) const;
+    // The sizes of the groups over the first Slots slots (one group when
+    // none were given; none for no slots).
+    std::vector<int> Sizes(int Slots) const;
+    // The slots, among the first Slots, that begin a group after the first:
+    // a divider stands at the left of each.
+    std::vector<int> Dividers(int Slots) const;
+
+private:
+    // Index 0 is not used.
+    std::array<std::uint8_t, MaxSlots + 2> group_{};
+};
+
 class TRackContents {
 public:
     // Slots a rack can have: one per ball to pick, at most one less than the
     // ball numbers 0 to 200 (the rack keeps one spare slot to its right).
-    static constexpr int MaxSlots = 199;
+    static constexpr int MaxSlots = TRackGroups::MaxSlots;
     // The number of an empty slot.
     static constexpr int Empty = 201;
 
@@ -25,7 +50,7 @@ public:
     // The group (from 0) of a slot (from 1); 0 outside the slots.
     int GroupOf(int Slot) const;
     // The sizes of the groups over the slots (one group when none were given).
-    std::vector<int> GroupSizes() const;
+    std::vector<int> GroupSizes() const { return groups_.Sizes(slots_); }
 
     void Clear();
     // Puts Number (0 to 200) into the first empty slot and returns that slot;
@@ -43,5 +68,5 @@ private:
     int slots_ = 6;
     // Index 0 is not used.
     std::array<std::uint8_t, MaxSlots + 2> number_ {};
-    std::array<std::uint8_t, MaxSlots + 2> group_ {};
+    TRackGroups groups_;
 };

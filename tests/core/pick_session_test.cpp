@@ -26,6 +26,56 @@
 
 namespace {
 
+// The groups follow the sizes in slot order: a divider at the first slot of
+// each group after the first; slots past the sizes join the last group; a
+// size of 0 or less makes no group; sizes past the last slot are cut.
+TEST(RackGroups, SlotsGroupsAndDividersFollowTheSizes)
+{
+    struct Case {
+        std::vector<int> sizes;
+        int slots;
+        std::vector<int> expectSizes, dividers;
+    };
+    const Case cases[] = {
+        {{}, 6, {6}, {}},
+        {{6}, 6, {6}, {}},
+        {{5, 2}, 7, {5, 2}, {6}},
+        {{3, 1}, 5, {3, 2}, {4}},                // the fifth slot joins the last group
+        {{2, 2, 2}, 4, {2, 2}, {3}},             // the third group lies past the slots
+        {{1, 0, -4, 1, 1}, 4, {1, 1, 2}, {2, 3}}, // empty and negative sizes make no group
+        {{0, 3}, 3, {3}, {}},
+        {{4, 1}, 0, {}, {}},
+        {{100, 150}, TRackGroups::MaxSlots, {100, 99}, {101}},
+        {{1, 1}, TRackGroups::MaxSlots + 50, {1, TRackGroups::MaxSlots - 1}, {2}}, // cut to the slots a rack can have
+    };
+    for (const Case &c : cases) {
+        TRackGroups groups;
+        groups.SetSizes(c.sizes);
+        EXPECT_EQ(groups.Sizes(c.slots), c.expectSizes) << c.slots;
+        EXPECT_EQ(groups.Dividers(c.slots), c.dividers) << c.slots;
+        // Each divider's slot is the first of a new group.
+        for (const int d : c.dividers)
+            EXPECT_EQ(groups.GroupOf(d), groups.GroupOf(d - 1) + 1) << d;
+    }
+
+    TRackGroups groups;
+    EXPECT_FALSE(groups.SetSizes({})) << "one group is where it starts";
+    EXPECT_TRUE(groups.SetSizes({3, 2}));
+    EXPECT_FALSE(groups.SetSizes({3, 2})) << "the same sizes change nothing";
+    EXPECT_FALSE(groups.SetSizes({3, 0, 2})) << "nor does an empty group";
+    struct Slot {
+        int slot, group;
+    } slots[] = {{0, 0}, {-7, 0}, {1, 0}, {3, 0}, {4, 1}, {5, 1}, {TRackGroups::MaxSlots, 1}, {TRackGroups::MaxSlots + 1, 0}};
+    for (const Slot &s : slots)
+        EXPECT_EQ(groups.GroupOf(s.slot), s.group) << s.slot;
+
+    // More groups of one than slots: a group per slot, the rest cut.
+    groups.SetSizes(std::vector<int>(300, 1));
+    EXPECT_EQ(groups.Sizes(TRackGroups::MaxSlots).size(), std::size_t(TRackGroups::MaxSlots));
+    EXPECT_EQ(groups.Dividers(TRackGroups::MaxSlots).size(), std::size_t(TRackGroups::MaxSlots - 1));
+    EXPECT_EQ(groups.GroupOf(TRackGroups::MaxSlots), TRackGroups::MaxSlots - 1);
+}
+
 // The slots fill from the left, a full rack takes no more, the groups follow
 // the sizes given (slots past them join the last), and a sort keeps every
 // group in its own slots.

@@ -4,6 +4,7 @@
 #include "app/MainWindow.h"
 #include "core/machine/MachineModel.h"
 #include "app/PickedWindow.h"
+#include "display/Ballrack.h"
 #include "controls/ChevronButton.h"
 #include "help/AboutBox.h"
 #include "machine/Machine.h"
@@ -140,12 +141,36 @@ TEST_F(KeyboardTest, FocusIsVisibleAndTabFollowsTheLayout)
     EXPECT_EQ(focused.pixel(inset + 1, 3), 0xFF000000u); // the frame's top left dot, in the font's black
     EXPECT_NE(unfocused.pixel(inset + 1, 3), 0xFF000000u);
 
-    const ChevronButton *order[] = {window_->btn_about, window_->btn_quit, window_->btn_options, window_->btn_fullscreen, window_->btn_quick,
-                                 window_->btn_go};
-    for (const ChevronButton *expected : order) {
+    // After Go: the drum, the rack under it, and round to the top again.
+    const QWidget *order[] = {window_->btn_about, window_->btn_quit,  window_->btn_options,  window_->btn_fullscreen,
+                              window_->btn_quick, window_->btn_go,    window_->machine_view, window_->ball_rack,
+                              window_->btn_about};
+    for (const QWidget *expected : order) {
         EXPECT_EQ(QApplication::focusWidget(), expected) << expected->objectName().toStdString();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     }
+}
+
+// Tab from Go reaches the drum, whose release point then turns with the keys
+// the way a drag turns it: the profile's angle follows, for the options
+// dialog to save.
+TEST_F(KeyboardTest, TheDrumsReleasePointTurnsWithTheKeys)
+{
+    Open();
+    window_->btn_go->setFocus();
+    QTest::keyClick(window_->btn_go, Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), window_->machine_view);
+    const int start = window_->Machine->GetReleaseAngle();
+    for (int i = 0; i < 3; ++i)
+        QTest::keyClick(window_->machine_view, Qt::Key_Right);
+    QTest::keyClick(window_->machine_view, Qt::Key_PageUp);
+    const int expect = TLotteryMachine::TurnedReleaseAngle(start, 13);
+    ASSERT_NE(expect, start);
+    EXPECT_EQ(window_->Machine->GetReleaseAngle(), expect);
+    EXPECT_EQ(window_->Prefs->ReleaseAngle, expect);
+    // Tab goes on to the rack: the drum does not keep it.
+    QTest::keyClick(window_->machine_view, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), window_->ball_rack);
 }
 
 } // namespace

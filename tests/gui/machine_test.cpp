@@ -17,6 +17,7 @@
 #include "tests/core/machine_testutil.h"
 
 #include <QAccessible>
+#include <QApplication>
 #include <QMouseEvent>
 #include <QTemporaryDir>
 #include <QTest>
@@ -65,7 +66,7 @@ struct MachineTest : ::testing::Test {
     void Record()
     {
         clock.OnMachineEvent = [this](const TMachineEvent &e) { LogEvent(log, e); };
-        view->OnReleaseAngleDragged = [this](int angle) {
+        view->OnReleaseAngleChosen = [this](int angle) {
             model.SetReleaseAngle(angle);
             log.push_back("angle");
         };
@@ -188,6 +189,119 @@ TEST_F(MachineTest, DraggingSetsTheReleaseAngleAndAlwaysReports)
     MouseTo(view, QEvent::MouseMove, QPoint(250, 140), Qt::LeftButton);
     clock.StopMachine();
     EXPECT_EQ(CountOf("angle"), before);
+}
+
+// The keys turn the release point as a drag does, through the same report,
+// within the same arc; a key that would leave the arc stops at its end.
+TEST_F(MachineTest, KeysTurnTheReleaseAngleWithinTheArc)
+{
+    Record();
+    struct Case {
+        int from;
+        Qt::Key key;
+        int expect;
+    };
+    const Case cases[] = {
+        {0, Qt::Key_Right, 1},      {0, Qt::Key_Up, 1},          {0, Qt::Key_Left, 359},
+        {0, Qt::Key_Down, 359},     {359, Qt::Key_Right, 0},     {30, Qt::Key_PageUp, 40},
+        {30, Qt::Key_PageDown, 20}, {5, Qt::Key_PageDown, 355},  {155, Qt::Key_PageUp, 159},
+        {158, Qt::Key_Right, 159},  {205, Qt::Key_PageDown, 201}, {202, Qt::Key_Left, 201},
+        {90, Qt::Key_End, 159},     {90, Qt::Key_Home, 201},     {300, Qt::Key_End, 159},
+    };
+    for (const Case &c : cases) {
+        ASSERT_TRUE(model.SetReleaseAngle(c.from) || model.GetReleaseAngle() == c.from) << c.from;
+        const int before = CountOf("angle");
+        QTest::keyClick(view, c.key);
+        EXPECT_EQ(model.GetReleaseAngle(), c.expect) << c.from << " key " << c.key;
+        EXPECT_EQ(CountOf("angle"), before + 1) << c.from << " key " << c.key;
+    }
+    // At an end of the arc a key towards it changes nothing and reports
+    // nothing; the other way it turns again.
+    struct End {
+        int angle;
+        Qt::Key outwards[3];
+        Qt::Key inwards;
+        int back;
+    };
+    const End ends[] = {{159, {Qt::Key_Right, Qt::Key_PageUp, Qt::Key_End}, Qt::Key_Left, 158},
+                        {201, {Qt::Key_Left, Qt::Key_PageDown, Qt::Key_Home}, Qt::Key_Right, 202}};
+    for (const auto &[end, outwards, inwards, back] : ends) {
+        ASSERT_TRUE(model.SetReleaseAngle(end) || model.GetReleaseAngle() == end) << end;
+        const int before = CountOf("angle");
+        for (Qt::Key k : outwards)
+            QTest::keyClick(view, k);
+        EXPECT_EQ(model.GetReleaseAngle(), end);
+        EXPECT_EQ(CountOf("angle"), before);
+        QTest::keyClick(view, inwards);
+        EXPECT_EQ(model.GetReleaseAngle(), back);
+    }
+    // Over a running machine the keys turn nothing.
+    model.SetReleaseAngle(40);
+    const int before = CountOf("angle");
+    clock.StartMachine();
+    for (Qt::Key k : {Qt::Key_Right, Qt::Key_PageDown, Qt::Key_Home})
+        QTest::keyClick(view, k);
+    clock.StopMachine();
+    EXPECT_EQ(model.GetReleaseAngle(), 40);
+    EXPECT_EQ(CountOf("angle"), before);
+}
+
+TEST(MachineReleaseArc, TurningHoldsTheAngleWithinTheArc)
+{
+    struct Case {
+        int angle, degrees, expect;
+    };
+    const Case cases[] = {{0, 0, 0},       {360, 0, 0},       {360, 1, 1},     {720, -1, 359},
+                          {-30, 0, 330},  {170, 0, 159},     {190, 0, 201},   {100, 1000, 159},
+                          {100, -1000, 201}, {0, 1 << 30, 159}, {0, -(1 << 30), 201}};
+    for (const Case &c : cases)
+        EXPECT_EQ(TLotteryMachine::TurnedReleaseAngle(c.angle, c.degrees), c.expect) << c.angle << " " << c.degrees;
+}
+
+// Tab reaches the drum, and the focused drum shows the style's focus frame
+// round its square, nowhere else.
+TEST_F(MachineTest, TabReachesTheDrumWhichShowsAFocusFrame)
+{
+    auto *before = new QWidget(&host);
+    before->setFocusPolicy(Qt::StrongFocus);
+    before->setGeometry(MainWindowMachine.Side, 0, 20, 20);
+    QWidget::setTabOrder(before, view);
+    host.resize(MainWindowMachine.Side + 20, MainWindowMachine.Side);
+    host.show();
+    host.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&host));
+    before->setFocus();
+    QApplication::processEvents();
+    ASSERT_FALSE(view->hasFocus());
+    const QImage unfocused = Picture();
+    QTest::keyClick(before, Qt::Key_Tab);
+    ASSERT_TRUE(view->hasFocus());
+    const QImage focused = Picture();
+    ASSERT_EQ(focused.size(), unfocused.size());
+    const QRect drum = view->DrumRect();
+    int changed = 0, away = 0;
+    for (int y = 0; y < focused.height(); ++y)
+        for (int x = 0; x < focused.width(); ++x)
+            if (focused.pixel(x, y) != unfocused.pixel(x, y)) {
+                ++changed;
+                const int fromEdge = std::min({x - drum.left(), drum.right() - x, y - drum.top(), drum.bottom() - y});
+                if (fromEdge < 0 || fromEdge > 3)
+                    ++away;
+            }
+    EXPECT_GT(changed, drum.width() / 4) << "no focus frame";
+    // Black dots in each corner, beside the disc.
+    const auto black = [](QRgb c) { return QColor(c) == QColor(Qt::black); };
+    for (const QPoint &corner : {drum.topLeft() + QPoint(1, 1), drum.bottomLeft() + QPoint(1, -25)}) {
+        const QRect band(corner, QSize(20, 24));
+        EXPECT_GE(CountPixels(focused, band, black), 6) << corner.x() << "," << corner.y();
+        EXPECT_EQ(CountPixels(unfocused, band, black), 0) << corner.x() << "," << corner.y();
+    }
+    EXPECT_EQ(away, 0) << "the focus frame strays from the drum's edge";
+    // The keys reach it through the focus too.
+    Record();
+    const int angle = model.GetReleaseAngle();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+    EXPECT_EQ(model.GetReleaseAngle(), TLotteryMachine::TurnedReleaseAngle(angle, 1));
 }
 
 // ---------------------------------------------------------------------------
@@ -547,15 +661,26 @@ TEST_F(MachineTest, AScreenReaderHearsTheNameAndTheState)
     ASSERT_NE(a, nullptr);
     EXPECT_EQ(a->text(QAccessible::Name), "Lottery machine");
     EXPECT_EQ(a->role(), QAccessible::Animation);
-    EXPECT_EQ(a->text(QAccessible::Value), "idle, 0 balls in the drum");
+    model.SetReleaseAngle(30);
+    view->OnReleaseAngleChosen = [this](int angle) { model.SetReleaseAngle(angle); };
+    EXPECT_EQ(a->text(QAccessible::Value), "idle, 0 balls in the drum, 0 picked, release angle 30");
     clock.StartMachine();
-    EXPECT_EQ(a->text(QAccessible::Value), "dropping, 5 balls in the drum");
+    EXPECT_EQ(a->text(QAccessible::Value), "dropping, 5 balls in the drum, 0 picked, release angle 30");
+    EXPECT_EQ(a->text(QAccessible::Description), a->text(QAccessible::Value));
     int ticks = 0;
     while (!model.GetSelecting() && ticks++ < 20000)
         clock.Tick();
     const QString selecting = a->text(QAccessible::Value);
-    EXPECT_TRUE(selecting.startsWith("selecting, ") && selecting.endsWith(" balls in the drum")) << selecting.toStdString();
+    EXPECT_TRUE(selecting.startsWith("selecting, ") && selecting.contains(" balls in the drum, "))
+        << selecting.toStdString();
     EXPECT_GT(selecting.section(' ', 1, 1).toInt(), 40) << selecting.toStdString();
+    // The picked balls count as they are taken.
+    while (model.GetPickedTotal() < 2 && ticks++ < 40000)
+        clock.Tick();
+    EXPECT_TRUE(a->text(QAccessible::Value).contains(", 2 picked, ")) << a->text(QAccessible::Value).toStdString();
     clock.StopMachine();
     EXPECT_EQ(a->text(QAccessible::Value).left(5), "idle,");
+    // A key that turns the release point says so to a screen reader.
+    QTest::keyClick(view, Qt::Key_Right);
+    EXPECT_TRUE(a->text(QAccessible::Value).endsWith(", release angle 31")) << a->text(QAccessible::Value).toStdString();
 }

@@ -5,21 +5,13 @@
 # the new start ends with status 1 within seconds instead of hanging or
 # reporting a hand-over that never happened; folders another user can reach
 # or has made are passed over, so that user can neither occupy nor delay the
-# guard.
+# guard. On a display the start also shows that in a box (Xvfb, closed with
+# Return from xdotool or by LOTORA_TEST_QUIT_MS).
 set -euo pipefail
 build=$1
 tmp=$(mktemp -d "$build/app-one-copy-XXXXXX")
-pids=()
-cleanup() {
-  for p in "${pids[@]}"; do
-    kill -CONT "$p" 2>/dev/null || true
-    kill -KILL "$p" 2>/dev/null || true
-    wait "$p" 2>/dev/null || true
-  done
-  rm -rf "$tmp"
-}
-trap cleanup EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
+source "$(dirname "$0")/lib/started.bash"
+trap end_started EXIT
 
 ln "$build/lotora" "$tmp/lotora" 2>/dev/null || cp "$build/lotora" "$tmp/lotora"
 mkdir -m 700 "$tmp/run"
@@ -91,6 +83,55 @@ grep -q "is not responding" "$tmp/err" || fail "held socket: $(cat "$tmp/err")"
 [ "$took" -lt 10 ] || fail "held socket: the start took $took s"
 kill "$holder"
 wait "$holder" 2>/dev/null || true
+
+# On a display someone sees, the stopped first copy is also told of in a box
+# (after the line on stderr), whose OK is the keyboard's default: the start
+# waits for it and then ends with status 1. With LOTORA_TEST_QUIT_MS the box
+# closes itself, so a test never waits for a person.
+if command -v Xvfb >/dev/null && command -v xdotool >/dev/null; then
+  # (Not in $(...): Xvfb's id must reach this shell's pids.)
+  start_xvfb "$tmp/display" >/dev/null || fail "Xvfb did not start"
+  # env runs the program in its own process: $! is the program's id.
+  on_x=(env -u QT_QPA_PLATFORM DISPLAY=":$(head -1 "$tmp/display")")
+  "${on_x[@]}" "$tmp/lotora" >"$tmp/first.out" 2>&1 &
+  first=$!
+  pids+=("$first")
+  socket_in "$tmp/run" >/dev/null || fail "the first copy on the display never listened"
+  # Its window is up (it answers a start) before it is stopped.
+  for _ in $(seq 100); do "${on_x[@]}" xdotool search --onlyvisible --pid "$first" >/dev/null 2>&1 && break; sleep 0.1; done
+  kill -STOP "$first"
+  rc=0
+  "${on_x[@]}" timeout 30 "$tmp/lotora" >"$tmp/out" 2>"$tmp/err" &
+  second=$!
+  box=""
+  for _ in $(seq 100); do
+    box=$("${on_x[@]}" xdotool search --onlyvisible --name "^Number Lotora$" 2>/dev/null |
+      while read -r w; do [ "$("${on_x[@]}" xdotool getwindowpid "$w" 2>/dev/null)" != "$first" ] && echo "$w"; done | head -n 1) || true
+    [ -n "$box" ] && break
+    sleep 0.1
+  done
+  [ -n "$box" ] || fail "no box on the display: $(cat "$tmp/err")"
+  grep -q "(process $first) is already running" "$tmp/err" || fail "box: the stderr line did not come first: $(cat "$tmp/err")"
+  sleep 0.5
+  kill -0 "$second" 2>/dev/null || fail "the start did not wait for the box"
+  "${on_x[@]}" timeout 5 xdotool windowfocus --sync "$box" key Return || true
+  for _ in $(seq 100); do kill -0 "$second" 2>/dev/null || break; sleep 0.1; done
+  wait "$second" || rc=$?
+  [ "$rc" = 1 ] || fail "box closed with Return: status $rc: $(cat "$tmp/err")"
+  # The test setting closes it without a key.
+  t0=$(date +%s%N)
+  rc=0
+  "${on_x[@]}" LOTORA_TEST_QUIT_MS=300 timeout 30 "$tmp/lotora" >"$tmp/out" 2>"$tmp/err" || rc=$?
+  took=$((($(date +%s%N) - t0) / 1000000000))
+  [ "$rc" = 1 ] || fail "box closed by the test setting: status $rc: $(cat "$tmp/err")"
+  grep -q "is not responding" "$tmp/err" || fail "box closed by the test setting: $(cat "$tmp/err")"
+  [ "$took" -lt 10 ] || fail "box closed by the test setting: the start took $took s"
+  kill -CONT "$first"
+  kill "$first"
+  wait "$first" 2>/dev/null || true
+else
+  echo "the box on a display not tried: no Xvfb or xdotool"
+fi
 
 # Another user: only root can act as one here.
 if [ "$(id -u)" != 0 ] || ! command -v setpriv >/dev/null; then
