@@ -301,9 +301,9 @@ struct TSimRun {
 // Runs picks first to first + count - 1 of a run on the given machine, set
 // up like the main window's, taking the preferences before every pick as
 // pressing Go does. When seeded, pick i starts from PickSeed(seed, i): the
-// machine takes every value it uses from the preferences and the generator
-// at the start of a pick, so pick i comes out the same whichever machine or
-// thread runs it.
+// machine takes every value it uses from the preferences and draws all of a
+// pick's randomness from the pick's seed, so pick i comes out the same
+// whichever machine or thread runs it.
 inline TSimRun RunSimBlock(TMachineModel &machine, TLotteryPrefs &prefs, long long first, long long count,
                            bool seeded, std::uint64_t seed)
 {
@@ -342,12 +342,13 @@ inline TSimRun RunSimBlock(TMachineModel &machine, TLotteryPrefs &prefs, long lo
         }
     };
     for (long long p = first; p < first + count; ++p) {
-        if (seeded)
-            SetFixedRandomSeed(PickSeed(seed, std::uint64_t(p)));
         pickedThisPick = 0;
         finished = false;
         stage = takenIn = 0;
         SetUpLikeMainWindow(machine, prefs);
+        // Unseeded, every pick takes a new seed of its own, as in the window.
+        if (seeded)
+            machine.SeedNextPick(PickSeed(seed, std::uint64_t(p)));
         run.Frames += machine.RunPick(MaxFramesPerPick, onEvent);
         if (!finished) {
             ++run.Unfinished;
@@ -357,8 +358,6 @@ inline TSimRun RunSimBlock(TMachineModel &machine, TLotteryPrefs &prefs, long lo
         }
     }
     run.Picks = count;
-    if (seeded)
-        ClearFixedRandomSeed();
     return run;
 }
 

@@ -5,6 +5,7 @@
 //
 //   lotora-sim --picks N [--settings FILE] [--profile NAME] [--seed S]...
 //              [--seeds A-B] [--jobs N]
+//   lotora-sim --verify LINE
 //
 // With more than one seed it runs the picks once per seed, prints each run's
 // line, then the counts pooled over all runs with their chi-square and a
@@ -24,11 +25,17 @@
 // The machine is set up as the main window sets it up (281 pixels, paddles
 // turning 9 degrees a frame, tube exit speed 35, the profile's release angle)
 // and takes the profile's preferences before every pick, as pressing Go does.
+// --verify runs the pick of a verify line (a pick's record and its numbers,
+// as the history hands it on) again and says whether it gives the same
+// numbers: exit 0 when it does, 1 when it does not, 2 for a line that is not
+// one, one made by another version, or one whose pick cannot be replayed.
+//
 // It runs the machine's window-free model: no window system, no Qt. The
 // selection is timed in model time: a pick that would take a minute on
 // screen takes a fraction of a millisecond here.
 #include "sim/Simulation.h"
 
+#include "core/pick/PickRecord.h"
 #include "core/platform/Memory.h"
 #include "core/platform/Random.h"
 #include "core/storage/LotteryPrefs.h"
@@ -50,6 +57,7 @@ void Usage(FILE *to)
     std::fprintf(to,
                  "usage: lotora-sim --picks N [--settings FILE] [--profile NAME] [--seed S]...\n"
                  "                  [--seeds A-B] [--jobs N]\n"
+                 "       lotora-sim --verify LINE\n"
                  "  --picks N        whole picks to run (1 or more)\n"
                  "  --settings FILE  settings file to read the profile from (default: the\n"
                  "                   built-in defaults)\n"
@@ -60,7 +68,12 @@ void Usage(FILE *to)
                  "                   seed the counts are also pooled over all runs and\n"
                  "                   tested for a trend against the number\n"
                  "  --jobs N         run the picks on N threads (default 1); the counts are\n"
-                 "                   the same for any N\n");
+                 "                   the same for any N\n"
+                 "  --verify LINE    run the pick of a verify line again (quote the line) and\n"
+                 "                   print \"matches\" or what differs; exit 0 when it\n"
+                 "                   matches, 1 when it does not, 2 for a bad line, a line\n"
+                 "                   of another program version or a pick that cannot be\n"
+                 "                   replayed\n");
 }
 
 bool ParseCount(const char *text, long long &out)
@@ -177,6 +190,11 @@ int main(int argc, char **argv)
             return 2;
         }
         const char *v = argv[++i];
+        if (a == "--verify") {
+            const TVerifyResult r = Verify(v);
+            std::printf("%s\n", r.Message().c_str());
+            return r.Status == TVerifyResult::Matches ? 0 : r.Status == TVerifyResult::Differs ? 1 : 2;
+        }
         if (a == "--picks") {
             if (!ParseCount(v, picks) || picks < 1) {
                 std::fprintf(stderr, "lotora-sim: --picks wants a whole number of at least 1, not \"%s\"\n", v);
