@@ -548,6 +548,10 @@ void TMachineModel::Start()
     now_ = 0;
     selectionArmed_ = false;
     selectionDue_ = -1;
+    // The count of the settings: a stage of the last pick left its own in
+    // ToSelectInStage, and a pick started again without new settings must
+    // not take it for the whole pick's.
+    ToSelectInStage = settings_.SelectCount;
     ToSelectTotal = ToSelectInStage;
     PickedTotal = 0;
     if (SequencesOn)

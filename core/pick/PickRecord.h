@@ -108,7 +108,9 @@ TReplayResult ReplayPick(const TPickRecord &record);
 // Sets the model up to run the recorded pick again (its settings, seed and
 // interventions; look gives the pace and pictures): the next Start runs it,
 // by frames at any pace or with RunPick. False, with the reason, when the
-// record cannot be replayed.
+// record cannot be replayed. (A window that hands settings to its model
+// through its own route applies record.Settings(look) that way and then
+// calls the model's ReplayNextPick(record.Seed, record.Interventions).)
 bool PrepareReplay(TMachineModel &model, const TPickRecord &record, std::string &error,
                    const TMachineSettings &look = MainWindowMachine);
 

@@ -1,12 +1,14 @@
 #pragma once
-// The process-wide pseudo-random generator.
+// The process-wide pseudo-random generator, and the generators of picks.
 //
-// Everything that draws random numbers (the machine, the ball server) goes
-// through these functions so that a test can make a whole run repeatable with
-// SetFixedRandomSeed. A thread that runs machines of its own (the
-// simulator's workers) holds a TThreadRandom: while it lives, every function
-// here works on that thread's own generator and fixed seed, so threads
-// neither share a stream nor race on it.
+// A machine draws every random number of a pick from a TRandomStream of its
+// own, started from the pick's seed (NewPickSeed, or one given to replay a
+// pick). Everything else goes through the process-wide functions, so that a
+// test can make a whole run repeatable with SetFixedRandomSeed (which also
+// makes the seeds NewPickSeed hands out repeatable). A thread that runs
+// machines of its own (the simulator's workers) holds a TThreadRandom: while
+// it lives, every function here works on that thread's own generator and
+// fixed seed, so threads neither share a stream nor race on it.
 #include <cstdint>
 #include <random>
 

@@ -153,10 +153,12 @@ class PickRecordTest : public ::testing::TestWithParam<TMachineCase> {};
 
 TEST_P(PickRecordTest, ReplaysGiveTheSameNumbersAtAnyPaceAndAsAQuickPick)
 {
+    // One machine for all three picks, set up once: a pick that follows
+    // another without new settings is recorded as fully as the first.
+    TMachineModel live;
+    live.Apply(GetParam().Make());
     for (const std::uint64_t seed : {1ull, 0x5eed5eed5eed5eedull, ~0ull}) {
         SCOPED_TRACE(seed);
-        TMachineModel live;
-        live.Apply(GetParam().Make());
         live.SeedNextPick(seed);
         std::vector<int> numbers;
         live.RunPick(MaxReplayFrames, [&](const TMachineEvent &e) {
