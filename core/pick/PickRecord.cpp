@@ -297,6 +297,10 @@ TPickRecord TPickRecord::FromModel(const TMachineModel &model)
         });
     }
     r.Interventions = model.GetInterventions();
+    if (model.GetFrames() > MaxReplayFrames) {
+        r.Replayable = false;
+        r.Reason = "the pick ran longer than a replay may";
+    }
     return r;
 }
 
