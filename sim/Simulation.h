@@ -4,6 +4,7 @@
 // the simulator runs the machine's model and links only the core.
 #include "core/machine/MachineModel.h"
 #include "core/machine/MachineSettings.h"
+#include "core/pick/PickRecord.h"
 #include "core/storage/Intlist.h"
 #include "core/storage/LotteryPrefs.h"
 
@@ -275,6 +276,8 @@ struct TSimRun {
     long long ShortPicks = 0; // finished with fewer balls than wanted
     long long Frames = 0;
     double Seconds = 0;
+    // The verify line of every pick, in pick order (when asked for).
+    std::vector<std::string> Lines;
 
     // Adds another run's counts and picks (not its time).
     void Add(const TSimRun &other)
@@ -291,6 +294,7 @@ struct TSimRun {
             for (std::size_t n = 0; n < theirs.size(); ++n)
                 mine[n] += theirs[n];
         }
+        Lines.insert(Lines.end(), other.Lines.begin(), other.Lines.end());
         Picks += other.Picks;
         Unfinished += other.Unfinished;
         ShortPicks += other.ShortPicks;
@@ -301,11 +305,11 @@ struct TSimRun {
 // Runs picks first to first + count - 1 of a run on the given machine, set
 // up like the main window's, taking the preferences before every pick as
 // pressing Go does. When seeded, pick i starts from PickSeed(seed, i): the
-// machine takes every value it uses from the preferences and the generator
-// at the start of a pick, so pick i comes out the same whichever machine or
-// thread runs it.
+// machine takes every value it uses from the preferences and draws all of a
+// pick's randomness from the pick's seed, so pick i comes out the same
+// whichever machine or thread runs it.
 inline TSimRun RunSimBlock(TMachineModel &machine, TLotteryPrefs &prefs, long long first, long long count,
-                           bool seeded, std::uint64_t seed)
+                           bool seeded, std::uint64_t seed, bool lines = false)
 {
     TSimRun run;
     int pickedThisPick = 0;
@@ -316,7 +320,10 @@ inline TSimRun RunSimBlock(TMachineModel &machine, TLotteryPrefs &prefs, long lo
     // while it is still rolling out. One ball rolls out at a time, and it is
     // reported picked before the next one is taken.
     std::size_t takenIn = 0;
+    std::vector<int> numbers;
     const auto onEvent = [&](const TMachineEvent &e) {
+        if (e.Kind == TMachineEvent::SelectBall && lines)
+            numbers.push_back(e.Ball);
         if (e.Kind == TMachineEvent::BallEjected) {
             takenIn = stage;
         } else if (e.Kind == TMachineEvent::SelectBall) {
@@ -342,12 +349,14 @@ inline TSimRun RunSimBlock(TMachineModel &machine, TLotteryPrefs &prefs, long lo
         }
     };
     for (long long p = first; p < first + count; ++p) {
-        if (seeded)
-            SetFixedRandomSeed(PickSeed(seed, std::uint64_t(p)));
         pickedThisPick = 0;
         finished = false;
         stage = takenIn = 0;
         SetUpLikeMainWindow(machine, prefs);
+        // Unseeded, every pick takes a new seed of its own, as in the window.
+        if (seeded)
+            machine.SeedNextPick(PickSeed(seed, std::uint64_t(p)));
+        numbers.clear();
         run.Frames += machine.RunPick(MaxFramesPerPick, onEvent);
         if (!finished) {
             ++run.Unfinished;
@@ -355,10 +364,10 @@ inline TSimRun RunSimBlock(TMachineModel &machine, TLotteryPrefs &prefs, long lo
         } else if (pickedThisPick < machine.GetToSelectTotal()) {
             ++run.ShortPicks;
         }
+        if (lines)
+            run.Lines.push_back(VerifyLine(TPickRecord::FromModel(machine), numbers));
     }
     run.Picks = count;
-    if (seeded)
-        ClearFixedRandomSeed();
     return run;
 }
 
@@ -370,7 +379,8 @@ constexpr int MaxSimJobs = 64;
 // own with its own machine, copy of the preferences and random generator;
 // the blocks' counts are added in block order. Seeded, the result is the
 // same for any number of jobs, the counts of one job included.
-inline TSimRun RunSimPicks(TLotteryPrefs &prefs, long long picks, bool seeded, std::uint64_t seed, int jobs = 1)
+inline TSimRun RunSimPicks(TLotteryPrefs &prefs, long long picks, bool seeded, std::uint64_t seed, int jobs = 1,
+                           bool lines = false)
 {
     jobs = int(std::clamp<long long>(std::min<long long>(jobs, picks), 1, MaxSimJobs));
     const auto t0 = std::chrono::steady_clock::now();
@@ -378,7 +388,7 @@ inline TSimRun RunSimPicks(TLotteryPrefs &prefs, long long picks, bool seeded, s
     if (jobs == 1) {
         TMachineModel machine;
         SetUpLikeMainWindow(machine, prefs);
-        run = RunSimBlock(machine, prefs, 0, picks, seeded, seed);
+        run = RunSimBlock(machine, prefs, 0, picks, seeded, seed, lines);
     } else {
         // The sine table fills itself on first use; filled here, before the
         // threads start, they only read it (the values are the same either
@@ -405,12 +415,12 @@ inline TSimRun RunSimPicks(TLotteryPrefs &prefs, long long picks, bool seeded, s
         }
         std::vector<std::thread> threads;
         for (TBlock &b : blocks)
-            threads.emplace_back([&b, seeded, seed] {
+            threads.emplace_back([&b, seeded, seed, lines] {
                 try {
                     TThreadRandom ownGenerator;
                     TMachineModel machine;
                     SetUpLikeMainWindow(machine, *b.Prefs);
-                    b.Run = RunSimBlock(machine, *b.Prefs, b.First, b.Count, seeded, seed);
+                    b.Run = RunSimBlock(machine, *b.Prefs, b.First, b.Count, seeded, seed, lines);
                 } catch (...) {
                     b.Error = std::current_exception();
                 }

@@ -4,7 +4,8 @@
 // per second.
 //
 //   lotora-sim --picks N [--settings FILE] [--profile NAME] [--seed S]...
-//              [--seeds A-B] [--jobs N]
+//              [--seeds A-B] [--jobs N] [--lines]
+//   lotora-sim --verify LINE
 //
 // With more than one seed it runs the picks once per seed, prints each run's
 // line, then the counts pooled over all runs with their chi-square and a
@@ -24,11 +25,18 @@
 // The machine is set up as the main window sets it up (281 pixels, paddles
 // turning 9 degrees a frame, tube exit speed 35, the profile's release angle)
 // and takes the profile's preferences before every pick, as pressing Go does.
+// --lines prints the verify line of every pick before the counts.
+// --verify runs the pick of a verify line (a pick's record and its numbers,
+// as the history hands it on) again and says whether it gives the same
+// numbers: exit 0 when it does, 1 when it does not, 2 for a line that is not
+// one, one made by another version, or one whose pick cannot be replayed.
+//
 // It runs the machine's window-free model: no window system, no Qt. The
 // selection is timed in model time: a pick that would take a minute on
 // screen takes a fraction of a millisecond here.
 #include "sim/Simulation.h"
 
+#include "core/pick/PickRecord.h"
 #include "core/platform/Memory.h"
 #include "core/platform/Random.h"
 #include "core/storage/LotteryPrefs.h"
@@ -49,7 +57,8 @@ void Usage(FILE *to)
 {
     std::fprintf(to,
                  "usage: lotora-sim --picks N [--settings FILE] [--profile NAME] [--seed S]...\n"
-                 "                  [--seeds A-B] [--jobs N]\n"
+                 "                  [--seeds A-B] [--jobs N] [--lines]\n"
+                 "       lotora-sim --verify LINE\n"
                  "  --picks N        whole picks to run (1 or more)\n"
                  "  --settings FILE  settings file to read the profile from (default: the\n"
                  "                   built-in defaults)\n"
@@ -60,7 +69,13 @@ void Usage(FILE *to)
                  "                   seed the counts are also pooled over all runs and\n"
                  "                   tested for a trend against the number\n"
                  "  --jobs N         run the picks on N threads (default 1); the counts are\n"
-                 "                   the same for any N\n");
+                 "                   the same for any N\n"
+                 "  --lines          print the verify line of every pick (one run only)\n"
+                 "  --verify LINE    run the pick of a verify line again (quote the line) and\n"
+                 "                   print \"matches\" or what differs; exit 0 when it\n"
+                 "                   matches, 1 when it does not, 2 for a bad line, a line\n"
+                 "                   of another program version or a pick that cannot be\n"
+                 "                   replayed\n");
 }
 
 bool ParseCount(const char *text, long long &out)
@@ -165,11 +180,16 @@ int main(int argc, char **argv)
     std::string settings, profile;
     std::vector<std::uint64_t> seeds;
     long long jobs = 1;
+    bool lines = false;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--help" || a == "-h") {
             Usage(stdout);
             return 0;
+        }
+        if (a == "--lines") {
+            lines = true;
+            continue;
         }
         if (i + 1 >= argc) {
             std::fprintf(stderr, "lotora-sim: %s needs a value\n", a.c_str());
@@ -177,6 +197,11 @@ int main(int argc, char **argv)
             return 2;
         }
         const char *v = argv[++i];
+        if (a == "--verify") {
+            const TVerifyResult r = Verify(v);
+            std::printf("%s\n", r.Message().c_str());
+            return r.Status == TVerifyResult::Matches ? 0 : r.Status == TVerifyResult::Differs ? 1 : 2;
+        }
         if (a == "--picks") {
             if (!ParseCount(v, picks) || picks < 1) {
                 std::fprintf(stderr, "lotora-sim: --picks wants a whole number of at least 1, not \"%s\"\n", v);
@@ -218,6 +243,10 @@ int main(int argc, char **argv)
         Usage(stderr);
         return 2;
     }
+    if (lines && seeds.size() > 1) {
+        std::fprintf(stderr, "lotora-sim: --lines wants one run (one seed at most)\n");
+        return 2;
+    }
     // Pooling a run with itself would only count it twice.
     {
         std::vector<std::uint64_t> sorted = seeds;
@@ -242,7 +271,9 @@ int main(int argc, char **argv)
 
         if (seeds.size() <= 1) {
             const TSimRun run =
-                RunSimPicks(prefs, picks, !seeds.empty(), seeds.empty() ? 0 : seeds[0], int(jobs));
+                RunSimPicks(prefs, picks, !seeds.empty(), seeds.empty() ? 0 : seeds[0], int(jobs), lines);
+            for (const std::string &line : run.Lines)
+                std::printf("%s\n", line.c_str());
             const TChiSquare cs = ChiSquareUniform(run.Counts, inPlay, double(run.Picks - run.Unfinished));
             std::printf("profile: %s\n", sp.ProfileName.c_str());
             PrintCounts(run, inPlay, cs);

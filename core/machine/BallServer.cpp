@@ -162,8 +162,12 @@ void TBallServer::Build()
 
 void TBallServer::BuildRandom(bool reseed)
 {
-    if (reseed)
-        Randomize();
+    if (reseed) {
+        if (stream_)
+            stream_->Restart();
+        else
+            Randomize();
+    }
     const int first = First();
     // The numbers not yet queued.
     bool left[MaxBallNumber + 1] = {};
@@ -175,7 +179,7 @@ void TBallServer::BuildRandom(bool reseed)
         }
     for (int k = count; k >= 1; --k) {
         // The t-th (from 1) number still left.
-        int t = RandomInt(k) + 1;
+        int t = (stream_ ? stream_->Int(k) : RandomInt(k)) + 1;
         for (int n = first; n <= maxNumber_; ++n) {
             if (!left[n])
                 continue;

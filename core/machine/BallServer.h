@@ -18,6 +18,7 @@
 #include <memory>
 
 class TLotteryPrefs;
+class TRandomStream;
 
 class TBallServer {
 public:
@@ -53,6 +54,11 @@ public:
     bool Shuffled() const { return shuffled_; }
     void SetShuffled(bool on);
 
+    // The generator the random orders draw from (the machine's, which holds
+    // a pick's seed; "reseeding" restarts it from that seed). Null: the
+    // process-wide one, reseeded from the clock.
+    void SetRandomStream(TRandomStream *stream) { stream_ = stream; }
+
     // The next ball number, or -1 when none is left.
     int NextBall();
     // Builds the queue now (leaves the dirty mark as it was). A shuffled
@@ -74,7 +80,7 @@ private:
     // Fills the queue in the current order.
     void Build();
     // A uniformly random order of the available numbers; reseeds the
-    // generator from the clock first when reseed is set.
+    // generator first when reseed is set.
     void BuildRandom(bool reseed);
     void BuildColumns(bool snake);
 
@@ -90,4 +96,5 @@ private:
     bool startAtZero_ = false;
     std::uint8_t ticketColumns_ = 5;
     std::uint8_t maxNumber_ = 49;
+    TRandomStream *stream_ = nullptr;
 };

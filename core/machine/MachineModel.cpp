@@ -44,8 +44,9 @@ constexpr long SelectionFallbackMs = 30000;
 // ---------------------------------------------------------------------------
 // Construction
 
-TMachineModel::TMachineModel() : BallServer(std::make_unique<TBallServer>())
+TMachineModel::TMachineModel() : BallServer(std::make_unique<TBallServer>()), random_(NewPickSeed())
 {
+    BallServer->SetRandomStream(&random_);
     // The model's own defaults on the smallest drum until settings come.
     TMachineSettings s;
     s.Side = MinSide;
@@ -180,12 +181,12 @@ void TMachineModel::Reset()
 
 int TMachineModel::RandomBelow(int n)
 {
-    return Randomness ? RandomInt(n) : n / 2;
+    return Randomness ? random_.Int(n) : n / 2;
 }
 
 double TMachineModel::RandomFraction()
 {
-    return Randomness ? RandomReal() : 1.0;
+    return Randomness ? random_.Real() : 1.0;
 }
 
 // ---------------------------------------------------------------------------
@@ -532,11 +533,26 @@ void TMachineModel::TubeStep(TMachineBall &ball)
 
 void TMachineModel::Start()
 {
+    // The seed first: the drop order is drawn as the queue is built.
+    pickSeed_ = seedGiven_ ? nextSeed_ : NewPickSeed();
+    seedGiven_ = false;
+    random_.Seed(pickSeed_);
+    interventions_.clear();
+    frames_ = 0;
+    replaying_ = replayGiven_;
+    replayGiven_ = false;
+    replayNext_ = 0;
+    if (!replaying_)
+        replay_.clear();
     Reset();
     isRunning_ = true;
     now_ = 0;
     selectionArmed_ = false;
     selectionDue_ = -1;
+    // The count of the settings: a stage of the last pick left its own in
+    // ToSelectInStage, and a pick started again without new settings must
+    // not take it for the whole pick's.
+    ToSelectInStage = settings_.SelectCount;
     ToSelectTotal = ToSelectInStage;
     PickedTotal = 0;
     if (SequencesOn)
@@ -544,9 +560,48 @@ void TMachineModel::Start()
     TubesVisible = true;
     for (int t = 1; t <= InputTubes; ++t)
         LoadTube(t);
+    pickSettings_ = settings_;
+    pickCount_ = ToSelectTotal;
 }
 
 void TMachineModel::Stop()
+{
+    if (isRunning_)
+        interventions_.push_back({TPickIntervention::Stop, frames_});
+    Halt();
+}
+
+void TMachineModel::SeedNextPick(std::uint64_t seed)
+{
+    seedGiven_ = true;
+    nextSeed_ = seed;
+    replayGiven_ = false;
+}
+
+void TMachineModel::ReplayNextPick(std::uint64_t seed, std::vector<TPickIntervention> interventions)
+{
+    SeedNextPick(seed);
+    replayGiven_ = true;
+    replay_ = std::move(interventions);
+}
+
+bool TMachineModel::ReplayDueInterventions()
+{
+    while (replayNext_ < replay_.size() && replay_[replayNext_].Frame <= frames_) {
+        const TPickIntervention &i = replay_[replayNext_++];
+        if (i.Kind == TPickIntervention::SelectNow) {
+            SelectNow();
+        } else if (i.Kind == TPickIntervention::Stop) {
+            Stop();
+            // Told as the end of the pick: no one pressed Stop this time.
+            Raise(TMachineEvent::Stopped);
+            return false;
+        }
+    }
+    return true;
+}
+
+void TMachineModel::Halt()
 {
     isRunning_ = false;
     TubesVisible = true;
@@ -556,6 +611,11 @@ void TMachineModel::Stop()
 
 bool TMachineModel::Frame()
 {
+    // A replay does what was done to the pick between frames before the
+    // frame that came next.
+    if (replayNext_ < replay_.size() && isRunning_ && !ReplayDueInterventions())
+        return false;
+    ++frames_;
     // The selection ticks due by the end of this frame come first, each
     // re-armed from the moment it fell due.
     now_ += std::max(1, frameMs_);
@@ -766,7 +826,7 @@ int TMachineModel::FindBallNearBottom() const
             // chance: the k-th of them replaces the one kept with chance 1/k
             // (without randomness the lowest number keeps it).
             ++tied;
-            if (RandomInt(tied) == 0)
+            if (random_.Int(tied) == 0)
                 best = i;
         }
     }
@@ -777,6 +837,8 @@ void TMachineModel::SelectNow()
 {
     if (!Selecting)
         return;
+    if (isRunning_)
+        interventions_.push_back({TPickIntervention::SelectNow, frames_});
     SelectTick();
     selectionDue_ = selectionArmed_ ? now_ + selectionInterval_ : -1;
 }
@@ -818,7 +880,7 @@ void TMachineModel::EndStage()
     }
     if (Ejecting)
         Raise(TMachineEvent::SelectBall, EjectBall);
-    Stop();
+    Halt();
     Raise(TMachineEvent::Stopped);
     Selecting = false;
     Raise(TMachineEvent::SelectFinish);

@@ -23,6 +23,7 @@
 
 #include "core/geometry/Vectors.h"
 #include "core/machine/MachineSettings.h"
+#include "core/platform/Random.h"
 #include "core/platform/Types.h"
 
 class TBallServer;
@@ -78,6 +79,22 @@ struct TMachineEvent
     TLotterySequence *Sequence = nullptr; // valid until the next Apply
 };
 
+// Something done to a running pick from outside, at a frame of its model
+// time: what a pick's record keeps so that a replay does it again at the same
+// frame. (The release angle cannot change while the machine runs, so a drag
+// never reaches a running pick: the angle the pick started with is part of its
+// settings.)
+struct TPickIntervention
+{
+    enum TKind : std::uint8_t {
+        SelectNow, // a click on the rack: the next ball is picked at once
+        Stop,      // the pick was stopped where it was
+    };
+    TKind Kind = SelectNow;
+    long Frame = 0; // frames the pick had run when it came
+    bool operator==(const TPickIntervention &) const = default;
+};
+
 class TMachineModel
 {
 public:
@@ -116,9 +133,13 @@ public:
 
     // ---- running ----
     bool Running() const { return isRunning_; }
-    // Starts a pick (the balls are loaded into the tubes).
+    // Starts a pick (the balls are loaded into the tubes). Every random draw
+    // of the pick (the drop order, the kicks, the selection times, the
+    // paddles' catches, the ties) comes from one seed taken here: the one
+    // given by SeedNextPick or ReplayNextPick, else a new one (NewPickSeed).
     void Start();
-    // Stops the machine where it is (no events).
+    // Stops the machine where it is (no events). Stopping a running pick is
+    // kept among the pick's interventions.
     void Stop();
     void Reset();
     // One frame of model time: the selection ticks that have fallen due, then
@@ -136,8 +157,32 @@ public:
     std::vector<TMachineEvent> TakeEvents();
     bool HasEvents() const { return !events_.empty(); }
     // Picks the next ball at once if the selection phase is on; the next tick
-    // falls due a new interval from now.
+    // falls due a new interval from now. Kept among the pick's interventions.
     void SelectNow();
+
+    // ---- a pick's seed and record ----
+    // The next Start takes this seed (once).
+    void SeedNextPick(std::uint64_t seed);
+    // The next Start takes this seed and, at their frames, does the given
+    // interventions again (a recorded pick replayed). Interventions done
+    // from outside during the replay are done as well.
+    void ReplayNextPick(std::uint64_t seed, std::vector<TPickIntervention> interventions);
+    // The seed of the pick running or last run.
+    std::uint64_t GetPickSeed() const { return pickSeed_; }
+    // The settings the pick running or last run started with (the release
+    // angle as it then stood).
+    const TMachineSettings &GetPickSettings() const { return pickSettings_; }
+    // The balls the pick running or last run wanted when it started.
+    int GetPickCount() const { return pickCount_; }
+    // What was done to the pick running or last run, in order.
+    const std::vector<TPickIntervention> &GetInterventions() const { return interventions_; }
+    // Frames the pick running or last run has run.
+    long GetFrames() const { return frames_; }
+    // The pick running or last run is a replay.
+    bool Replaying() const { return replaying_; }
+    // Starts the model's generator over from seed (tests that drive pieces
+    // of the physics by hand).
+    void SeedRandom(std::uint64_t seed) { random_.Seed(seed); }
     double GetNow() const { return now_; }
     double GetSelectionDue() const { return selectionDue_; }
     bool SelectionTimerEnabled() const { return selectionArmed_; }
@@ -232,6 +277,11 @@ protected:
 
 private:
     void RecomputeRadii();
+    // Stops the machine without keeping it as an intervention.
+    void Halt();
+    // The replayed interventions due before the next frame; false when one
+    // stopped the pick.
+    bool ReplayDueInterventions();
     // A ball the stage may take is still in play (in a tube or the drum).
     bool AnyBallInPlay() const;
     // The selection tick: picks the ball nearest the bottom and re-arms or
@@ -304,4 +354,20 @@ private:
     double selectionDue_ = -1;
     std::vector<TMachineEvent> events_;
     TMachineSettings settings_;
+    // The pick's own generator, started from the pick's seed (a tie at the
+    // bottom draws from it in a const look-up), and what the pick's record
+    // needs.
+    mutable TRandomStream random_;
+    bool seedGiven_ = false;
+    std::uint64_t nextSeed_ = 0;
+    std::uint64_t pickSeed_ = 0;
+    TMachineSettings pickSettings_;
+    int pickCount_ = 0;
+    long frames_ = 0;
+    std::vector<TPickIntervention> interventions_;
+    // A replay's interventions and the next one due.
+    bool replayGiven_ = false;
+    bool replaying_ = false;
+    std::vector<TPickIntervention> replay_;
+    std::size_t replayNext_ = 0;
 };

@@ -3,6 +3,8 @@
 #include <chrono>
 #include <random>
 
+#include <sys/random.h>
+
 struct TRandomState {
     std::mt19937_64 Engine;
     bool Fixed = false;
@@ -69,6 +71,30 @@ void SetFixedRandomSeed(std::uint64_t s)
 }
 
 void ClearFixedRandomSeed() { state().Fixed = false; }
+
+std::uint64_t NewPickSeed()
+{
+    TRandomState &s = state();
+    if (s.Fixed)
+        return s.Engine();
+    // The kernel's entropy pool first; std::random_device if that fails.
+    std::uint64_t seed = 0;
+    if (getrandom(&seed, sizeof seed, 0) != ssize_t(sizeof seed)) {
+        try {
+            std::random_device device;
+            seed = (std::uint64_t(device()) << 32) ^ std::uint64_t(device());
+        } catch (...) {
+            // No entropy source at all: an address, with the clock below.
+            seed = std::uint64_t(reinterpret_cast<std::uintptr_t>(&s));
+        }
+    }
+    // A nanosecond count on top, well mixed: two picks never share a seed
+    // through a weak source.
+    std::uint64_t z = seed ^ std::uint64_t(std::chrono::high_resolution_clock::now().time_since_epoch().count());
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return z ^ (z >> 31);
+}
 
 TThreadRandom::TThreadRandom() : state_(new TRandomState)
 {

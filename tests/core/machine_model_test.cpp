@@ -363,14 +363,13 @@ TEST_F(MachineModelTest, PaddleAtTheBottomCatchesAndNudges)
     EXPECT_EQ(catchOne(), 2);
     EXPECT_EQ(catchOne(), 2);
     m->Randomness = true;
-    SetFixedRandomSeed(11);
+    m->SeedRandom(11);
     std::map<int, int> caught;
     for (int i = 0; i < 600; ++i) {
         const int n = catchOne();
         ++caught[n];
         EXPECT_TRUE(m->Ball(n).Held);
     }
-    ClearFixedRandomSeed();
     m->Randomness = false;
     // Expected 200 each; the bounds are over five standard deviations wide.
     ASSERT_EQ(caught.size(), 3u);
@@ -515,11 +514,10 @@ TEST_F(MachineModelTest, SelectionTickPicksTheBallNearestTheBottom)
     // With randomness the tie goes to either ball with the same chance.
     {
         m->Randomness = true;
-        SetFixedRandomSeed(3);
+        m->SeedRandom(3);
         std::map<int, int> won;
         for (int i = 0; i < 400; ++i)
             ++won[m->FindBallNearBottom()];
-        ClearFixedRandomSeed();
         m->Randomness = false;
         EXPECT_EQ(won.size(), 2u);
         // Expected 200 each; the bounds are six standard deviations wide.

@@ -107,10 +107,38 @@ grep -q '^stage 2 "one of twenty-six": 1 of 26 numbers (1-26)  chi2: [0-9.]*  df
 # One stage only: no stage lines.
 ! grep -q '^stage ' "$tmp/a.txt" || fail "stage lines without a sequence"
 
+# Verify lines: every pick's line (--lines) verifies with exit 0; changed
+# numbers give 1 and name the ball; another version's line and a damaged one
+# give 2.
+"$sim" --picks 3 --seed 8 --settings "$src/sim/profiles/five-of-fifty-plus-two-of-twelve.ini" --lines \
+  > "$tmp/lines.txt" || fail "--lines run failed"
+[ "$(grep -c '^lotora-pick/1 ' "$tmp/lines.txt")" = 3 ] || fail "--lines: $(head -n 3 "$tmp/lines.txt")"
+verify() {
+  set +e
+  "$sim" --verify "$1" > "$tmp/v.txt" 2>&1
+  rc=$?
+  set -e
+  [ "$rc" = "$2" ] || fail "--verify gave $rc, not $2: $(cat "$tmp/v.txt") for $1"
+}
+while read -r line; do
+  verify "$line" 0
+  [ "$(cat "$tmp/v.txt")" = matches ] || fail "--verify said $(cat "$tmp/v.txt")"
+done < <(grep '^lotora-pick/1 ' "$tmp/lines.txt")
+line=$(grep -m1 '^lotora-pick/1 ' "$tmp/lines.txt")
+first=$(sed 's/.* got=\([0-9]*\).*/\1/' <<<"$line")
+other=$(( first == 1 ? 2 : 1 ))
+verify "$(sed "s/ got=$first/ got=$other/" <<<"$line")" 1
+grep -q "ball 1 is $first, not $other" "$tmp/v.txt" || fail "mismatch message: $(cat "$tmp/v.txt")"
+verify "$(sed 's/ ver=[^ ]*/ ver=0.0.1/' <<<"$line")" 2
+grep -q '^made by version 0.0.1; this is version ' "$tmp/v.txt" || fail "version message: $(cat "$tmp/v.txt")"
+verify "${line% got=*}" 2
+verify "nonsense" 2
+grep -q '^not a verify line: ' "$tmp/v.txt" || fail "bad line message: $(cat "$tmp/v.txt")"
+
 # Bad arguments: exit status 2 and a message.
 for args in "" "--picks" "--picks 0" "--picks x" "--picks 5 --seed -1" "--picks 5 --bogus 1" \
   "--picks 5 --seeds 3-1" "--picks 5 --seeds 3" "--picks 5 --seeds x-4" "--picks 5 --seeds 1-20000" \
-  "--picks 5 --seed 2 --seeds 1-3" "--picks 5 --jobs 0" "--picks 5 --jobs 65" "--picks 5 --jobs x"; do
+  "--picks 5 --seed 2 --seeds 1-3" "--picks 5 --seeds 1-2 --lines" "--verify" "--picks 5 --jobs 0" "--picks 5 --jobs 65" "--picks 5 --jobs x"; do
   set +e
   # shellcheck disable=SC2086
   "$sim" $args > /dev/null 2> "$tmp/err.txt"
