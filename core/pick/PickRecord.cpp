@@ -77,7 +77,8 @@ std::string RuleText(const TRecordedRule &r)
         const std::string set = Ranges(r.Numbers);
         numbers = set == "-" ? "" : set;
     }
-    std::string flags = std::string(r.Reuse ? "r" : "") + (r.Apart ? "a" : "");
+    // r reuse, a apart, m takes any ball in the drum (not only its own).
+    std::string flags = std::string(r.Reuse ? "r" : "") + (r.Apart ? "a" : "") + (r.OwnBalls ? "" : "m");
     return std::to_string(r.Index) + ':' + std::to_string(r.Type) + ':' + std::to_string(r.HowMany) + ':' +
            numbers + ':' + (flags.empty() ? "-" : flags);
 }
@@ -174,13 +175,23 @@ bool ReadRule(std::string_view s, TRecordedRule &r)
     } else if (!f[3].empty()) {
         return false; // other rules take no numbers
     }
-    if (f[4] == "-")
-        r.Reuse = r.Apart = false;
-    else if (f[4] == "r" || f[4] == "a" || f[4] == "ra") {
-        r.Reuse = f[4].find('r') != std::string_view::npos;
-        r.Apart = f[4].find('a') != std::string_view::npos;
-    } else
-        return false;
+    // "-" or the letters of "ram", each at most once and in that order.
+    r.Reuse = r.Apart = false;
+    r.OwnBalls = true;
+    if (f[4] != "-") {
+        std::string_view rest = f[4];
+        const auto take = [&rest](char c) {
+            const bool there = !rest.empty() && rest.front() == c;
+            if (there)
+                rest.remove_prefix(1);
+            return there;
+        };
+        r.Reuse = take('r');
+        r.Apart = take('a');
+        r.OwnBalls = !take('m');
+        if (f[4].empty() || !rest.empty())
+            return false;
+    }
     return true;
 }
 
@@ -280,6 +291,7 @@ TPickRecord TPickRecord::FromModel(const TMachineModel &model)
             rr.HowMany = rule->HowMany;
             rr.Reuse = rule->Reuse;
             rr.Apart = rule->Apart;
+            rr.OwnBalls = rule->OwnBalls;
             TIntList *numbers = rule->Numbers.get();
             if (numbers && numbers->Count() > 0) {
                 if (rr.Type == 1) {
@@ -340,6 +352,7 @@ TMachineSettings TPickRecord::Settings(const TMachineSettings &look) const
             rule->HowMany = static_cast<std::uint16_t>(rr.HowMany);
             rule->Reuse = rr.Reuse;
             rule->Apart = rr.Apart;
+            rule->OwnBalls = rr.OwnBalls;
             if (!rr.Numbers.empty()) {
                 rule->Numbers = std::make_unique<TIntList>();
                 for (std::size_t i = 0; i < rr.Numbers.size(); ++i)

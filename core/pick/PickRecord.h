@@ -50,6 +50,9 @@ struct TRecordedRule
     std::vector<int> Numbers;
     bool Reuse = false;
     bool Apart = false;
+    // Takes only balls of its own numbers (the rule's default); off: any ball
+    // left in the drum.
+    bool OwnBalls = true;
     bool operator==(const TRecordedRule &) const = default;
 };
 

@@ -78,6 +78,19 @@ const TMachineCase Machines[] = {
          s.DropStyle = ldsRandom;
          return s;
      }},
+    {"a second rule that may take a ball of the first",
+     [] {
+         TMachineSettings s = Plain();
+         s.SelectCount = 4;
+         s.SequencesOn = true;
+         auto rules = std::make_shared<TLotterySequenceList>();
+         rules->Put(1, Rule(1, 3, {1, 30}).release());
+         auto any = Rule(1, 1, {31, 49});
+         any->OwnBalls = false;
+         rules->Put(2, any.release());
+         s.Sequences = rules;
+         return s;
+     }},
     {"light and slow",
      [] {
          TMachineSettings s = Plain();
@@ -361,6 +374,9 @@ TEST(PickRecordText, DamagedTextIsRefused)
         edit("play=1-12.14-50", "play="),
         edit("seq=1:1:5:1-50:-", "seq=1:1:5:1-50"),
         edit("seq=1:1:5:1-50:-", "seq=1:1:5:1-50:x"),
+        edit("seq=1:1:5:1-50:-", "seq=1:1:5:1-50:ar"),
+        edit("seq=1:1:5:1-50:-", "seq=1:1:5:1-50:mm"),
+        edit("seq=1:1:5:1-50:-", "seq=1:1:5:1-50:rm-"),
         edit("seq=1:1:5:1-50:-", "seq=1:1:5:1-50-7:-"),
         edit("seq=1:1:5:1-50:-", "seq=1:0:5:1-50:-"),
         edit("seq=1:1:5:1-50:-", "seq=9:1:5:1-50:-"),
