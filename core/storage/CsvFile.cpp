@@ -347,6 +347,7 @@ void TCsvFile::LoadRows(std::size_t lastLines)
     ForgetRows();
     Problem = {};
     cutCopiedAtSize_ = -1;
+    loadedTail_ = false;
     struct stat st;
     if (::stat(path_.c_str(), &st) != 0)
         return; // nothing kept yet
@@ -367,6 +368,7 @@ void TCsvFile::LoadRows(std::size_t lastLines)
         Problem.Detail = "cannot be read";
         return;
     }
+    loadedTail_ = start > 0;
     if (start > 0 && !StartsWithHeading()) {
         std::fclose(f);
         SetAside(notOursDetail_);

@@ -150,6 +150,8 @@ protected:
     std::string ArchiveAndRewrite(const std::string &text) const;
 
     std::string path_;
+    // The last LoadRows read only the file's last lines.
+    bool loadedTail_ = false;
 
 private:
     bool MendCutLastLine(int fd, off_t &size, std::string &prefix);

@@ -35,13 +35,29 @@ THistoryRow MakeHistoryRow(const std::string &profile, const std::vector<int> &n
     return row;
 }
 
+// ---------------------------------------------------------------------------
+// Number columns
+
 namespace {
 const std::size_t FixedColumns = 5; // Date, Time, Profile, Groups, Replay
+const std::size_t MaxLayoutGroups = 12;
+const std::size_t MaxLayoutColumns = 200;
 
 // The letter of group g's columns: n for the main numbers, then b, c, ...
 char GroupLetter(std::size_t g) { return g == 0 ? 'n' : char('a' + g); }
 
-std::string GroupsText(const std::vector<int> &sizes)
+bool FitsLayout(const std::vector<int> &sizes, const TNumberLayout &layout)
+{
+    if (sizes.size() > layout.size())
+        return false;
+    for (std::size_t g = 0; g < sizes.size(); ++g)
+        if (sizes[g] > layout[g])
+            return false;
+    return true;
+}
+} // namespace
+
+std::string GroupSizesText(const std::vector<int> &sizes)
 {
     std::string text;
     for (const int size : sizes)
@@ -49,7 +65,7 @@ std::string GroupsText(const std::vector<int> &sizes)
     return text;
 }
 
-bool ParseGroups(const std::string &text, std::vector<int> &sizes)
+bool ParseGroupSizes(const std::string &text, std::vector<int> &sizes)
 {
     std::vector<int> parsed;
     std::size_t at = 0;
@@ -58,8 +74,8 @@ bool ParseGroups(const std::string &text, std::vector<int> &sizes)
         if (plus == std::string::npos)
             plus = text.size();
         int size = 0;
-        if (!CsvWholeNumber(text.substr(at, plus - at), size) || size < 1 ||
-            size > int(TPickHistory::MaxNumbersInRow) || parsed.size() >= TPickHistory::MaxNumbersInRow)
+        if (!CsvWholeNumber(text.substr(at, plus - at), size) || size < 1 || size > int(MaxLayoutColumns) ||
+            parsed.size() >= MaxLayoutColumns)
             return false;
         parsed.push_back(size);
         at = plus + 1;
@@ -68,43 +84,26 @@ bool ParseGroups(const std::string &text, std::vector<int> &sizes)
     return true;
 }
 
-bool FitsLayout(const THistoryRow &row, const TPickHistory::TLayout &layout)
+std::vector<std::string> NumberColumnNames(const TNumberLayout &layout)
 {
-    if (row.GroupSizes.size() > layout.size())
-        return false;
-    for (std::size_t g = 0; g < row.GroupSizes.size(); ++g)
-        if (row.GroupSizes[g] > layout[g])
-            return false;
-    return true;
-}
-} // namespace
-
-const std::vector<std::string> &TPickHistory::EarlierHeading()
-{
-    static const std::vector<std::string> heading = {"Date", "Time", "Profile", "Numbers", "Sorted"};
-    return heading;
-}
-
-std::vector<std::string> TPickHistory::Heading(const TLayout &layout)
-{
-    std::vector<std::string> heading = {"Date", "Time", "Profile", "Groups", "Replay"};
+    std::vector<std::string> names;
     for (std::size_t g = 0; g < layout.size(); ++g)
         for (int i = 1; i <= layout[g]; ++i)
-            heading.push_back(GroupLetter(g) + std::to_string(i));
-    return heading;
+            names.push_back(GroupLetter(g) + std::to_string(i));
+    return names;
 }
 
-TPickHistory::TLayout TPickHistory::LayoutOfHeading(const std::vector<std::string> &fields)
+TNumberLayout NumberLayoutOf(const std::vector<std::string> &heading, std::size_t from)
 {
-    TLayout layout;
-    // Columns named as Heading names them, group after group; anything
-    // else ends the layout there.
-    for (std::size_t at = FixedColumns; at < fields.size() && layout.size() < MaxHeadingGroups;) {
+    TNumberLayout layout;
+    // Columns named as NumberColumnNames names them, group after group;
+    // anything else ends the layout there.
+    for (std::size_t at = from; at < heading.size() && layout.size() < MaxLayoutGroups;) {
         const char letter = GroupLetter(layout.size());
         int width = 0;
         int index = 0;
-        while (at < fields.size() && !fields[at].empty() && fields[at][0] == letter &&
-               CsvWholeNumber(fields[at].substr(1), index) && index == width + 1) {
+        while (at < heading.size() && !heading[at].empty() && heading[at][0] == letter &&
+               CsvWholeNumber(heading[at].substr(1), index) && index == width + 1) {
             ++width;
             ++at;
         }
@@ -115,32 +114,78 @@ TPickHistory::TLayout TPickHistory::LayoutOfHeading(const std::vector<std::strin
     return layout;
 }
 
-void TPickHistory::Widen(TLayout &layout, const THistoryRow &row)
+void WidenNumberLayout(TNumberLayout &layout, const std::vector<int> &sizes)
 {
-    const std::size_t groups = std::min(row.GroupSizes.size(), MaxHeadingGroups);
-    TLayout wider = layout;
+    const std::size_t groups = std::min(sizes.size(), MaxLayoutGroups);
+    TNumberLayout wider = layout;
     if (wider.size() < groups)
         wider.resize(groups, 0);
     for (std::size_t g = 0; g < groups; ++g)
-        wider[g] = std::max(wider[g], row.GroupSizes[g]);
-    if (std::accumulate(wider.begin(), wider.end(), std::size_t(0)) <= MaxNumbersInRow)
+        wider[g] = std::max(wider[g], sizes[g]);
+    if (std::accumulate(wider.begin(), wider.end(), std::size_t(0)) <= MaxLayoutColumns)
         layout = std::move(wider);
 }
 
+void AppendNumberCells(std::vector<std::string> &fields, const std::vector<int> &numbers,
+                       const std::vector<int> &sizes, const TNumberLayout &layout)
+{
+    if (!FitsLayout(sizes, layout)) {
+        for (const int n : numbers)
+            fields.push_back(std::to_string(n));
+        return;
+    }
+    const auto groups = SplitIntoGroups(numbers, sizes);
+    for (std::size_t g = 0; g < layout.size(); ++g) {
+        const std::size_t have = g < groups.size() ? groups[g].size() : 0;
+        for (std::size_t i = 0; i < std::size_t(layout[g]); ++i)
+            fields.push_back(i < have ? std::to_string(groups[g][i]) : std::string());
+    }
+}
+
+bool ReadNumberCells(const std::vector<std::string> &fields, std::size_t from, const std::vector<int> &sizes,
+                     std::vector<int> &numbers)
+{
+    std::vector<int> read;
+    for (std::size_t i = from; i < fields.size(); ++i) {
+        if (fields[i].empty())
+            continue; // a column of a group this row has fewer numbers in
+        int n = 0;
+        if (read.size() >= MaxLayoutColumns || !CsvWholeNumber(fields[i], n) || n > 200)
+            return false;
+        read.push_back(n);
+    }
+    const int total = std::accumulate(sizes.begin(), sizes.end(), 0);
+    if (read.empty() || std::size_t(total) != read.size())
+        return false;
+    numbers = std::move(read);
+    return true;
+}
+
+const std::vector<std::string> &TPickHistory::EarlierHeading()
+{
+    static const std::vector<std::string> heading = {"Date", "Time", "Profile", "Numbers", "Sorted"};
+    return heading;
+}
+
+std::vector<std::string> TPickHistory::Heading(const TLayout &layout)
+{
+    std::vector<std::string> heading = {"Date", "Time", "Profile", "Groups", "Replay"};
+    for (std::string &name : NumberColumnNames(layout))
+        heading.push_back(std::move(name));
+    return heading;
+}
+
+TPickHistory::TLayout TPickHistory::LayoutOfHeading(const std::vector<std::string> &fields)
+{
+    return NumberLayoutOf(fields, FixedColumns);
+}
+
+void TPickHistory::Widen(TLayout &layout, const THistoryRow &row) { WidenNumberLayout(layout, row.GroupSizes); }
+
 std::string TPickHistory::RowLine(const THistoryRow &row, const TLayout &layout)
 {
-    std::vector<std::string> fields = {row.Date, row.Time, row.Profile, GroupsText(row.GroupSizes), row.Replay};
-    if (FitsLayout(row, layout)) {
-        const auto groups = SplitIntoGroups(row.Numbers, row.GroupSizes);
-        for (std::size_t g = 0; g < layout.size(); ++g) {
-            const std::size_t have = g < groups.size() ? groups[g].size() : 0;
-            for (std::size_t i = 0; i < std::size_t(layout[g]); ++i)
-                fields.push_back(i < have ? std::to_string(groups[g][i]) : std::string());
-        }
-    } else {
-        for (const int n : row.Numbers)
-            fields.push_back(std::to_string(n));
-    }
+    std::vector<std::string> fields = {row.Date, row.Time, row.Profile, GroupSizesText(row.GroupSizes), row.Replay};
+    AppendNumberCells(fields, row.Numbers, row.GroupSizes, layout);
     return CsvLine(fields);
 }
 
@@ -164,20 +209,10 @@ bool TPickHistory::ParseRow(const std::vector<std::string> &fields, THistoryRow 
             sorted.size() != parsed.Numbers.size()) // (a row cut short in its last field)
             return false;
     } else {
-        if (!ParseGroups(fields[3], parsed.GroupSizes) || fields[4].size() > MaxReplayBytes)
+        if (!ParseGroupSizes(fields[3], parsed.GroupSizes) || fields[4].size() > MaxReplayBytes ||
+            !ReadNumberCells(fields, FixedColumns, parsed.GroupSizes, parsed.Numbers))
             return false;
         parsed.Replay = fields[4];
-        for (std::size_t i = FixedColumns; i < fields.size(); ++i) {
-            if (fields[i].empty())
-                continue; // a column of a group this row has fewer numbers in
-            int n = 0;
-            if (parsed.Numbers.size() >= MaxNumbersInRow || !CsvWholeNumber(fields[i], n) || n > 200)
-                return false;
-            parsed.Numbers.push_back(n);
-        }
-        const int total = std::accumulate(parsed.GroupSizes.begin(), parsed.GroupSizes.end(), 0);
-        if (parsed.Numbers.empty() || std::size_t(total) != parsed.Numbers.size())
-            return false;
     }
     row = std::move(parsed);
     return true;
@@ -274,7 +309,7 @@ bool TPickHistory::Append(const THistoryRow &row)
     TLayout layout = LayoutOfHeading(heading);
     if (heading.empty()) {
         Widen(layout, row); // a new file: sized for its first row
-    } else if (!FitsLayout(row, layout)) {
+    } else if (!FitsLayout(row.GroupSizes, layout)) {
         // A file of a heading alone (after Clear) is started again sized for
         // the row; one with rows keeps its heading.
         struct stat st;

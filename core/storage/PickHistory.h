@@ -59,6 +59,31 @@
 #include <sys/types.h>
 #include <vector>
 
+// --- number columns, shared by the files that keep picks and draws
+
+// Group widths: the columns each group of numbers has (n1..nK, b1..bM, ...).
+using TNumberLayout = std::vector<int>;
+// Group sizes as "5+2" ("6" for one group), and back (false for anything
+// else, nothing changed).
+std::string GroupSizesText(const std::vector<int> &sizes);
+bool ParseGroupSizes(const std::string &text, std::vector<int> &sizes);
+// "n1".."nK", "b1".."bM", "c1".. for the layout.
+std::vector<std::string> NumberColumnNames(const TNumberLayout &layout);
+// The layout of a heading's number columns, which start at from; empty when
+// it has none.
+TNumberLayout NumberLayoutOf(const std::vector<std::string> &heading, std::size_t from);
+// layout widened to hold groups of these sizes (within 200 columns and 12
+// groups; a wider pick is written unpadded).
+void WidenNumberLayout(TNumberLayout &layout, const std::vector<int> &sizes);
+// Adds the numbers as cells: each group in its columns of layout, the rest
+// of them empty, when they fit; else one after the other.
+void AppendNumberCells(std::vector<std::string> &fields, const std::vector<int> &numbers,
+                       const std::vector<int> &sizes, const TNumberLayout &layout);
+// The numbers of fields from from on (the cells that are not empty), when
+// they are whole numbers 0 to 200 and as many as sizes add up to.
+bool ReadNumberCells(const std::vector<std::string> &fields, std::size_t from, const std::vector<int> &sizes,
+                     std::vector<int> &numbers);
+
 struct THistoryRow {
     std::string Date;            // "2026-12-16", local time
     std::string Time;            // "22:40:05"
@@ -84,9 +109,6 @@ public:
     static constexpr std::size_t MaxProfileBytes = 1024;
     static constexpr std::size_t MaxNumbersInRow = 200;
     static constexpr std::size_t MaxReplayBytes = 4096;
-    // Groups with columns of their own in a heading (n, b, c, ... l); a row
-    // with more is written unpadded.
-    static constexpr std::size_t MaxHeadingGroups = 12;
     // About 220,000 rows of six numbers.
     static constexpr off_t DefaultRotateAtBytes = off_t(16) << 20;
     off_t RotateAtBytes = DefaultRotateAtBytes;
@@ -127,13 +149,12 @@ public:
     // --- the form, for tests and tools
 
     // Group widths of a heading: the columns each group has.
-    using TLayout = std::vector<int>;
+    using TLayout = TNumberLayout;
     // The heading for layout (no number columns for an empty one).
     static std::vector<std::string> Heading(const TLayout &layout = {});
     // The layout a heading of this form gives; empty when it has none.
     static TLayout LayoutOfHeading(const std::vector<std::string> &fields);
-    // layout widened to hold row (within MaxNumbersInRow columns and
-    // MaxHeadingGroups groups).
+    // layout widened to hold row.
     static void Widen(TLayout &layout, const THistoryRow &row);
     // The row as a CSV line, padded to layout when it fits.
     static std::string RowLine(const THistoryRow &row, const TLayout &layout = {});

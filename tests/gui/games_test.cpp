@@ -239,7 +239,7 @@ TEST_F(GamesTest, PickedWindowShowsEarlierRunsAndClearsOnlyWhenAsked)
     }
     EXPECT_EQ(picked.ShownRows(), 0);
     EXPECT_EQ(picked.ballGrid1->RowCount(), 1);
-    EXPECT_EQ(ReadFileBytes(HistoryPath()), "Date,Time,Profile,Numbers,Sorted\r\n");
+    EXPECT_EQ(ReadFileBytes(HistoryPath()), "Date,Time,Profile,Groups,Replay\r\n");
 }
 
 TEST_F(GamesTest, DamagedHistoryIsReportedAndSetAside)
