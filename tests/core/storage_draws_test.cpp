@@ -1,8 +1,10 @@
 // Draws the user enters: the pools they are checked against, the entry
 // check, the hits of picks, and the file they are kept in.
+#include "core/lang/translator.h"
 #include "core/storage/DrawHistory.h"
 #include "core/storage/GamePresets.h"
 #include "core/storage/LotteryPrefs.h"
+#include "core/storage/PickStatistics.h"
 #include "storage_testutil.h"
 
 #include <gtest/gtest.h>
@@ -137,6 +139,50 @@ TEST(StorageDraws, EntryIsCheckedAgainstThePools)
             EXPECT_NE(std::find(texts.begin(), texts.end(), key), texts.end()) << key;
         }
     }
+}
+
+// The texts a dialog or the statistics view shows are in the shipped
+// language file, in German and French.
+TEST(StorageDraws, TextsAreTranslated)
+{
+    StorageTempDir dir;
+    std::vector<std::string> texts = DrawEntryTexts();
+    for (const std::string &text : StatisticsTexts())
+        texts.push_back(text);
+    TDrawHistory draws(dir.File("d.csv"));
+    WriteFileBytes(dir.File("d.csv"), "x\r\n");
+    draws.Load();
+    texts.push_back(draws.Problem.Detail);
+    WriteFileBytes(dir.File("d.csv"), CsvLine(TDrawHistory::Heading()) + "x\r\ny\r\n");
+    draws.Load();
+    texts.push_back(draws.Problem.Detail);
+    EXPECT_EQ(texts.size(), 17u);
+    std::filesystem::copy_file(std::string(LOTORA_SOURCE_DIR) + "/data/Lang.ini", dir.File("English.ini"));
+    TTranslator english(dir.File("English.ini"));
+    for (const char *language : {"Deutsch", "Fran\xc3\xa7" "ais"}) {
+        SCOPED_TRACE(language);
+        std::filesystem::copy_file(std::string(LOTORA_SOURCE_DIR) + "/data/Lang.ini", dir.File("Lang.ini"),
+                                   std::filesystem::copy_options::overwrite_existing);
+        {
+            TTranslator t(dir.File("Lang.ini"));
+            t.SetLanguage(language);
+        }
+        TTranslator t(dir.File("Lang.ini"));
+        ASSERT_EQ(t.Language(), language);
+        for (const std::string &text : texts)
+            EXPECT_NE(t.Translate(text), english.Translate(text)) << text;
+    }
+    StorageTempDir other;
+    const auto euro = PresetPools("5 of 50 + 2 of 12", other.Path);
+    std::filesystem::copy_file(std::string(LOTORA_SOURCE_DIR) + "/data/Lang.ini", dir.File("Lang.ini"),
+                               std::filesystem::copy_options::overwrite_existing);
+    {
+        TTranslator t(dir.File("Lang.ini"));
+        t.SetLanguage("Deutsch");
+    }
+    TTranslator t(dir.File("Lang.ini"));
+    EXPECT_EQ(t.Translate(ReadDrawEntry("3 17 22 38 51 + 4 11", euro, "2026-12-17").Message),
+              "51 geh\xc3\xb6rt nicht zu den Hauptzahlen (1 bis 50).");
 }
 
 THistoryRow Picked(const std::string &date, const std::string &profile, std::vector<int> numbers,
