@@ -298,6 +298,17 @@ std::string TPickHistory::StartAgainIfDue(const THistoryRow &next, bool &failed)
 
 bool TPickHistory::Append(const THistoryRow &row)
 {
+    // Only a row that reads back is written: one that would not (a Replay
+    // or profile past its bound) would make the whole file look damaged.
+    {
+        TCsvReader reader(MaxRowBytes);
+        const std::string line = RowLine(row);
+        reader.Feed(line.data(), line.size());
+        std::vector<std::string> fields;
+        THistoryRow back;
+        if (!reader.Next(fields) || !ParseRow(fields, back) || back.Numbers != row.Numbers)
+            return false;
+    }
     // A file that is not ours is never written to, not even at its end.
     if (!SetAsideIfForeign())
         return false;

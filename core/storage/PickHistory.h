@@ -124,8 +124,9 @@ public:
     // Appends a row to the file (with the heading when the file is new). A
     // file that no longer starts with this program's heading is set aside
     // first; a last line cut short is taken away (a copy of the file kept
-    // first). False when the file could not be written: it is then left as
-    // it was.
+    // first). False when the file could not be written, or the row would
+    // not read back (no numbers, a number past 200, a profile or Replay past
+    // its bound): the file is then left as it was.
     bool Append(const THistoryRow &row);
     // Takes the kept rows at the given indexes of Rows() out of the history
     // and its file (rewritten whole, in this form). False, and nothing

@@ -90,6 +90,39 @@ TEST_F(StorageHistory, EveryNumberInAColumnOfItsGroupAndBack)
                                        "2026-12-02,10:00:00,5 of 50 + 2 of 12,5+2,,45,3,38,17,22,11,4\r\n");
 }
 
+// A row that would not read back is never written: the file would look
+// damaged and be set aside at the next start.
+TEST_F(StorageHistory, RowsThatWouldNotReadBackAreRefused)
+{
+    TPickHistory history(history_);
+    history.Load();
+    ASSERT_TRUE(history.Append(Row("2026-12-01", "uk", {1, 2}, {2}, std::string(TPickHistory::MaxReplayBytes, 'r'))));
+    const std::string before = ReadFileBytes(history_);
+    THistoryRow sizesDisagree = Row("2026-12-01", "uk", {1, 2}, {2});
+    sizesDisagree.GroupSizes = {1};
+    struct Case {
+        const char *what;
+        THistoryRow row;
+    } cases[] = {
+        {"replay too long", Row("2026-12-01", "uk", {1, 2}, {2}, std::string(TPickHistory::MaxReplayBytes + 1, 'r'))},
+        {"profile too long", Row("2026-12-01", std::string(TPickHistory::MaxProfileBytes + 1, 'p'), {1, 2}, {2})},
+        {"number past 200", Row("2026-12-01", "uk", {1, 201}, {2})},
+        {"no numbers", Row("2026-12-01", "uk", {}, {})},
+        {"sizes that do not add up", sizesDisagree},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_FALSE(history.Append(c.row));
+        EXPECT_EQ(ReadFileBytes(history_), before);
+        EXPECT_EQ(history.Rows().size(), 1u);
+    }
+    TPickHistory again(history_);
+    again.Load();
+    EXPECT_TRUE(again.Problem.Empty()) << again.Problem.Detail;
+    ASSERT_EQ(again.Rows().size(), 1u);
+    EXPECT_EQ(again.Rows()[0].Replay.size(), TPickHistory::MaxReplayBytes);
+}
+
 // A file as the program wrote it before (all numbers in one cell) loads
 // unchanged; the first append moves it aside whole under a dated name and
 // starts a file of the new form with the kept rows: nothing is lost, and a
