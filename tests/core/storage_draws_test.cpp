@@ -290,4 +290,39 @@ TEST(StorageDraws, DrawsAreKeptRemovedAndDamageSetAside)
     EXPECT_EQ(mended.Draws().size(), 2u);
 }
 
+// A file longer than what is read: the latest draws are kept, and removing
+// one first moves the whole file aside (the lines not read stay there).
+TEST(StorageDraws, LongDrawsFileKeepsItsEarlyLinesWhenOneIsRemoved)
+{
+    StorageTempDir dir;
+    const std::string path = dir.File(TDrawHistory::DefaultFileName);
+    std::string text = CsvLine(TDrawHistory::Heading({1}));
+    const std::size_t lines = TDrawHistory::MaxKeptDraws + 10;
+    for (std::size_t i = 0; i < lines; ++i)
+        text += TDrawHistory::RowLine({"2026-01-01", "p", {int(i % 200)}, {1}}, {1});
+    WriteFileBytes(path, text);
+    TDrawHistory draws(path);
+    draws.Load();
+    EXPECT_TRUE(draws.Problem.Empty()) << draws.Problem.Detail;
+    ASSERT_EQ(draws.Draws().size(), TDrawHistory::MaxKeptDraws);
+    EXPECT_EQ(draws.Draws().front().Numbers, std::vector<int>{10});
+    ASSERT_TRUE(draws.Remove(0));
+    std::vector<std::string> archives;
+    for (const auto &e : std::filesystem::directory_iterator(dir.Path))
+        if (e.path().filename().string().rfind("lotoradraws-", 0) == 0)
+            archives.push_back(e.path().string());
+    ASSERT_EQ(archives.size(), 1u);
+    EXPECT_EQ(ReadFileBytes(archives[0]), text) << "moved aside whole";
+    TDrawHistory again(path);
+    again.Load();
+    ASSERT_EQ(again.Draws().size(), TDrawHistory::MaxKeptDraws - 1);
+    EXPECT_EQ(again.Draws().front().Numbers, std::vector<int>{11});
+    // The file now holds only what was read: a second removal rewrites it.
+    ASSERT_TRUE(again.Remove(0));
+    std::size_t count = 0;
+    for (const auto &e : std::filesystem::directory_iterator(dir.Path))
+        count += e.path().filename().string().rfind("lotoradraws-", 0) == 0 ? 1 : 0;
+    EXPECT_EQ(count, 1u);
+}
+
 } // namespace
