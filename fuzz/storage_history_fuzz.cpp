@@ -2,7 +2,8 @@
 // read without raising, in bounded memory; a file that cannot be read as a
 // history is set aside whole, never changed; a file read cleanly, or whose
 // last line alone is cut short (then copied whole), is left as it was;
-// after a pick is appended the file always reads back cleanly.
+// after a pick is appended the file always reads back cleanly (a file of the
+// earlier form having been moved aside whole first).
 #include "fuzz/fuzz_tempfile.h"
 #include "core/storage/PickHistory.h"
 
@@ -46,6 +47,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, size_t size)
     }
     if (!history.Append(MakeHistoryRow("fuzz, \"profile\"", {5, 1, 9}, {2, 1})))
         return 0;
+    if (!history.RotatedTo.empty()) {
+        // A file of the earlier form moves aside whole before the append.
+        if (Bytes(history.RotatedTo) != input)
+            std::abort();
+        std::filesystem::remove(history.RotatedTo);
+    }
     TPickHistory again(path);
     again.Load();
     if (!again.Problem.Empty() || again.Rows().empty() || again.Rows().back().Numbers != std::vector<int>{5, 1, 9})

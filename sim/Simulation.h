@@ -7,6 +7,7 @@
 #include "core/pick/PickRecord.h"
 #include "core/storage/Intlist.h"
 #include "core/storage/LotteryPrefs.h"
+#include "core/storage/PickStatistics.h"
 
 #include "core/geometry/Sine.h"
 #include "core/platform/Random.h"
@@ -27,57 +28,9 @@
 // ---------------------------------------------------------------------------
 // Statistics
 
-// The regularised upper incomplete gamma function Q(a, x) = Γ(a, x) / Γ(a),
-// for a > 0 and x >= 0: a power series below x = a + 1, a continued fraction
-// (evaluated by the modified Lentz method) above.
-inline double UpperGammaQ(double a, double x)
-{
-    if (!(a > 0) || !(x >= 0))
-        return std::nan("");
-    if (x == 0)
-        return 1.0;
-    const double logPrefix = -x + a * std::log(x) - std::lgamma(a);
-    constexpr double eps = 1e-15, tiny = 1e-300;
-    if (x < a + 1) {
-        double term = 1.0 / a, sum = term, denom = a;
-        for (int n = 1; n < 10000; ++n) {
-            denom += 1;
-            term *= x / denom;
-            sum += term;
-            if (std::fabs(term) < std::fabs(sum) * eps)
-                break;
-        }
-        const double p = sum * std::exp(logPrefix);
-        return p >= 1 ? 0.0 : 1.0 - p;
-    }
-    double b = x + 1 - a;
-    double c = 1 / tiny, d = 1 / b, h = d;
-    for (int i = 1; i < 10000; ++i) {
-        const double an = -i * (i - a);
-        b += 2;
-        d = an * d + b;
-        if (std::fabs(d) < tiny)
-            d = tiny;
-        c = b + an / c;
-        if (std::fabs(c) < tiny)
-            c = tiny;
-        d = 1 / d;
-        const double delta = d * c;
-        h *= delta;
-        if (std::fabs(delta - 1) < eps)
-            break;
-    }
-    return std::exp(logPrefix) * h;
-}
-
 // The probability that a chi-square variable with df degrees of freedom is
-// at least x.
-inline double ChiSquarePValue(double x, int df)
-{
-    if (df <= 0)
-        return 1.0;
-    return UpperGammaQ(df / 2.0, x / 2.0);
-}
+// at least x (the statistics of picks' test, from the core).
+inline double ChiSquarePValue(double x, int df) { return ChiSquareP(x, df); }
 
 struct TChiSquare {
     double Statistic = 0;   // scaled for picks without repetition (see below)

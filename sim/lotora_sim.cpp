@@ -78,6 +78,31 @@ void Usage(FILE *to)
                  "                   replayed\n");
 }
 
+// --help: the usage, then how to start and how to read what comes out.
+void Help()
+{
+    Usage(stdout);
+    std::printf(
+        "  -h, --help       print this text\n"
+        "\n"
+        "examples:\n"
+        "  lotora-sim --picks 100000 --seed 1\n"
+        "      100,000 picks of the built-in profile (6 of 49), repeatable\n"
+        "  lotora-sim --picks 20000 --settings ~/.config/lotora/lotoraprefs.ini --profile uk\n"
+        "      your own profile \"uk\", from the program's settings file\n"
+        "  lotora-sim --picks 20000 --seeds 1-8 --jobs 2\n"
+        "      eight repeatable runs on two threads, and their counts pooled\n"
+        "\n"
+        "reading the output: how often each number came out, then a chi-square\n"
+        "test of those counts against a fair machine. p is the chance of counts\n"
+        "at least this uneven from a fair machine: a p below 0.01 now and then\n"
+        "is luck (one run in a hundred); below 0.01 run after run means the\n"
+        "machine favours some numbers. A profile with a bonus pool gets a \"stage\"\n"
+        "line for each pool: read those; the table and the last line take all\n"
+        "stages together. Exit status: 0 done, 2 a wrong argument, 1 settings\n"
+        "that cannot be used. See lotora-sim(1).\n");
+}
+
 bool ParseCount(const char *text, long long &out)
 {
     char *end = nullptr;
@@ -184,7 +209,7 @@ int main(int argc, char **argv)
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--help" || a == "-h") {
-            Usage(stdout);
+            Help();
             return 0;
         }
         if (a == "--lines") {

@@ -1,154 +1,11 @@
 #include "core/storage/PickHistory.h"
 
-#include "core/storage/Inifile.h"
 #include "core/storage/PickGroups.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstdio>
 #include <ctime>
-#include <fcntl.h>
+#include <numeric>
 #include <sys/stat.h>
-#include <unistd.h>
-
-// ---------------------------------------------------------------------------
-// CSV
-
-std::string CsvField(const std::string &field)
-{
-    const bool quote = field.find_first_of(",\"\r\n") != std::string::npos ||
-                       (!field.empty() && (field.front() == ' ' || field.back() == ' '));
-    if (!quote)
-        return field;
-    std::string out = "\"";
-    for (const char c : field) {
-        if (c == '"')
-            out += '"';
-        out += c;
-    }
-    return out + "\"";
-}
-
-std::string CsvLine(const std::vector<std::string> &fields)
-{
-    std::string line;
-    for (std::size_t i = 0; i < fields.size(); ++i) {
-        if (i > 0)
-            line += ',';
-        line += CsvField(fields[i]);
-    }
-    return line + "\r\n";
-}
-
-void TCsvReader::Fail(const std::string &why)
-{
-    if (error_.empty()) {
-        error_ = why;
-        errorLine_ = recordStart_;
-    }
-}
-
-int TCsvReader::RecordLine() const
-{
-    if (!done_.empty())
-        return done_.front().first;
-    return Failed() ? errorLine_ : recordStart_;
-}
-
-void TCsvReader::EndField()
-{
-    fields_.push_back(std::move(field_));
-    field_.clear();
-    quoted_ = afterQuote_ = false;
-}
-
-void TCsvReader::EndRecord()
-{
-    EndField();
-    done_.emplace_back(recordStart_, std::move(fields_));
-    fields_.clear();
-    recordBytes_ = 0;
-    anyInRecord_ = false;
-}
-
-void TCsvReader::Feed(const char *data, std::size_t size)
-{
-    for (std::size_t i = 0; i < size && !Failed(); ++i) {
-        const char c = data[i];
-        if (pendingCR_) {
-            pendingCR_ = false;
-            if (c == '\n')
-                continue; // CR LF: the record ended at the CR
-        }
-        if (++recordBytes_ > max_) {
-            Fail("a row that is too long");
-            return;
-        }
-        if (inQuotes_) {
-            if (c == '"') {
-                inQuotes_ = false;
-                afterQuote_ = true;
-            } else {
-                if (c == '\n')
-                    ++line_;
-                field_ += c;
-            }
-            continue;
-        }
-        if (c == '"') {
-            if (afterQuote_) { // "" inside a quoted field
-                field_ += '"';
-                inQuotes_ = true;
-                afterQuote_ = false;
-            } else if (field_.empty() && !quoted_) {
-                quoted_ = inQuotes_ = true;
-            } else {
-                Fail("a quote inside a field");
-            }
-            anyInRecord_ = true;
-            continue;
-        }
-        if (c == ',') {
-            EndField();
-            anyInRecord_ = true;
-            continue;
-        }
-        if (c == '\r' || c == '\n') {
-            pendingCR_ = c == '\r';
-            EndRecord();
-            ++line_;
-            recordStart_ = line_;
-            continue;
-        }
-        if (afterQuote_) {
-            Fail("text after a closing quote");
-            return;
-        }
-        field_ += c;
-        anyInRecord_ = true;
-    }
-}
-
-void TCsvReader::Finish()
-{
-    if (Failed())
-        return;
-    if (inQuotes_) {
-        Fail("a quote that is never closed");
-        return;
-    }
-    if (anyInRecord_ || !field_.empty())
-        EndRecord();
-}
-
-bool TCsvReader::Next(std::vector<std::string> &fields)
-{
-    if (done_.empty())
-        return false;
-    fields = std::move(done_.front().second);
-    done_.pop_front();
-    return true;
-}
 
 // ---------------------------------------------------------------------------
 // Rows
@@ -178,36 +35,185 @@ THistoryRow MakeHistoryRow(const std::string &profile, const std::vector<int> &n
     return row;
 }
 
-const std::vector<std::string> &TPickHistory::Heading()
+// ---------------------------------------------------------------------------
+// Number columns
+
+namespace {
+const std::size_t FixedColumns = 5; // Date, Time, Profile, Groups, Replay
+const std::size_t MaxLayoutGroups = 12;
+const std::size_t MaxLayoutColumns = 200;
+
+// The letter of group g's columns: n for the main numbers, then b, c, ...
+char GroupLetter(std::size_t g) { return g == 0 ? 'n' : char('a' + g); }
+
+bool FitsLayout(const std::vector<int> &sizes, const TNumberLayout &layout)
+{
+    if (sizes.size() > layout.size())
+        return false;
+    for (std::size_t g = 0; g < sizes.size(); ++g)
+        if (sizes[g] > layout[g])
+            return false;
+    return true;
+}
+} // namespace
+
+std::string GroupSizesText(const std::vector<int> &sizes)
+{
+    std::string text;
+    for (const int size : sizes)
+        text += (text.empty() ? "" : "+") + std::to_string(size);
+    return text;
+}
+
+bool ParseGroupSizes(const std::string &text, std::vector<int> &sizes)
+{
+    std::vector<int> parsed;
+    std::size_t at = 0;
+    while (at <= text.size()) {
+        std::size_t plus = text.find('+', at);
+        if (plus == std::string::npos)
+            plus = text.size();
+        int size = 0;
+        if (!CsvWholeNumber(text.substr(at, plus - at), size) || size < 1 || size > int(MaxLayoutColumns) ||
+            parsed.size() >= MaxLayoutColumns)
+            return false;
+        parsed.push_back(size);
+        at = plus + 1;
+    }
+    sizes = std::move(parsed);
+    return true;
+}
+
+std::vector<std::string> NumberColumnNames(const TNumberLayout &layout)
+{
+    std::vector<std::string> names;
+    for (std::size_t g = 0; g < layout.size(); ++g)
+        for (int i = 1; i <= layout[g]; ++i)
+            names.push_back(GroupLetter(g) + std::to_string(i));
+    return names;
+}
+
+TNumberLayout NumberLayoutOf(const std::vector<std::string> &heading, std::size_t from)
+{
+    TNumberLayout layout;
+    // Columns named as NumberColumnNames names them, group after group;
+    // anything else ends the layout there.
+    for (std::size_t at = from; at < heading.size() && layout.size() < MaxLayoutGroups;) {
+        const char letter = GroupLetter(layout.size());
+        int width = 0;
+        int index = 0;
+        while (at < heading.size() && !heading[at].empty() && heading[at][0] == letter &&
+               CsvWholeNumber(heading[at].substr(1), index) && index == width + 1) {
+            ++width;
+            ++at;
+        }
+        if (width == 0)
+            break;
+        layout.push_back(width);
+    }
+    return layout;
+}
+
+void WidenNumberLayout(TNumberLayout &layout, const std::vector<int> &sizes)
+{
+    const std::size_t groups = std::min(sizes.size(), MaxLayoutGroups);
+    TNumberLayout wider = layout;
+    if (wider.size() < groups)
+        wider.resize(groups, 0);
+    for (std::size_t g = 0; g < groups; ++g)
+        wider[g] = std::max(wider[g], sizes[g]);
+    if (std::accumulate(wider.begin(), wider.end(), std::size_t(0)) <= MaxLayoutColumns)
+        layout = std::move(wider);
+}
+
+void AppendNumberCells(std::vector<std::string> &fields, const std::vector<int> &numbers,
+                       const std::vector<int> &sizes, const TNumberLayout &layout)
+{
+    if (!FitsLayout(sizes, layout)) {
+        for (const int n : numbers)
+            fields.push_back(std::to_string(n));
+        return;
+    }
+    const auto groups = SplitIntoGroups(numbers, sizes);
+    for (std::size_t g = 0; g < layout.size(); ++g) {
+        const std::size_t have = g < groups.size() ? groups[g].size() : 0;
+        for (std::size_t i = 0; i < std::size_t(layout[g]); ++i)
+            fields.push_back(i < have ? std::to_string(groups[g][i]) : std::string());
+    }
+}
+
+bool ReadNumberCells(const std::vector<std::string> &fields, std::size_t from, const std::vector<int> &sizes,
+                     std::vector<int> &numbers)
+{
+    std::vector<int> read;
+    for (std::size_t i = from; i < fields.size(); ++i) {
+        if (fields[i].empty())
+            continue; // a column of a group this row has fewer numbers in
+        int n = 0;
+        if (read.size() >= MaxLayoutColumns || !CsvWholeNumber(fields[i], n) || n > 200)
+            return false;
+        read.push_back(n);
+    }
+    const int total = std::accumulate(sizes.begin(), sizes.end(), 0);
+    if (read.empty() || std::size_t(total) != read.size())
+        return false;
+    numbers = std::move(read);
+    return true;
+}
+
+const std::vector<std::string> &TPickHistory::EarlierHeading()
 {
     static const std::vector<std::string> heading = {"Date", "Time", "Profile", "Numbers", "Sorted"};
     return heading;
 }
 
-std::string TPickHistory::RowLine(const THistoryRow &row)
+std::vector<std::string> TPickHistory::Heading(const TLayout &layout)
 {
-    return CsvLine({row.Date, row.Time, row.Profile, PickText(row.Numbers, row.GroupSizes),
-                    PickText(SortedInGroups(row.Numbers, row.GroupSizes), row.GroupSizes)});
+    std::vector<std::string> heading = {"Date", "Time", "Profile", "Groups", "Replay"};
+    for (std::string &name : NumberColumnNames(layout))
+        heading.push_back(std::move(name));
+    return heading;
 }
 
-bool TPickHistory::ParseRow(const std::vector<std::string> &fields, THistoryRow &row)
+TPickHistory::TLayout TPickHistory::LayoutOfHeading(const std::vector<std::string> &fields)
 {
-    if (fields.size() != Heading().size())
+    return NumberLayoutOf(fields, FixedColumns);
+}
+
+void TPickHistory::Widen(TLayout &layout, const THistoryRow &row) { WidenNumberLayout(layout, row.GroupSizes); }
+
+std::string TPickHistory::RowLine(const THistoryRow &row, const TLayout &layout)
+{
+    std::vector<std::string> fields = {row.Date, row.Time, row.Profile, GroupSizesText(row.GroupSizes), row.Replay};
+    AppendNumberCells(fields, row.Numbers, row.GroupSizes, layout);
+    return CsvLine(fields);
+}
+
+bool TPickHistory::ParseRow(const std::vector<std::string> &fields, THistoryRow &row, bool earlierForm)
+{
+    if (earlierForm ? fields.size() != EarlierHeading().size() : fields.size() < FixedColumns)
         return false;
     for (const std::size_t i : {0u, 1u})
         if (fields[i].empty() || fields[i].size() > 32)
             return false;
+    if (fields[2].size() > MaxProfileBytes)
+        return false;
     THistoryRow parsed;
     parsed.Date = fields[0];
     parsed.Time = fields[1];
-    if (fields[2].size() > MaxProfileBytes)
-        return false;
     parsed.Profile = fields[2];
-    std::vector<int> sorted, sortedSizes;
-    if (!ParsePickText(fields[3], parsed.Numbers, parsed.GroupSizes) || parsed.Numbers.empty() ||
-        parsed.Numbers.size() > MaxNumbersInRow || !ParsePickText(fields[4], sorted, sortedSizes) ||
-        sorted.size() != parsed.Numbers.size()) // (a row cut short in its last field)
-        return false;
+    if (earlierForm) {
+        std::vector<int> sorted, sortedSizes;
+        if (!ParsePickText(fields[3], parsed.Numbers, parsed.GroupSizes) || parsed.Numbers.empty() ||
+            parsed.Numbers.size() > MaxNumbersInRow || !ParsePickText(fields[4], sorted, sortedSizes) ||
+            sorted.size() != parsed.Numbers.size()) // (a row cut short in its last field)
+            return false;
+    } else {
+        if (!ParseGroupSizes(fields[3], parsed.GroupSizes) || fields[4].size() > MaxReplayBytes ||
+            !ReadNumberCells(fields, FixedColumns, parsed.GroupSizes, parsed.Numbers))
+            return false;
+        parsed.Replay = fields[4];
+    }
     row = std::move(parsed);
     return true;
 }
@@ -215,120 +221,39 @@ bool TPickHistory::ParseRow(const std::vector<std::string> &fields, THistoryRow 
 // ---------------------------------------------------------------------------
 // The file
 
-namespace {
-const std::string Bom = "\xEF\xBB\xBF";
-
-bool WriteAll(int fd, const std::string &text)
+TPickHistory::TPickHistory(std::string path)
+    : TCsvFile(std::move(path), MaxRowBytes, "not a history of picked numbers", "not a row of picked numbers")
 {
-    std::size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        done += std::size_t(n);
-    }
+}
+
+int TPickHistory::FormOf(const std::vector<std::string> &heading)
+{
+    if (heading == EarlierHeading())
+        return 0;
+    const std::vector<std::string> fixed = Heading();
+    if (heading.size() < fixed.size() || !std::equal(fixed.begin(), fixed.end(), heading.begin()))
+        return -1;
+    return 1;
+}
+
+bool TPickHistory::TakeHeading(const std::vector<std::string> &fields)
+{
+    const int form = FormOf(fields);
+    if (form < 0)
+        return false;
+    earlierForm_ = form == 0;
     return true;
 }
 
-// Moves path to a free name beside it, never over another file.
-std::string MoveAside(const std::string &path)
+bool TPickHistory::TakeRow(const std::vector<std::string> &fields, bool keep)
 {
-    const std::string base = DamagedCopyBaseName(path);
-    for (int n = 1; n < 1000; ++n) {
-        const std::string name = n == 1 ? base : base + "-" + std::to_string(n);
-        // link fails when the name is taken: nothing is ever replaced.
-        if (::link(path.c_str(), name.c_str()) == 0) {
-            ::unlink(path.c_str());
-            return name;
-        }
-        if (errno != EEXIST)
-            break;
-    }
-    // No hard links here: rename, after making sure the name is free.
-    for (int n = 1; n < 1000; ++n) {
-        const std::string name = base + "-m" + std::to_string(n);
-        struct stat st;
-        if (::lstat(name.c_str(), &st) == 0)
-            continue;
-        if (::rename(path.c_str(), name.c_str()) == 0)
-            return name;
-        break;
-    }
-    return "";
-}
-
-// Copies path to a free name beside it (never over another file); "" when
-// no copy could be made.
-std::string KeepCopy(const std::string &path)
-{
-    const int in = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (in < 0)
-        return "";
-    const std::string base = DamagedCopyBaseName(path);
-    std::string made;
-    for (int n = 1; n < 1000 && made.empty(); ++n) {
-        const std::string name = n == 1 ? base : base + "-" + std::to_string(n);
-        const int out = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (out < 0) {
-            if (errno == EEXIST)
-                continue;
-            break;
-        }
-        bool ok = true;
-        char buf[1 << 16];
-        ssize_t got;
-        while (ok && (got = ::read(in, buf, sizeof buf)) != 0) {
-            if (got < 0 && errno == EINTR)
-                continue;
-            ok = got > 0 && WriteAll(out, std::string(buf, std::size_t(got)));
-        }
-        ok = ::fsync(out) == 0 && ok;
-        ok = ::close(out) == 0 && ok;
-        if (ok)
-            made = name;
-        else
-            ::unlink(name.c_str());
-        break;
-    }
-    ::close(in);
-    return made;
-}
-
-// Whether text (a last line without its line end) is a whole row.
-bool IsWholeRow(const std::string &text)
-{
-    TCsvReader reader(TPickHistory::MaxRowBytes);
-    reader.Feed(text.data(), text.size());
-    reader.Finish();
-    std::vector<std::string> fields;
     THistoryRow row;
-    return !reader.Failed() && reader.Next(fields) && TPickHistory::ParseRow(fields, row);
+    if (!ParseRow(fields, row, earlierForm_))
+        return false;
+    if (keep)
+        Keep(std::move(row));
+    return true;
 }
-// Where the last `lines` lines of an open file of `size` bytes begin: read
-// backwards from the end in blocks, so the time does not grow with the file.
-// 0 when the file has no more lines than that; -1 when it cannot be read.
-off_t TailStart(FILE *f, off_t size, std::size_t lines)
-{
-    char buf[1 << 16];
-    std::size_t found = 0;
-    off_t end = size;
-    while (end > 0) {
-        const off_t begin = std::max<off_t>(0, end - off_t(sizeof buf));
-        const std::size_t n = std::size_t(end - begin);
-        if (::fseeko(f, begin, SEEK_SET) != 0 || std::fread(buf, 1, n, f) != n)
-            return -1;
-        for (std::size_t i = n; i-- > 0;) {
-            // The file's own last line end does not start a line.
-            if (buf[i] == '\n' && begin + off_t(i) != size - 1 && ++found == lines)
-                return begin + off_t(i) + 1;
-        }
-        end = begin;
-    }
-    return 0;
-}
-} // namespace
 
 void TPickHistory::Keep(THistoryRow row)
 {
@@ -337,271 +262,167 @@ void TPickHistory::Keep(THistoryRow row)
         rows_.pop_front();
 }
 
-void TPickHistory::SetAside(const std::string &detail)
+void TPickHistory::Load() { LoadRows(MaxKeptRows); }
+
+std::string TPickHistory::FileText(const std::deque<THistoryRow> &rows, const THistoryRow *next)
 {
-    Problem = {};
-    Problem.Detail = detail;
-    Problem.KeptAs = MoveAside(path_);
-    rows_.clear();
+    TLayout layout;
+    for (const THistoryRow &row : rows)
+        Widen(layout, row);
+    if (next)
+        Widen(layout, *next);
+    std::string text = CsvLine(Heading(layout));
+    for (const THistoryRow &row : rows)
+        text += RowLine(row, layout);
+    return text;
 }
 
-void TPickHistory::Load()
+std::string TPickHistory::CsvText(const std::deque<THistoryRow> &rows) { return FileText(rows, nullptr); }
+
+std::string TPickHistory::StartAgainIfDue(const THistoryRow &next, bool &failed)
 {
-    rows_.clear();
-    Problem = {};
-    cutCopiedAtSize_ = -1;
+    failed = false;
     struct stat st;
-    if (::stat(path_.c_str(), &st) != 0)
-        return; // no history yet
-    if (!S_ISREG(st.st_mode)) {
-        Problem.Detail = "not a file";
-        return; // nothing to move; appending will fail and say so
-    }
-    FILE *f = std::fopen(path_.c_str(), "rb");
-    if (f == nullptr) {
-        Problem.Detail = "cannot be read";
-        return;
-    }
-    // Only the rows that are kept are read, from the end: a file of a
-    // million rows starts as fast as one of a few. The heading is then
-    // looked at on its own, and lines are counted from the tail's start.
-    const off_t start = TailStart(f, st.st_size, MaxKeptRows + 1);
-    if (start < 0 || ::fseeko(f, start, SEEK_SET) != 0) {
-        std::fclose(f);
-        Problem.Detail = "cannot be read";
-        return;
-    }
-    if (start > 0 && !StartsWithHeading()) {
-        std::fclose(f);
-        SetAside("not a history of picked numbers");
-        return;
-    }
-    TCsvReader reader(MaxRowBytes);
-    std::string detail;
-    int detailLine = 0;
-    bool first = start == 0;
-    bool headed = start > 0;
-    // The reader has been given the whole file: a record it completes now
-    // is the last line, which has no line end.
-    bool atEnd = false;
-    bool cut = false;
-    char buf[1 << 15];
-    std::vector<std::string> fields;
-    const auto drain = [&] {
-        while (detail.empty() && !cut) {
-            const int line = reader.RecordLine();
-            if (!reader.Next(fields))
-                break;
-            if (first) {
-                first = false;
-                if (!fields.empty() && fields[0].compare(0, Bom.size(), Bom) == 0)
-                    fields[0].erase(0, Bom.size());
-                headed = true;
-                if (fields != Heading())
-                    detail = "not a history of picked numbers";
-                continue;
-            }
-            if (fields.size() == 1 && fields[0].empty())
-                continue; // a blank line
-            THistoryRow row;
-            if (!ParseRow(fields, row)) {
-                if (atEnd)
-                    cut = true;
-                else
-                    detail = "not a row of picked numbers";
-                detailLine = line;
-                continue;
-            }
-            Keep(std::move(row));
-        }
-    };
-    std::size_t n;
-    while (detail.empty() && (n = std::fread(buf, 1, sizeof buf, f)) > 0) {
-        reader.Feed(buf, n);
-        drain();
-        if (reader.Failed() && detail.empty()) {
-            detail = reader.Error();
-            detailLine = reader.RecordLine();
-        }
-    }
-    const bool readError = std::ferror(f) != 0;
-    std::fclose(f);
-    if (detail.empty() && readError) {
-        Problem.Detail = "cannot be read";
-        rows_.clear();
-        return;
-    }
-    if (detail.empty()) {
-        atEnd = true;
-        const int lastLine = reader.CurrentLine();
-        reader.Finish();
-        drain();
-        if (reader.Failed() && detail.empty() && !cut) {
-            // A quote opened on the last line and never closed: that line
-            // was cut short. One opened earlier swallowed whole lines.
-            if (headed && reader.RecordLine() == lastLine)
-                cut = true;
-            else
-                detail = reader.Error();
-            detailLine = reader.RecordLine();
-        }
-    }
-    if (detail.empty() && !headed && st.st_size > 0)
-        detail = "not a history of picked numbers";
-    // Lines are numbered from the top only when the whole file was read.
-    if (start > 0)
-        detailLine = 0;
-    if (!detail.empty()) {
-        SetAside(detail);
-        Problem.Line = detailLine;
-        return;
-    }
-    if (cut) {
-        // The rows before it stand; the file stays, and a copy of it is kept
-        // before the next append takes the cut line away.
-        Problem.Detail = "the last line is cut short";
-        Problem.Line = detailLine;
-        Problem.CutLine = true;
-        Problem.KeptAs = KeepCopy(path_);
-        if (!Problem.KeptAs.empty())
-            cutCopiedAtSize_ = st.st_size;
-    }
-}
-
-bool TPickHistory::StartsWithHeading() const
-{
-    FILE *f = std::fopen(path_.c_str(), "rb");
-    if (f == nullptr)
-        return true; // nothing there to keep
-    char buf[64];
-    const std::size_t n = std::fread(buf, 1, sizeof buf, f);
-    std::fclose(f);
-    if (n == 0)
-        return true;
-    std::string start(buf, n);
-    if (start.compare(0, Bom.size(), Bom) == 0)
-        start.erase(0, Bom.size());
-    const std::string heading = CsvLine(Heading());
-    const std::string bare = heading.substr(0, heading.size() - 2) + "\n";
-    return start.compare(0, heading.size(), heading) == 0 || start.compare(0, bare.size(), bare) == 0;
-}
-
-bool TPickHistory::SetAsideIfForeign()
-{
-    // A damaged file that could not be moved is left alone for the run.
-    if (!Problem.Empty() && Problem.KeptAs.empty())
-        return false;
-    if (StartsWithHeading())
-        return true;
-    SetAside("not a history of picked numbers");
-    return !Problem.KeptAs.empty();
-}
-
-bool TPickHistory::MendCutLastLine(int fd, off_t &size, std::string &prefix)
-{
-    // The end of the file, back to the last line end (a whole row fits).
-    const off_t window = std::min<off_t>(size, off_t(MaxRowBytes) + 2);
-    std::string tail(std::size_t(window), '\0');
-    if (::pread(fd, tail.data(), tail.size(), size - window) != ssize_t(window))
-        return false;
-    if (tail.back() == '\n')
-        return true;
-    const std::size_t end = tail.rfind('\n');
-    const std::string last = end == std::string::npos ? std::string() : tail.substr(end + 1);
-    // A whole row without its line end (edited by hand), or a line too long
-    // to be a row at all: kept, and the new row starts on a line of its own.
-    if (end == std::string::npos || last.find_first_not_of('\r') == std::string::npos || IsWholeRow(last)) {
-        prefix = "\r\n";
-        return true;
-    }
-    // A row cut short: the file as it is now is kept first (unless that was
-    // done when the cut was found), then the cut part goes.
-    if (size != cutCopiedAtSize_ && KeepCopy(path_).empty())
-        return false;
-    const off_t lineStart = size - window + off_t(end) + 1;
-    if (::ftruncate(fd, lineStart) != 0)
-        return false;
-    cutCopiedAtSize_ = -1;
-    size = lineStart;
-    return true;
-}
-
-std::string TPickHistory::RotateIfDue()
-{
-    struct stat st;
-    if (::stat(path_.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size <= RotateAtBytes)
+    if (::stat(path_.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size == 0)
         return "";
-    // The new file first, beside it: heading and the kept rows.
-    const std::string temp = path_ + ".rotating";
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0)
+    // The earlier form is never appended to: one file, one form.
+    const bool due = earlierForm_ || st.st_size > RotateAtBytes;
+    if (!due)
         return "";
-    std::string text = CsvLine(Heading());
-    for (const THistoryRow &kept : rows_)
-        text += RowLine(kept);
-    bool ok = WriteAll(fd, text) && ::fsync(fd) == 0;
-    ok = ::close(fd) == 0 && ok;
-    // The full file keeps its rows under a dated name that was free.
-    std::string archive;
-    if (ok) {
-        char date[16] = "";
-        const std::time_t now = std::time(nullptr);
-        std::tm local{};
-        if (localtime_r(&now, &local) != nullptr)
-            std::strftime(date, sizeof date, "%Y%m%d", &local);
-        std::string stem = path_;
-        if (stem.size() > 4 && stem.compare(stem.size() - 4, 4, ".csv") == 0)
-            stem.resize(stem.size() - 4);
-        for (int n = 1; n < 1000 && archive.empty(); ++n) {
-            const std::string name = stem + "-" + date + (n == 1 ? "" : "-" + std::to_string(n)) + ".csv";
-            if (::link(path_.c_str(), name.c_str()) == 0)
-                archive = name;
-            else if (errno != EEXIST)
-                break;
-        }
-    }
-    // Then the new file takes the name; until then the old one holds it.
-    if (archive.empty() || ::rename(temp.c_str(), path_.c_str()) != 0) {
-        if (!archive.empty())
-            ::unlink(archive.c_str());
-        ::unlink(temp.c_str());
-        return "";
-    }
+    const std::string archive = ArchiveAndRewrite(FileText(rows_, &next));
+    failed = archive.empty() && earlierForm_;
+    if (!archive.empty())
+        earlierForm_ = false;
     return archive;
 }
 
 bool TPickHistory::Append(const THistoryRow &row)
 {
+    // Only a row that reads back is written: one that would not (a Replay
+    // or profile past its bound) would make the whole file look damaged.
+    {
+        TCsvReader reader(MaxRowBytes);
+        const std::string line = RowLine(row);
+        reader.Feed(line.data(), line.size());
+        std::vector<std::string> fields;
+        THistoryRow back;
+        if (!reader.Next(fields) || !ParseRow(fields, back) || back.Numbers != row.Numbers)
+            return false;
+    }
     // A file that is not ours is never written to, not even at its end.
     if (!SetAsideIfForeign())
         return false;
-    RotatedTo = RotateIfDue();
-    struct stat before;
-    const bool existed = ::stat(path_.c_str(), &before) == 0;
-    // Read and write: the last line is looked at before appending.
-    const int fd = ::open(path_.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
-    if (fd < 0)
+    bool failed = false;
+    RotatedTo = StartAgainIfDue(row, failed);
+    if (failed)
         return false;
-    struct stat st;
-    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-    off_t size = ok ? st.st_size : 0;
-    std::string text;
-    if (ok && size == 0)
-        text = CsvLine(Heading());
-    else if (ok)
-        ok = MendCutLastLine(fd, size, text);
-    text += RowLine(row);
-    if (ok && !WriteAll(fd, text)) {
-        // A whole row or none: the part that was written goes again.
-        (void)::ftruncate(fd, size);
-        ok = false;
+    const std::vector<std::string> heading = FirstRecord();
+    TLayout layout = LayoutOfHeading(heading);
+    if (heading.empty()) {
+        Widen(layout, row); // a new file: sized for its first row
+    } else if (!FitsLayout(row.GroupSizes, layout)) {
+        // A file of a heading alone (after Clear) is started again sized for
+        // the row; one with rows keeps its heading.
+        struct stat st;
+        const std::size_t line = CsvLine(heading).size();
+        if (::stat(path_.c_str(), &st) == 0 &&
+            (std::size_t(st.st_size) == line || std::size_t(st.st_size) == line - 1 ||
+             std::size_t(st.st_size) == line + 3)) {
+            TLayout sized;
+            Widen(sized, row);
+            if (!Rewrite(CsvLine(Heading(sized)) + RowLine(row, sized)))
+                return false;
+            Keep(row);
+            return true;
+        }
     }
-    ok = ::close(fd) == 0 && ok;
-    if (!ok && !existed && size == 0)
-        ::unlink(path_.c_str()); // made here, and still empty
-    if (ok)
-        Keep(row);
-    return ok;
+    if (!AppendText(CsvLine(Heading(layout)), RowLine(row, layout)))
+        return false;
+    Keep(row);
+    return true;
+}
+
+bool TPickHistory::ForEachFileRow(const std::function<void(THistoryRow &)> &visit) const
+{
+    FILE *f = std::fopen(path_.c_str(), "rb");
+    if (f == nullptr)
+        return false;
+    bool first = true;
+    bool earlier = false;
+    bool damaged = false;
+    const TCsvReadEnd end = ReadCsvRecords(f, MaxRowBytes, [&](std::vector<std::string> &fields, int, bool atEnd) {
+        if (first) {
+            first = false;
+            CsvTakeOffBom(fields);
+            const int form = FormOf(fields);
+            earlier = form == 0;
+            damaged = form < 0;
+            return !damaged;
+        }
+        if (fields.size() == 1 && fields[0].empty())
+            return true;
+        THistoryRow row;
+        if (!ParseRow(fields, row, earlier)) {
+            damaged = !atEnd; // a cut last line is left out, as Load does
+            return false;
+        }
+        visit(row);
+        return true;
+    });
+    std::fclose(f);
+    return !first && !damaged && !end.ReadError && (end.Error.empty() || end.QuoteOpenOnLastLine);
+}
+
+bool TPickHistory::Remove(std::vector<std::size_t> indexes)
+{
+    std::sort(indexes.begin(), indexes.end());
+    indexes.erase(std::unique(indexes.begin(), indexes.end()), indexes.end());
+    if (indexes.empty())
+        return true;
+    if (indexes.back() >= rows_.size() || !SetAsideIfForeign())
+        return false;
+    // The kept rows are the file's last ones: counted first, then the file
+    // is written again without the chosen ones, in this form.
+    std::size_t total = 0;
+    TLayout layout;
+    if (!ForEachFileRow([&](THistoryRow &row) {
+            ++total;
+            Widen(layout, row);
+        }) ||
+        total < rows_.size())
+        return false;
+    const std::size_t firstKept = total - rows_.size();
+    bool same = true;
+    bool wrote = true;
+    const bool written = WriteFileWhole(path_, [&](int fd) {
+        std::size_t at = 0;
+        std::size_t next = 0; // the next index to leave out
+        std::string text = CsvLine(Heading(layout));
+        const bool read = ForEachFileRow([&](THistoryRow &row) {
+            const bool kept = at >= firstKept;
+            if (kept) {
+                const THistoryRow &mine = rows_[at - firstKept];
+                same = same && mine.Numbers == row.Numbers && mine.Date == row.Date && mine.Time == row.Time &&
+                       mine.Profile == row.Profile;
+            }
+            if (kept && next < indexes.size() && indexes[next] == at - firstKept)
+                ++next;
+            else
+                text += RowLine(row, layout);
+            ++at;
+            if (text.size() >= (1u << 16)) {
+                wrote = wrote && WriteAll(fd, text);
+                text.clear();
+            }
+        });
+        return read && same && wrote && at == total && WriteAll(fd, text);
+    });
+    if (!written)
+        return false;
+    for (std::size_t i = indexes.size(); i-- > 0;)
+        rows_.erase(rows_.begin() + long(indexes[i]));
+    earlierForm_ = false;
+    return true;
 }
 
 bool TPickHistory::Clear()
@@ -609,42 +430,32 @@ bool TPickHistory::Clear()
     if (!SetAsideIfForeign())
         return false;
     rows_.clear();
-    cutCopiedAtSize_ = -1;
-    const int fd = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0)
+    if (!Rewrite(CsvLine(Heading())))
         return false;
-    bool ok = WriteAll(fd, CsvLine(Heading()));
-    ok = ::close(fd) == 0 && ok;
-    return ok;
+    earlierForm_ = false;
+    return true;
 }
 
 bool TPickHistory::SaveAs(const std::string &path) const
 {
-    // Written beside the target first, so a failed write leaves it as it was.
-    const std::string temp = path + ".saving";
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0)
-        return false;
-    bool ok = true;
-    bool wrote = false;
-    if (StartsWithHeading()) {
-        if (FILE *f = std::fopen(path_.c_str(), "rb")) {
-            char buf[1 << 15];
-            std::size_t n;
-            while (ok && (n = std::fread(buf, 1, sizeof buf, f)) > 0) {
-                ok = WriteAll(fd, std::string(buf, n));
-                wrote = true;
-            }
-            ok = ok && std::ferror(f) == 0;
-            std::fclose(f);
-        }
+    // Two passes over the file: its widest row sizes the heading, then the
+    // rows are written, a piece at a time (memory stays bounded).
+    TLayout layout;
+    const bool fromFile = ForEachFileRow([&](THistoryRow &row) { Widen(layout, row); });
+    if (!fromFile) {
+        const std::string text = CsvText();
+        return WriteFileWhole(path, [&](int fd) { return WriteAll(fd, text); });
     }
-    if (ok && !wrote)
-        ok = WriteAll(fd, CsvLine(Heading()));
-    ok = ok && ::fsync(fd) == 0;
-    ok = ::close(fd) == 0 && ok;
-    if (ok && ::rename(temp.c_str(), path.c_str()) == 0)
-        return true;
-    ::unlink(temp.c_str());
-    return false;
+    return WriteFileWhole(path, [&](int fd) {
+        std::string text = CsvLine(Heading(layout));
+        bool ok = true;
+        const bool read = ForEachFileRow([&](THistoryRow &row) {
+            text += RowLine(row, layout);
+            if (text.size() >= (1u << 16)) {
+                ok = ok && WriteAll(fd, text);
+                text.clear();
+            }
+        });
+        return read && ok && WriteAll(fd, text);
+    });
 }

@@ -1,27 +1,50 @@
 #pragma once
-// The kept history of picks: every logged pick as one row of a CSV file
-// in the user's data folder (UTF-8, comma-separated, fields quoted where they
-// need it, lines ending in CR LF):
+// The kept history of picks: every logged pick as one row of a CSV file in
+// the user's data folder (UTF-8, RFC 4180: comma-separated, fields quoted
+// where they need it, lines ending in CR LF), one column per number so that
+// a spreadsheet can sort and sum them:
 //
-//   Date,Time,Profile,Numbers,Sorted
-//   2026-12-16,22:40:05,uk,"3, 17, 22, 38, 45 + 4, 11","3, 17, 22, 38, 45 + 4, 11"
+//   Date,Time,Profile,Groups,Replay,n1,n2,n3,n4,n5,b1,b2
+//   2026-12-16,22:40:05,5 of 50 + 2 of 12,5+2,,45,3,38,17,22,11,4
+//   2026-12-16,22:41:10,6 of 49,6,,9,1,30,12,40,2,,
 //
-// Numbers are in pick order, Sorted has each group in ascending order; the
-// groups of a pick (its main and bonus numbers) are joined by " + ".
+// Columns:
+// - Date, Time: local time of the pick.
+// - Profile: the profile it was picked with.
+// - Groups: the sizes of the pick's groups (its main numbers, then each
+//   bonus pool), joined by "+": "5+2", or "6" for one group. Each row says
+//   its own sizes because the profiles of one history have different games,
+//   and a file that grows by appends cannot widen its heading: the row is
+//   read from its own Groups, never from the heading.
+// - Replay: text that lets the pick be made again, kept verbatim (at most
+//   MaxReplayBytes; longer is a damaged row); empty for older rows. Before
+//   the numbers, so that it stays in its column whatever the width of a row.
+// - n1..nK, the first group; then b1..bM for the second, c1.. for the third
+//   and so on: the numbers in pick order (the order the balls came out, as
+//   the picked-numbers window shows them; sorting is what a spreadsheet does
+//   for itself, the pick order could not be had back).
 //
-// The file may be edited by hand or damaged. Reading it never fails: a file
-// that is not a history of this program (another header) or holds a row it
-// cannot read is reported and set aside under a new name
-// ("<file>.damaged-<date>[-n]"); it is never written over or cut short. A
-// last line cut short (the disk filled up, the program was killed while
-// writing) is the exception: every whole row before it is kept, and a copy
-// of the file is kept under that name before the cut line is taken away by
-// the next append. At most MaxKeptRows rows (the latest) are kept in memory,
-// and a row longer than MaxRowBytes counts as damage, so any file reads in
-// bounded memory.
+// The heading is sized for the widest group of each kind: K is the most
+// main numbers of a row, M the most of a second group, and so on. A row
+// with fewer numbers in a group leaves the rest of that group's columns
+// empty, so that every b1 stands under "b1". A file that grows by appends
+// keeps the heading it was started with (sized for the rows it was started
+// with); a later row that does not fit it is written with its groups one
+// after the other, unpadded, which reads back the same, since a reader takes
+// the numbers (the cells after Replay that are not empty) in order and
+// splits them by Groups. Save as and the CSV text for the clipboard are
+// always sized for their widest row.
 //
-// An append adds a whole row or nothing: what was written of a row that
-// could not be finished is cut off again.
+// Files written before this form ("Date,Time,Profile,Numbers,Sorted", all
+// numbers of a pick in one cell: "3, 17, 22 + 4, 11") are read as they are.
+// The first append to such a file moves it aside whole, as rotation does,
+// and starts a file of this form with the kept rows: a file never holds
+// both forms.
+//
+// The file may be edited by hand or damaged: see TCsvFile (damaged files
+// set aside whole, a cut last line mended, appends whole or not at all). At
+// most MaxKeptRows rows (the latest) are kept in memory, and a row longer
+// than MaxRowBytes counts as damage, so any file reads in bounded memory.
 //
 // Reading takes only the last MaxKeptRows rows, found from the end of the
 // file, so the start does not slow down as the history grows. The file is
@@ -29,62 +52,37 @@
 // as "<name>-<date>.csv" (never over another file; the program never deletes
 // it) and starts the file again with the kept rows, so what the window shows
 // stays, and no single file grows without end.
+#include "core/storage/CsvFile.h"
+
 #include <deque>
-#include <sys/types.h>
 #include <string>
+#include <sys/types.h>
 #include <vector>
 
-// --- CSV, window-free and usable on its own
+// --- number columns, shared by the files that keep picks and draws
 
-// One field as CSV: quoted (with inner quotes doubled) when it holds a comma,
-// a quote, a line break or starts or ends with a blank.
-std::string CsvField(const std::string &field);
-// The fields as one CSV line ending in CR LF.
-std::string CsvLine(const std::vector<std::string> &fields);
-
-// Reads CSV records one at a time from text given in pieces, so a file can
-// be read in chunks. Accepts LF or CR LF line ends and a last line without
-// one. A record longer than maxRecordBytes, a quote inside an unquoted field
-// or text after a closing quote is an error, after which nothing more is
-// read.
-class TCsvReader {
-public:
-    explicit TCsvReader(std::size_t maxRecordBytes) : max_(maxRecordBytes) {}
-    // Feeds the next piece of text; the records it completes are queued.
-    void Feed(const char *data, std::size_t size);
-    // The end of the text: completes a last record without a line end.
-    void Finish();
-    // Takes the oldest completed record; false when none is queued.
-    bool Next(std::vector<std::string> &fields);
-    bool Failed() const { return !error_.empty(); }
-    const std::string &Error() const { return error_; }
-    // The line (from 1) where the oldest queued record, or the error, starts.
-    int RecordLine() const;
-    // The line (from 1) the reader has reached.
-    int CurrentLine() const { return line_; }
-
-private:
-    void EndField();
-    void EndRecord();
-    void Fail(const std::string &why);
-
-    std::size_t max_;
-    std::string error_;
-    std::vector<std::string> fields_;
-    std::string field_;
-    std::size_t recordBytes_ = 0;
-    bool inQuotes_ = false;
-    bool afterQuote_ = false; // a quoted field's closing quote (or "" pair) seen
-    bool quoted_ = false;     // the current field began with a quote
-    bool pendingCR_ = false;
-    bool anyInRecord_ = false;
-    int line_ = 1;
-    int recordStart_ = 1;
-    std::deque<std::pair<int, std::vector<std::string>>> done_;
-    int errorLine_ = 0;
-};
-
-// --- the history
+// Group widths: the columns each group of numbers has (n1..nK, b1..bM, ...).
+using TNumberLayout = std::vector<int>;
+// Group sizes as "5+2" ("6" for one group), and back (false for anything
+// else, nothing changed).
+std::string GroupSizesText(const std::vector<int> &sizes);
+bool ParseGroupSizes(const std::string &text, std::vector<int> &sizes);
+// "n1".."nK", "b1".."bM", "c1".. for the layout.
+std::vector<std::string> NumberColumnNames(const TNumberLayout &layout);
+// The layout of a heading's number columns, which start at from; empty when
+// it has none.
+TNumberLayout NumberLayoutOf(const std::vector<std::string> &heading, std::size_t from);
+// layout widened to hold groups of these sizes (within 200 columns and 12
+// groups; a wider pick is written unpadded).
+void WidenNumberLayout(TNumberLayout &layout, const std::vector<int> &sizes);
+// Adds the numbers as cells: each group in its columns of layout, the rest
+// of them empty, when they fit; else one after the other.
+void AppendNumberCells(std::vector<std::string> &fields, const std::vector<int> &numbers,
+                       const std::vector<int> &sizes, const TNumberLayout &layout);
+// The numbers of fields from from on (the cells that are not empty), when
+// they are whole numbers 0 to 200 and as many as sizes add up to.
+bool ReadNumberCells(const std::vector<std::string> &fields, std::size_t from, const std::vector<int> &sizes,
+                     std::vector<int> &numbers);
 
 struct THistoryRow {
     std::string Date;            // "2026-12-16", local time
@@ -92,24 +90,16 @@ struct THistoryRow {
     std::string Profile;
     std::vector<int> Numbers;    // in pick order
     std::vector<int> GroupSizes; // the pick's groups, in order; they add up to Numbers' size
+    std::string Replay;          // kept as it is; "" for rows written without one
 };
 
 // A row for a pick made now.
 THistoryRow MakeHistoryRow(const std::string &profile, const std::vector<int> &numbers,
                            const std::vector<int> &groupSizes);
 
-// What was wrong with a history file that was set aside.
-struct THistoryProblem {
-    std::string Detail; // what was wrong, e.g. "not a row of picked numbers"
-    int Line = 0;       // where (from 1), 0 for the file as a whole
-    std::string KeptAs; // where the file now lies; "" when it could not be moved
-    // Only the last line was cut short: the file stays where it is, its
-    // whole rows are read, and KeptAs is a copy of it.
-    bool CutLine = false;
-    bool Empty() const { return Detail.empty(); }
-};
+using THistoryProblem = TCsvFileProblem;
 
-class TPickHistory {
+class TPickHistory : public TCsvFile {
 public:
     static constexpr const char *DefaultFileName = "lotorahistory.csv";
     // The latest picks read at start and shown in the picked-numbers
@@ -118,13 +108,13 @@ public:
     static constexpr std::size_t MaxRowBytes = 16384;
     static constexpr std::size_t MaxProfileBytes = 1024;
     static constexpr std::size_t MaxNumbersInRow = 200;
+    static constexpr std::size_t MaxReplayBytes = 4096;
     // About 220,000 rows of six numbers.
     static constexpr off_t DefaultRotateAtBytes = off_t(16) << 20;
     off_t RotateAtBytes = DefaultRotateAtBytes;
 
-    explicit TPickHistory(std::string path) : path_(std::move(path)) {}
+    explicit TPickHistory(std::string path);
 
-    const std::string &Path() const { return path_; }
     // Reads the file (an absent or empty file is an empty history). A foreign
     // or damaged file is set aside and the history starts empty; Problem says
     // what happened.
@@ -134,39 +124,66 @@ public:
     // Appends a row to the file (with the heading when the file is new). A
     // file that no longer starts with this program's heading is set aside
     // first; a last line cut short is taken away (a copy of the file kept
-    // first). False when the file could not be written: it is then left as
-    // it was.
+    // first). False when the file could not be written, or the row would
+    // not read back (no numbers, a number past 200, a profile or Replay past
+    // its bound): the file is then left as it was.
     bool Append(const THistoryRow &row);
+    // Takes the kept rows at the given indexes of Rows() out of the history
+    // and its file (rewritten whole, in this form). False, and nothing
+    // changed, when the file could not be rewritten or no longer ends with
+    // the kept rows (changed by someone else since).
+    bool Remove(std::vector<std::size_t> indexes);
     // Empties the history: the file keeps only its heading.
     bool Clear();
-    // Writes the whole history file (or just the heading when there is none)
-    // to path, replacing what is there.
+    // Writes every row of the history file (or of the kept rows when there
+    // is no readable file) in this form to path, replacing what is there.
     bool SaveAs(const std::string &path) const;
+    // The kept rows (what the window shows) as CSV text in this form, for
+    // the clipboard.
+    std::string CsvText() const { return CsvText(rows_); }
+    static std::string CsvText(const std::deque<THistoryRow> &rows);
 
-    THistoryProblem Problem;
-    // Where the last append moved the full file (rotation); "" when it did not.
+    // Where the last append moved the earlier file (rotation, or a file of
+    // the earlier form); "" when it did not.
     std::string RotatedTo;
 
-    static const std::vector<std::string> &Heading();
-    static std::string RowLine(const THistoryRow &row);
-    // A record as a row; false when it is not one.
-    static bool ParseRow(const std::vector<std::string> &fields, THistoryRow &row);
+    // --- the form, for tests and tools
+
+    // Group widths of a heading: the columns each group has.
+    using TLayout = TNumberLayout;
+    // The heading for layout (no number columns for an empty one).
+    static std::vector<std::string> Heading(const TLayout &layout = {});
+    // The layout a heading of this form gives; empty when it has none.
+    static TLayout LayoutOfHeading(const std::vector<std::string> &fields);
+    // layout widened to hold row.
+    static void Widen(TLayout &layout, const THistoryRow &row);
+    // The row as a CSV line, padded to layout when it fits.
+    static std::string RowLine(const THistoryRow &row, const TLayout &layout = {});
+    // A record as a row (of this form, or the earlier one); false when it
+    // is not one.
+    static bool ParseRow(const std::vector<std::string> &fields, THistoryRow &row, bool earlierForm = false);
+    // The heading of the earlier form.
+    static const std::vector<std::string> &EarlierHeading();
+
+protected:
+    bool TakeHeading(const std::vector<std::string> &fields) override;
+    bool TakeRow(const std::vector<std::string> &fields, bool keep) override;
+    void ForgetRows() override { rows_.clear(); }
 
 private:
-    void SetAside(const std::string &detail);
-    bool StartsWithHeading() const;
-    // True when the file is ours (or absent) or was moved out of the way.
-    bool SetAsideIfForeign();
     void Keep(THistoryRow row);
-    // Whether the file ends in a whole line; if not, a copy is kept and the
-    // cut line taken off. False when that could not be done.
-    bool MendCutLastLine(int fd, off_t &size, std::string &prefix);
-    // Moves a file grown past RotateAtBytes aside and starts it again with
-    // the kept rows; the archive's path, "" when the file was left as it is.
-    std::string RotateIfDue();
+    // 1 for a heading of this form, 0 for the earlier form, -1 for neither.
+    static int FormOf(const std::vector<std::string> &heading);
+    // The text of a new file: heading sized for rows (and next), then rows.
+    static std::string FileText(const std::deque<THistoryRow> &rows, const THistoryRow *next);
+    // Moves a file grown past RotateAtBytes, or of the earlier form, aside
+    // and starts it again with the kept rows; the archive's path, "" when
+    // the file was left as it is. failed: it had to move and could not.
+    std::string StartAgainIfDue(const THistoryRow &next, bool &failed);
+    // Visits every row of the file (a cut last line left out); false when
+    // the file is absent, not ours, damaged or unreadable.
+    bool ForEachFileRow(const std::function<void(THistoryRow &)> &visit) const;
 
-    std::string path_;
-    // The size of the file when its cut last line was found and copied.
-    off_t cutCopiedAtSize_ = -1;
+    bool earlierForm_ = false;
     std::deque<THistoryRow> rows_;
 };

@@ -285,6 +285,13 @@ THistoryRow Row(const std::string &profile, std::vector<int> numbers, std::vecto
     return MakeHistoryRow(profile, numbers, sizes);
 }
 
+// A row as the program wrote it before one column per number.
+std::string EarlierLine(const THistoryRow &row)
+{
+    return CsvLine({row.Date, row.Time, row.Profile, PickText(row.Numbers, row.GroupSizes),
+                    PickText(SortedInGroups(row.Numbers, row.GroupSizes), row.GroupSizes)});
+}
+
 TEST_F(StorageGames, HistorySurvivesARestart)
 {
     {
@@ -296,11 +303,12 @@ TEST_F(StorageGames, HistorySurvivesARestart)
         ASSERT_TRUE(history.Append(Row("a \"quoted\", name", {9, 1, 30}, {3})));
         EXPECT_EQ(history.Rows().size(), 2u);
     }
+    // One column per number, the file's heading sized for its first row;
+    // a row with fewer numbers leaves its group's other columns empty.
     const std::string file = ReadFileBytes(history_);
-    EXPECT_EQ(file.rfind("Date,Time,Profile,Numbers,Sorted\r\n", 0), 0u);
-    EXPECT_NE(file.find(",5 of 50 + 2 of 12,\"45, 3, 38, 17, 22 + 11, 4\",\"3, 17, 22, 38, 45 + 4, 11\"\r\n"),
-              std::string::npos);
-    EXPECT_NE(file.find(",\"a \"\"quoted\"\", name\",\"9, 1, 30\",\"1, 9, 30\"\r\n"), std::string::npos);
+    EXPECT_EQ(file.rfind("Date,Time,Profile,Groups,Replay,n1,n2,n3,n4,n5,b1,b2\r\n", 0), 0u);
+    EXPECT_NE(file.find(",5 of 50 + 2 of 12,5+2,,45,3,38,17,22,11,4\r\n"), std::string::npos);
+    EXPECT_NE(file.find(",\"a \"\"quoted\"\", name\",3,,9,1,30,,,,\r\n"), std::string::npos);
 
     TPickHistory again(history_);
     again.Load();
@@ -318,7 +326,7 @@ TEST_F(StorageGames, HistorySurvivesARestart)
     EXPECT_EQ(ReadFileBytes(dir_.File("copy.csv")), file);
     ASSERT_TRUE(again.Clear());
     EXPECT_TRUE(again.Rows().empty());
-    EXPECT_EQ(ReadFileBytes(history_), "Date,Time,Profile,Numbers,Sorted\r\n");
+    EXPECT_EQ(ReadFileBytes(history_), "Date,Time,Profile,Groups,Replay\r\n");
     TPickHistory cleared(history_);
     cleared.Load();
     EXPECT_TRUE(cleared.Rows().empty());
@@ -338,6 +346,13 @@ TEST_F(StorageGames, DamagedOrForeignHistoryIsSetAsideNeverTruncated)
         {"binary", std::string("\x89PNG\r\n\x1a\n\0\0", 10), "not a history of picked numbers", 0},
         {"bad numbers", good + "2026-01-01,10:00:00,uk,\"1, x\",\"1\"\r\n", "not a row of picked numbers", 3},
         {"too few fields", good + "2026-01-01,10:00:00\r\n", "not a row of picked numbers", 3},
+        {"number not whole", good + "2026-01-01,10:00:00,uk,2,,1,x\r\n", "not a row of picked numbers", 3},
+        {"number too high", good + "2026-01-01,10:00:00,uk,1,,201\r\n", "not a row of picked numbers", 3},
+        {"fewer numbers than groups", good + "2026-01-01,10:00:00,uk,2+1,,1,2\r\n", "not a row of picked numbers", 3},
+        {"more numbers than groups", good + "2026-01-01,10:00:00,uk,1,,1,2\r\n", "not a row of picked numbers", 3},
+        {"empty group", good + "2026-01-01,10:00:00,uk,2++1,,1,2,3\r\n", "not a row of picked numbers", 3},
+        {"replay too long", good + "2026-01-01,10:00:00,uk,1," + std::string(TPickHistory::MaxReplayBytes + 1, 'r') +
+                                ",5\r\n", "not a row of picked numbers", 3},
         {"open quote", good + "2026-01-01,10:00:00,\"uk,1,1\r\n", "a quote that is never closed", 3},
         {"endless line", good + std::string(100000, '7'), "a row that is too long", 3},
     };
@@ -454,65 +469,103 @@ TEST_F(StorageGames, AppendThatCannotBeFinishedLeavesTheFileAsItWas)
 // The end of a history whose writer stopped in the middle of a row (a full
 // disk before appends were made whole, a kill): every whole row is read, the
 // cut is reported once, the file is copied before anything is written, and
-// the next append leaves a file that reads cleanly.
+// the next append leaves a file that reads cleanly. The same in both forms
+// (the earlier one is then moved aside whole by that append).
 TEST_F(StorageGames, CutLastLineKeepsEveryWholeRow)
 {
-    std::string whole = CsvLine(TPickHistory::Heading());
-    for (int i = 1; i <= 3; ++i)
-        whole += TPickHistory::RowLine(Row("uk", {i, 40 + i, 7}, {2, 1}));
-    const std::string last = TPickHistory::RowLine(Row("club", {12, 5, 33}, {3}));
-    // Cut inside the date, after a comma, inside the quoted numbers, after
-    // them, inside the sorted numbers, just before the line end, and a
-    // whole row whose line end alone is missing (kept, not a cut).
-    struct Case {
+    struct Cut {
         const char *where;
         std::size_t keep; // bytes of the last row kept
         bool isCut;
-    } cases[] = {
-        {"date", 4, true},
-        {"after the date", 11, true},
-        {"numbers", last.find("\"12, 5") + 4, true},
-        {"after the numbers", last.find("\",\"") + 2, true},
-        {"sorted", last.size() - 5, true},
-        {"closing quote", last.size() - 3, true},
-        {"line end", last.size() - 2, false},
     };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.where);
-        for (const std::string &k : KeptCopies())
-            std::filesystem::remove(k);
-        const std::string bytes = whole + last.substr(0, c.keep);
-        WriteFileBytes(history_, bytes);
-
-        TPickHistory history(history_);
-        history.Load();
-        ASSERT_EQ(history.Rows().size(), c.isCut ? 3u : 4u) << history.Problem.Detail;
-        EXPECT_EQ(history.Rows()[2].Numbers, (std::vector<int>{3, 43, 7}));
-        EXPECT_EQ(ReadFileBytes(history_), bytes) << "reading changes nothing";
-        if (c.isCut) {
-            EXPECT_TRUE(history.Problem.CutLine);
-            EXPECT_EQ(history.Problem.Detail, "the last line is cut short");
-            EXPECT_EQ(history.Problem.Line, 5);
-            ASSERT_FALSE(history.Problem.KeptAs.empty());
-            EXPECT_EQ(ReadFileBytes(history.Problem.KeptAs), bytes) << "a copy before any write";
-        } else {
-            EXPECT_TRUE(history.Problem.Empty()) << history.Problem.Detail;
+    struct Form {
+        const char *name;
+        bool earlier;
+        std::string last; // the last row, whole
+        std::vector<Cut> cuts;
+    };
+    const std::string earlierLast = EarlierLine(Row("club", {12, 5, 33}, {3}));
+    const std::string last = TPickHistory::RowLine(Row("the \"club\", 2", {12, 5, 33}, {3}));
+    // Cut inside the date, after a comma, inside the quoted numbers, after
+    // them, inside the sorted numbers, just before the line end, and a
+    // whole row whose line end alone is missing (kept, not a cut).
+    const Form forms[] = {
+        {"earlier form",
+         true,
+         earlierLast,
+         {{"date", 4, true},
+          {"after the date", 11, true},
+          {"numbers", earlierLast.find("\"12, 5") + 4, true},
+          {"after the numbers", earlierLast.find("\",\"") + 2, true},
+          {"sorted", earlierLast.size() - 5, true},
+          {"closing quote", earlierLast.size() - 3, true},
+          {"line end", earlierLast.size() - 2, false}}},
+        // Inside the quoted profile, before the groups, among the numbers
+        // (fewer than the groups say), after a comma; a cut inside the last
+        // number's digits reads as a whole row, as a hand-edited one would.
+        {"one column per number",
+         false,
+         last,
+         {{"date", 4, true},
+          {"profile", last.find("club") + 2, true},
+          {"groups", last.find(",3,,") + 1, true},
+          {"numbers", last.find(",12,5") + 3, true},
+          {"after a comma", last.find(",12,5,") + 6, true},
+          {"line end", last.size() - 2, false}}},
+    };
+    for (const Form &form : forms) {
+        std::string whole = CsvLine(form.earlier ? TPickHistory::EarlierHeading() : TPickHistory::Heading({2, 1}));
+        for (int i = 1; i <= 3; ++i) {
+            const THistoryRow row = Row("uk", {i, 40 + i, 7}, {2, 1});
+            whole += form.earlier ? EarlierLine(row) : TPickHistory::RowLine(row, {2, 1});
         }
+        for (const Cut &c : form.cuts) {
+            SCOPED_TRACE(std::string(form.name) + ": " + c.where);
+            for (const std::string &k : KeptCopies())
+                std::filesystem::remove(k);
+            for (const auto &e : std::filesystem::directory_iterator(dir_.Path))
+                if (e.path().filename().string().rfind("lotorahistory-", 0) == 0)
+                    std::filesystem::remove(e.path());
+            const std::string bytes = whole + form.last.substr(0, c.keep);
+            WriteFileBytes(history_, bytes);
 
-        ASSERT_TRUE(history.Append(Row("uk", {9, 8}, {2})));
-        EXPECT_EQ(KeptCopies().size(), c.isCut ? 1u : 0u) << "one copy in all";
-        TPickHistory next(history_);
-        next.Load();
-        EXPECT_TRUE(next.Problem.Empty()) << next.Problem.Detail;
-        ASSERT_EQ(next.Rows().size(), c.isCut ? 4u : 5u);
-        EXPECT_EQ(next.Rows().back().Numbers, (std::vector<int>{9, 8}));
-        EXPECT_EQ(ReadFileBytes(history_).rfind(whole, 0), 0u) << "the whole rows as they were";
+            TPickHistory history(history_);
+            history.Load();
+            ASSERT_EQ(history.Rows().size(), c.isCut ? 3u : 4u) << history.Problem.Detail;
+            EXPECT_EQ(history.Rows()[2].Numbers, (std::vector<int>{3, 43, 7}));
+            EXPECT_EQ(ReadFileBytes(history_), bytes) << "reading changes nothing";
+            if (c.isCut) {
+                EXPECT_TRUE(history.Problem.CutLine);
+                EXPECT_EQ(history.Problem.Detail, "the last line is cut short");
+                EXPECT_EQ(history.Problem.Line, 5);
+                ASSERT_FALSE(history.Problem.KeptAs.empty());
+                EXPECT_EQ(ReadFileBytes(history.Problem.KeptAs), bytes) << "a copy before any write";
+            } else {
+                EXPECT_TRUE(history.Problem.Empty()) << history.Problem.Detail;
+                EXPECT_EQ(history.Rows()[3].Numbers, (std::vector<int>{12, 5, 33}));
+            }
+
+            ASSERT_TRUE(history.Append(Row("uk", {9, 8}, {2})));
+            EXPECT_EQ(KeptCopies().size(), c.isCut ? 1u : 0u) << "one copy in all";
+            TPickHistory next(history_);
+            next.Load();
+            EXPECT_TRUE(next.Problem.Empty()) << next.Problem.Detail;
+            ASSERT_EQ(next.Rows().size(), c.isCut ? 4u : 5u);
+            EXPECT_EQ(next.Rows().back().Numbers, (std::vector<int>{9, 8}));
+            for (std::size_t i = 0; i < 3; ++i)
+                EXPECT_EQ(next.Rows()[i].Numbers, history.Rows()[i].Numbers);
+            if (form.earlier)
+                EXPECT_EQ(ReadFileBytes(history.RotatedTo), bytes) << "the earlier file moved aside whole";
+            else
+                EXPECT_EQ(ReadFileBytes(history_).rfind(whole, 0), 0u) << "the whole rows as they were";
+        }
     }
 }
 
 TEST_F(StorageGames, HistoryKeepsTheLatestRowsInBoundedMemory)
 {
-    std::string text = CsvLine(TPickHistory::Heading());
+    // (In the earlier form, which is read as it is.)
+    std::string text = CsvLine(TPickHistory::EarlierHeading());
     const std::size_t rows = TPickHistory::MaxKeptRows + 5;
     for (std::size_t i = 0; i < rows; ++i)
         text += "2026-01-01,10:00:00,uk," + std::to_string(i % 200) + "," + std::to_string(i % 200) + "\n";

@@ -10,6 +10,7 @@
 #include "core/platform/ProgramFolder.h"
 #include "core/storage/GamePresets.h"
 #include "core/storage/LotteryPrefs.h"
+#include "core/storage/PickGroups.h"
 #include "core/storage/PickHistory.h"
 #include "display/Ballrack.h"
 #include "display/Ticket.h"
@@ -179,7 +180,11 @@ TEST_F(GamesTest, FiveAndTwoPickShowsAndLogsTwoGroups)
     ASSERT_EQ(history.Rows().size(), 1u);
     EXPECT_EQ(history.Rows()[0].Profile, "5 of 50 + 2 of 12");
     EXPECT_EQ(history.Rows()[0].GroupSizes, (std::vector<int>{5, 2}));
-    EXPECT_NE(ReadFileBytes(HistoryPath()).find(",\"" + text + "\"\r\n"), std::string::npos);
+    EXPECT_EQ(PickText(SortedInGroups(history.Rows()[0].Numbers, {5, 2}), {5, 2}), text);
+    std::string columns;
+    for (const int n : history.Rows()[0].Numbers)
+        columns += "," + std::to_string(n);
+    EXPECT_NE(ReadFileBytes(HistoryPath()).find(",5 of 50 + 2 of 12,5+2," + columns + "\r\n"), std::string::npos);
 }
 
 TEST_F(GamesTest, PickedWindowShowsEarlierRunsAndClearsOnlyWhenAsked)
@@ -213,7 +218,8 @@ TEST_F(GamesTest, PickedWindowShowsEarlierRunsAndClearsOnlyWhenAsked)
     EXPECT_FALSE(QFile::exists(QString::fromStdString(saved)));
     picked.ChooseSavePath = [&] { return saved; };
     picked.btn_save_csv->click();
-    EXPECT_EQ(ReadFileBytes(saved), ReadFileBytes(HistoryPath()));
+    EXPECT_EQ(ReadFileBytes(saved), picked.History()->CsvText());
+    EXPECT_EQ(ReadFileBytes(saved).rfind("Date,Time,Profile,Groups,Replay,n1,n2,n3,n4,n5,n6,b1,b2\r\n", 0), 0u);
 
     // Clear asks first: "No" keeps everything, "Yes" empties both.
     const std::string before = ReadFileBytes(HistoryPath());
@@ -233,7 +239,7 @@ TEST_F(GamesTest, PickedWindowShowsEarlierRunsAndClearsOnlyWhenAsked)
     }
     EXPECT_EQ(picked.ShownRows(), 0);
     EXPECT_EQ(picked.ballGrid1->RowCount(), 1);
-    EXPECT_EQ(ReadFileBytes(HistoryPath()), "Date,Time,Profile,Numbers,Sorted\r\n");
+    EXPECT_EQ(ReadFileBytes(HistoryPath()), "Date,Time,Profile,Groups,Replay\r\n");
 }
 
 TEST_F(GamesTest, DamagedHistoryIsReportedAndSetAside)

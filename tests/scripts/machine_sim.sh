@@ -152,4 +152,17 @@ set +e
 rc=$?
 set -e
 [ "$rc" = 1 ] || fail "missing settings file gave $rc"
+
+# --help shows examples a user can run as they stand (fewer picks here; the
+# one that needs the user's settings file is left out).
+"$sim" --help > "$tmp/help.txt" || fail "--help failed"
+grep -q '^examples:' "$tmp/help.txt" || fail "--help has no examples"
+ran=0
+while read -r line; do
+  [[ "$line" == lotora-sim\ * && "$line" != *--settings* ]] || continue
+  read -ra args <<< "$(sed -E 's/^lotora-sim //; s/--picks [0-9]+/--picks 20/' <<< "$line")"
+  "$sim" "${args[@]}" > /dev/null || fail "help example: $line"
+  ran=$((ran + 1))
+done < <(sed 's/^ *//' "$tmp/help.txt")
+[ "$ran" -ge 2 ] || fail "help examples run: $ran"
 echo ok
