@@ -30,13 +30,8 @@ std::vector<TPickPool> PickPools(const TLotteryPrefs &prefs)
         prefs.Sequences->ForEachItem(
             [&](int, TObject *item) { rules.push_back(static_cast<const TLotterySequence *>(item)); });
 
-    std::vector<TPickPool> pools;
-    const std::vector<int> sizes = PickGroupSizes(prefs);
-    for (std::size_t g = 0; g < sizes.size(); ++g) {
-        TPickPool pool;
-        pool.Count = sizes[g];
-        std::vector<bool> in(inPlay.size(), false);
-        const TLotterySequence *rule = g < rules.size() ? rules[g] : nullptr;
+    // The numbers a rule picks from (before the balls in play are applied).
+    const auto ruleSet = [](const TLotterySequence *rule, std::vector<bool> &in) {
         TIntList *list = rule ? rule->Numbers.get() : nullptr;
         if (rule && rule->SequenceType == lstRange && list && list->HasItems()) {
             const int lo = std::max(ValueAt(list, list->FirstIndex()), 0);
@@ -53,10 +48,42 @@ std::vector<TPickPool> PickPools(const TLotteryPrefs &prefs)
         } else {
             in.assign(in.size(), true);
         }
+    };
+
+    // The rules fall into the groups as PickGroupSizes counts them: the
+    // first rule and every pool of its own start a group, other rules join
+    // the group before, and balls the rules leave over join the last group.
+    const std::vector<int> sizes = PickGroupSizes(prefs);
+    std::vector<std::vector<bool>> sets;
+    std::vector<bool> reuse;
+    int left = 0;
+    for (int size : sizes)
+        left += size;
+    for (const TLotterySequence *rule : rules) {
+        if (left <= 0)
+            break;
+        if (sets.empty() || IsPoolOfItsOwn(*rule)) {
+            sets.emplace_back(inPlay.size(), false);
+            reuse.push_back(rule->Reuse);
+        }
+        ruleSet(rule, sets.back());
+        left -= std::min(std::max<int>(rule->HowMany, 1), left);
+    }
+    if (sets.empty()) {
+        sets.emplace_back(inPlay.size(), false);
+        reuse.push_back(false);
+    }
+    if (left > 0)
+        ruleSet(nullptr, sets.back());
+
+    std::vector<TPickPool> pools;
+    for (std::size_t g = 0; g < sizes.size() && g < sets.size(); ++g) {
+        TPickPool pool;
+        pool.Count = sizes[g];
         for (int n = 0; n <= TLotteryPrefs::HighestBall; ++n)
-            if (in[std::size_t(n)] && inPlay[std::size_t(n)])
+            if (sets[g][std::size_t(n)] && inPlay[std::size_t(n)])
                 pool.Numbers.push_back(n);
-        pool.Reuse = rule && rule->Reuse;
+        pool.Reuse = reuse[g];
         pools.push_back(std::move(pool));
     }
     return pools;

@@ -62,6 +62,48 @@ TEST(StorageDraws, PoolsFollowTheProfileStagesAndBallsInPlay)
     EXPECT_EQ(plain[0].Numbers, without7);
 }
 
+TEST(StorageDraws, RulesThatShareAGroupShareItsPool)
+{
+    // "3 of 1-30, then 1 of 31-49" (neither apart nor reusing) is one group
+    // of four drawn from both ranges; a later rule drawn apart starts a pool
+    // of its own, and balls the rules leave over join the last pool.
+    StorageTempDir dir;
+    TLotteryPrefs prefs(dir.File("lotoraprefs.ini"));
+    prefs.Load(prefs.ProfileName);
+    ApplyGamePreset(prefs, GamePresets()[0]); // 6 of 49
+    prefs.UseSequences = true;
+    prefs.Sequences = std::make_unique<TLotterySequenceList>();
+    const auto rule = [](int type, int howMany, std::vector<int> numbers, bool apart) {
+        auto r = std::make_unique<TLotterySequence>();
+        r->SequenceType = static_cast<std::uint8_t>(type);
+        r->HowMany = static_cast<std::uint16_t>(howMany);
+        r->Apart = apart;
+        r->Numbers = std::make_unique<TIntList>();
+        for (std::size_t i = 0; i < numbers.size(); ++i)
+            r->Numbers->SetValue(int(i), numbers[i]);
+        return r.release();
+    };
+    prefs.Sequences->Add(rule(lstRange, 3, {1, 30}, false));
+    prefs.Sequences->Add(rule(lstRange, 1, {31, 49}, false));
+    prefs.Sequences->Add(rule(lstNumbers, 1, {2, 4, 6}, true));
+    prefs.PickCount = 6;
+    const auto pools = PickPools(prefs);
+    ASSERT_EQ(pools.size(), 2u);
+    EXPECT_EQ(pools[0].Count, 4);
+    EXPECT_EQ(pools[0].Numbers, Range(1, 49));
+    EXPECT_EQ(pools[1].Count, 2);
+    // The left-over ball is drawn from every ball in play.
+    EXPECT_EQ(pools[1].Numbers, Range(1, 49));
+
+    prefs.PickCount = 5;
+    const auto exact = PickPools(prefs);
+    ASSERT_EQ(exact.size(), 2u);
+    EXPECT_EQ(exact[1].Count, 1);
+    EXPECT_EQ(exact[1].Numbers, (std::vector<int>{2, 4, 6}));
+    EXPECT_TRUE(ReadDrawEntry("1 2 3 40 + 4", exact, "2026-12-17").Ok);
+    EXPECT_FALSE(ReadDrawEntry("1 2 3 40 + 5", exact, "2026-12-17").Ok);
+}
+
 TEST(StorageDraws, EntryIsCheckedAgainstThePools)
 {
     StorageTempDir dir;
