@@ -511,9 +511,9 @@ TEST_F(MainWindowTest, ScaledWindowDrawsTheDrumAtTwiceThePixelsWithTheSameModel)
     // content (the rack's slots, the tickets' text) in the same layout.
     EXPECT_EQ(scaled.ball_rack->Picture().width(), 2 * window_->ball_rack->Picture().width());
     EXPECT_EQ(scaled.ball_rack->Slot(2).X, window_->ball_rack->Slot(2).X);
-    EXPECT_EQ(scaled.ticket_serving->OffscreenBitmap().Height(), 2 * window_->ticket_serving->OffscreenBitmap().Height());
-    EXPECT_EQ(scaled.ticket_serving->OffscreenCanvas().Font.Height(),
-              2 * window_->ticket_serving->OffscreenCanvas().Font.Height());
+    EXPECT_EQ(scaled.ticket_serving->Picture().height(), 2 * window_->ticket_serving->Picture().height());
+    const TLotteryTicket &ticketOne = *window_->ticket_serving, &ticketTwo = *scaled.ticket_serving;
+    EXPECT_EQ(ticketTwo.TextFont(ticketTwo.TextPoints()).pixelSize(), 2 * ticketOne.TextFont(ticketOne.TextPoints()).pixelSize());
 
     // The same seeded pick, drawn at both sizes, leaves the same model.
     std::vector<std::vector<std::string>> states;
