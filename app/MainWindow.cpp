@@ -89,8 +89,8 @@ ChevronButton *MakeButton(QWidget *parent, const char *name, int l, int t, const
 } // namespace
 
 namespace {
-// The window's own text; also the controls' default font (TFont), which the
-// tickets' numbers and the buttons' captions are drawn in.
+// The window's own text, which the buttons' captions are drawn in; the
+// tickets and the rack draw their numbers in Arial of their own.
 const QString kWindowFontFamily = QStringLiteral("Arial");
 // The status line.
 const QString kStatusFontFamily = QStringLiteral("MS Sans Serif");
@@ -227,8 +227,8 @@ Tfrm_lotora::Tfrm_lotora(QWidget *parent) : QWidget(parent, Qt::Window)
     pnl_status->setToolTip("useful messages");
     pnl_status->setText("Press \"Go\" to start the machine");
 
-    timer_flasher.SetInterval(400);
-    timer_flasher.SetOnTimer([this] { timer_flasherTimer(); });
+    timer_flasher.setInterval(400);
+    connect(&timer_flasher, &QTimer::timeout, this, [this] { Guarded([this] { timer_flasherTimer(); }); });
     SetFlashing(true);
 
     BubbleHint1 = new BalloonHint(this);
@@ -671,7 +671,10 @@ void Tfrm_lotora::SetFlashing(bool on)
     flashing_ = on;
     // Nobody sees a minimised or hidden window: the flasher sleeps until the
     // window is shown again.
-    timer_flasher.SetEnabled(on && isVisible() && !isMinimized());
+    if (on && isVisible() && !isMinimized())
+        timer_flasher.start();
+    else
+        timer_flasher.stop();
 }
 
 void Tfrm_lotora::changeEvent(QEvent *e)

@@ -4,6 +4,7 @@
 #include "display/ballgroups.h"
 #include "display/RenderedBalls.h"
 #include "platform/Graphics.h"
+#include "platform/Guard.h"
 #include "core/storage/Intlist.h"
 #include "core/storage/LotteryPrefs.h"
 
@@ -832,8 +833,15 @@ void TLotteryTicket::Activate(int Number, bool Shift)
             SetHighlighted(Number, !IsHighlighted(Number));
         }
     }
+    Report(Number, Shift);
+}
+
+void TLotteryTicket::Report(int Number, bool Shift)
+{
+    // Called from Qt's input events: a failing handler is reported there and
+    // goes no further.
     if (OnClick)
-        OnClick(std::uint8_t(Number), Shift);
+        Guarded([&] { OnClick(std::uint8_t(Number), Shift); });
 }
 
 void TLotteryTicket::Clicked(Qt::MouseButton Button, bool Shift, QPointF Position)
@@ -857,9 +865,9 @@ void TLotteryTicket::Clicked(Qt::MouseButton Button, bool Shift, QPointF Positio
         return;
     if (Button == Qt::LeftButton) {
         Activate(number, Shift);
-    } else if (OnClick) {
+    } else {
         // Other buttons mark nothing but are still reported.
-        OnClick(std::uint8_t(number), Shift);
+        Report(number, Shift);
     }
 }
 

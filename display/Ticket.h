@@ -213,6 +213,8 @@ protected:
 private:
     // A click, or Space, on a number.
     void Activate(int Number, bool Shift);
+    // Tells OnClick.
+    void Report(int Number, bool Shift);
     void Clicked(Qt::MouseButton Button, bool Shift, QPointF Position);
     void CalcRows();
     // The cells and the text fitted to the widget's size and density.

@@ -423,10 +423,10 @@ TEST_F(MainWindowTest, GoFlashesOnlyWhileIdleAndSeen)
 {
     WriteProfile();
     window_ = std::make_unique<Tfrm_lotora>();
-    EXPECT_FALSE(window_->timer_flasher.Active()); // not shown yet
+    EXPECT_FALSE(window_->timer_flasher.isActive()); // not shown yet
     window_->show();
     window_->FormActivate();
-    EXPECT_TRUE(window_->timer_flasher.Active());
+    EXPECT_TRUE(window_->timer_flasher.isActive());
     const QColor before = window_->btn_go->TextColour();
     ASSERT_TRUE(RunUntil([&] { return window_->btn_go->TextColour() != before; }));
 
@@ -448,7 +448,7 @@ TEST_F(MainWindowTest, GoFlashesOnlyWhileIdleAndSeen)
     for (const Case &c : cases) {
         c.step(*window_);
         QCoreApplication::processEvents();
-        EXPECT_EQ(window_->timer_flasher.Active(), c.flashing) << c.what;
+        EXPECT_EQ(window_->timer_flasher.isActive(), c.flashing) << c.what;
     }
 }
 

@@ -5,6 +5,7 @@
 #include "display/ballgroups.h"
 #include "display/RenderedBalls.h"
 #include "platform/Graphics.h"
+#include "platform/Guard.h"
 #include "core/storage/Intlist.h"
 #include "core/storage/LotteryPrefs.h"
 #include "core/storage/PickGroups.h"
@@ -19,6 +20,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <stdexcept>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -249,6 +252,32 @@ TEST_F(Ticket, ShiftClickTurnsAHighlightIntoABonusMark)
     Click(15, 15, Qt::ShiftModifier);
     EXPECT_TRUE(ticket->IsHighlighted(1));
     EXPECT_TRUE(ticket->IsBonus(1));
+}
+
+// A failing click handler is reported and abandons only itself: the mark is
+// made, and nothing reaches Qt's event loop.
+TEST_F(Ticket, ExceptionInClickHandlerIsReported)
+{
+    TErrorReportCapture reports;
+    bool rest = false;
+    ticket->OnClick = [&](std::uint8_t, bool) {
+        throw std::runtime_error("click failed");
+        rest = true;
+    };
+    Click(15, 15);
+    EXPECT_FALSE(rest);
+    EXPECT_TRUE(ticket->IsHighlighted(1));
+    EXPECT_EQ(reports.Messages, (std::vector<std::string>{"click failed"}));
+    // A press held longer than a click is no click.
+    reports.Messages.clear();
+    const QPointF at(15, 15);
+    QMouseEvent press(QEvent::MouseButtonPress, at, ticket->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(ticket, &press);
+    QTest::qWait(300);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, ticket->mapToGlobal(at), Qt::LeftButton, Qt::NoButton, {});
+    QCoreApplication::sendEvent(ticket, &release);
+    EXPECT_TRUE(reports.Messages.empty());
+    EXPECT_TRUE(ticket->IsHighlighted(1));
 }
 
 TEST_F(Ticket, LockedDisabledOrNotMarkingTickets)
