@@ -1,5 +1,6 @@
 #include "options/options.h"
 #include "options/GameMenu.h"
+#include "core/machine/MachineSettings.h"
 #include "core/storage/GamePresets.h"
 
 #include "controls/TrackBar.h"
@@ -559,11 +560,6 @@ std::string TubesWontFitText(int tubes, int ballRadius)
            ".";
 }
 
-int InputTubesThatFit(int drumWidth, int ballRadius)
-{
-    return std::max(1, (drumWidth - 1) / (2 * std::max(ballRadius, 1)));
-}
-
 int Tfrm_options::Execute()
 {
     SaveFailed = false;
@@ -718,7 +714,7 @@ void Tfrm_options::FillControls()
     track_ball_size->SetPosition(P.BallRadius);
     // Tubes that do not fit with the ball size (an edited file) show as
     // many as fit, as the main window uses them.
-    if (const int fit = InputTubesThatFit(DrumWidth, track_ball_size->value()); track_machine_columns->value() > fit)
+    if (const int fit = TMachineSettings::TubesThatFit(DrumWidth, track_ball_size->value()); track_machine_columns->value() > fit)
         track_machine_columns->SetPosition(fit);
     track_gravity->SetPosition(WholePart(P.Gravity * 10.0));
     Check(chk_randomness, P.Randomness);
@@ -763,7 +759,7 @@ bool Tfrm_options::ApplyControls()
     // The machine refuses tubes that do not fit across its drum.
     const int tubes = track_machine_columns->value();
     const int ballSize = track_ball_size->value();
-    if (tubes > InputTubesThatFit(DrumWidth, ballSize)) {
+    if (tubes > TMachineSettings::TubesThatFit(DrumWidth, ballSize)) {
         Info(TubesWontFitText(tubes, ballSize) + " " + Tr("Choose fewer input tubes or a smaller ball size."));
         return false;
     }
