@@ -91,11 +91,34 @@ QPen LinePen(const QColor &Colour, int Width)
     return pen;
 }
 
-// A line's point for a pen Width pixels wide: a one-pixel line through the
-// pixel (x, y) itself, a wider one centred on its middle.
-QPointF LinePoint(int x, int y, int Width)
+// A line from pixel to pixel: one pixel wide, every pixel from From on
+// toward To with To itself left out; wider, a round-ended pen through the
+// pixels' middles.
+void PaintLine(QPainter &Painter, QPoint From, QPoint To, int Width, const QColor &Colour)
 {
-    return Width <= 1 ? QPointF(x, y) : QPointF(x + 0.5, y + 0.5);
+    if (Width > 1) {
+        Painter.save();
+        Painter.setPen(LinePen(Colour, Width));
+        Painter.drawLine(QPointF(From.x() + 0.5, From.y() + 0.5), QPointF(To.x() + 0.5, To.y() + 0.5));
+        Painter.restore();
+        return;
+    }
+    int x = From.x(), y = From.y();
+    const int dx = std::abs(To.x() - x), sx = x < To.x() ? 1 : -1;
+    const int dy = -std::abs(To.y() - y), sy = y < To.y() ? 1 : -1;
+    int err = dx + dy;
+    while (x != To.x() || y != To.y()) {
+        Painter.fillRect(x, y, 1, 1, Colour);
+        const int e2 = 2 * err;
+        if (e2 >= dy) {
+            err += dy;
+            x += sx;
+        }
+        if (e2 <= dx) {
+            err += dx;
+            y += sy;
+        }
+    }
 }
 
 } // namespace
@@ -740,16 +763,11 @@ void TLotteryTicket::PaintCamelotCell(QPainter &Painter, const TRect &Cell, TCol
     const int L = Cell.Left + s + h, T = Cell.Top + s + h;
     const int R = Cell.Right - s - h, B = Cell.Bottom - s - h;
     const int third = (B - T) / 3;
-    Painter.save();
-    Painter.setPen(LinePen(QtColour(Line), t));
-    Painter.setBrush(Qt::NoBrush);
-    const QPointF top[] = {LinePoint(L, T + third, t), LinePoint(L, T, t), LinePoint(R, T, t),
-                           LinePoint(R, T + third, t)};
-    const QPointF bottom[] = {LinePoint(L, B - third, t), LinePoint(L, B, t), LinePoint(R, B, t),
-                              LinePoint(R, B - third, t)};
-    Painter.drawPolyline(top, 4);
-    Painter.drawPolyline(bottom, 4);
-    Painter.restore();
+    const QPoint top[] = {{L, T + third}, {L, T}, {R, T}, {R, T + third}};
+    const QPoint bottom[] = {{L, B - third}, {L, B}, {R, B}, {R, B - third}};
+    for (const QPoint *bracket : {top, bottom})
+        for (int i = 0; i < 3; ++i)
+            PaintLine(Painter, bracket[i], bracket[i + 1], t, QtColour(Line));
 }
 
 void TLotteryTicket::PaintCellText(QPainter &Painter, int Number, const TRect &Cell) const
@@ -792,9 +810,10 @@ void TLotteryTicket::PaintCellText(QPainter &Painter, int Number, const TRect &C
 
     if (!available && (hideStyle_ == LthsCross || hideStyle_ == LthsGreyAndCross)) {
         // A red cross corner to corner.
-        Painter.setPen(LinePen(QtColour(clRed), d));
-        Painter.drawLine(LinePoint(Cell.Left + d, Cell.Top + d, d), LinePoint(Cell.Right - d, Cell.Bottom - d, d));
-        Painter.drawLine(LinePoint(Cell.Left + d, Cell.Bottom - d, d), LinePoint(Cell.Right - d, Cell.Top + d, d));
+        PaintLine(Painter, QPoint(Cell.Left + d, Cell.Top + d), QPoint(Cell.Right - d, Cell.Bottom - d), d,
+                  QtColour(clRed));
+        PaintLine(Painter, QPoint(Cell.Left + d, Cell.Bottom - d), QPoint(Cell.Right - d, Cell.Top + d), d,
+                  QtColour(clRed));
     }
     Painter.restore();
 }
