@@ -53,13 +53,10 @@ void Remember(std::vector<std::string> &list, const std::string &text)
     list.push_back(text);
 }
 
-// Every setter redraws the whole ticket; with drawing held off until the
-// last value is in, the ticket is drawn once. A ticket is made without a
-// parent, so that it does not draw itself at its defaults first, and is put
-// into the window here.
+// A ticket is made without a parent and put into the window here, with its
+// start values; it paints once, when the window is shown.
 void ApplyTicketStartValues(TLotteryTicket *t, QWidget *parent, int left, int top)
 {
-    t->SetDrawEnabled(false);
     t->SetParent(parent);
     t->SetBounds(left, top, 153, 337);
     t->SetColumns(5);
@@ -77,14 +74,11 @@ void ApplyTicketStartValues(TLotteryTicket *t, QWidget *parent, int left, int to
     t->SetTextEnabled(true);
     t->SetMarkOnClick(false);
     t->SetMarkCheckingEnabled(false);
-    t->SetEnableAnimation(false);
     t->SetAutoResize(false);
     t->SetLocked(false);
     t->SetStartAtZero(false);
     t->SetBonusOverlapsNumbers(false);
-    t->SetAnimationInterval(500);
     t->SetBorderVisible(false);
-    t->SetDrawEnabled(true);
 }
 
 ChevronButton *MakeButton(QWidget *parent, const char *name, int l, int t, const char *caption, const char *hint,
@@ -95,8 +89,8 @@ ChevronButton *MakeButton(QWidget *parent, const char *name, int l, int t, const
 } // namespace
 
 namespace {
-// The window's own text; also the controls' default font (TFont), which the
-// tickets' numbers and the buttons' captions are drawn in.
+// The window's own text, which the buttons' captions are drawn in; the
+// tickets and the rack draw their numbers in Arial of their own.
 const QString kWindowFontFamily = QStringLiteral("Arial");
 // The status line.
 const QString kStatusFontFamily = QStringLiteral("MS Sans Serif");
@@ -237,8 +231,8 @@ Tfrm_lotora::Tfrm_lotora(QWidget *parent) : QWidget(parent, Qt::Window)
     pnl_status->setToolTip("useful messages");
     pnl_status->setText("Press \"Go\" to start the machine");
 
-    timer_flasher.SetInterval(400);
-    timer_flasher.SetOnTimer([this] { timer_flasherTimer(); });
+    timer_flasher.setInterval(400);
+    connect(&timer_flasher, &QTimer::timeout, this, [this] { Guarded([this] { timer_flasherTimer(); }); });
     SetFlashing(true);
 
     BubbleHint1 = new BalloonHint(this);
@@ -396,8 +390,6 @@ namespace {
 // A control's font size in pixels (0: none known).
 int FontPixelsOf(QWidget *w)
 {
-    if (auto *c = dynamic_cast<TControlBase *>(w))
-        return std::abs(c->Font().Height());
     return std::max(0, w->font().pixelSize());
 }
 
@@ -424,8 +416,8 @@ QRect Tfrm_lotora::DesignRect(QWidget *w)
 void Tfrm_lotora::SetDesignRect(QWidget *w, const QRect &r)
 {
     if (design_.empty()) {
-        if (auto *c = dynamic_cast<TControlBase *>(w))
-            c->SetBounds(r.x(), r.y(), r.width(), r.height());
+        if (auto *t = dynamic_cast<TLotteryTicket *>(w))
+            t->SetBounds(r.x(), r.y(), r.width(), r.height());
         else
             w->setGeometry(r);
         return;
@@ -461,15 +453,9 @@ void Tfrm_lotora::PlaceScaled()
         if (!w)
             continue;
         if (d.FontPixels > 0) {
-            if (auto *c = dynamic_cast<TControlBase *>(w)) {
-                TFont font = c->Font();
-                font.SetHeight(-Scaled(d.FontPixels, f));
-                c->SetFont(font);
-            } else {
-                QFont font = w->font();
-                font.setPixelSize(Scaled(d.FontPixels, f));
-                w->setFont(font);
-            }
+            QFont font = w->font();
+            font.setPixelSize(Scaled(d.FontPixels, f));
+            w->setFont(font);
         }
         QRect r(ox + Scaled(d.Rect.x(), f), oy + Scaled(d.Rect.y(), f), Scaled(d.Rect.width(), f),
                 Scaled(d.Rect.height(), f));
@@ -480,14 +466,14 @@ void Tfrm_lotora::PlaceScaled()
         if (w == ball_rack)
             ball_rack->SetLayoutScale(f);
         else if (w == ticket_serving || w == ticket_receiving)
-            static_cast<TRetainedCanvas *>(w)->SetLayoutScale(f);
+            static_cast<TLotteryTicket *>(w)->SetLayoutScale(f);
         // The drum stays round; its model keeps its size in drum units.
         if (w == machine_view)
             r.setHeight(r.width());
-        if (auto *c = dynamic_cast<TControlBase *>(w))
-            c->SetBounds(r.x(), r.y(), r.width(), r.height());
-        else if (w == ball_rack)
+        if (w == ball_rack)
             ball_rack->SetBounds(r.x(), r.y(), r.width(), r.height());
+        else if (w == ticket_serving || w == ticket_receiving)
+            static_cast<TLotteryTicket *>(w)->SetBounds(r.x(), r.y(), r.width(), r.height());
         else
             w->setGeometry(r);
     }
@@ -689,7 +675,10 @@ void Tfrm_lotora::SetFlashing(bool on)
     flashing_ = on;
     // Nobody sees a minimised or hidden window: the flasher sleeps until the
     // window is shown again.
-    timer_flasher.SetEnabled(on && isVisible() && !isMinimized());
+    if (on && isVisible() && !isMinimized())
+        timer_flasher.start();
+    else
+        timer_flasher.stop();
 }
 
 void Tfrm_lotora::changeEvent(QEvent *e)

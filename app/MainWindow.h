@@ -6,9 +6,9 @@
 // machine's and the rack's events: the log of picks and the clipboard copy
 // are its own, every decision of the pick is the session's.
 #include "core/pick/PickSession.h"
-#include "platform/Timer.h"
 
 #include <QPointer>
+#include <QTimer>
 #include <QRect>
 #include <QStringList>
 #include <QWidget>
@@ -73,7 +73,7 @@ public:
     ChevronButton *btn_quick = nullptr;
     ChevronButton *btn_fullscreen = nullptr;
     QLabel *pnl_status = nullptr;
-    TTimer timer_flasher;
+    QTimer timer_flasher;
     BalloonHint *BubbleHint1 = nullptr;
     TLocaliser *Localiser1 = nullptr;
     THtmlHelp *HtmlHelp1 = nullptr;

@@ -4,6 +4,7 @@
 #include "display/Ballrack.h"
 #include "display/Ticket.h"
 
+#include <QImage>
 #include <QWidget>
 #include <benchmark/benchmark.h>
 
@@ -14,8 +15,10 @@ static void BM_TicketFullRedraw(benchmark::State &state)
     t->SetBounds(0, 0, 153, 337);
     t->SetMaxNumbers(49);
     t->SetStyle(state.range(0) ? LtsRendered : LtsCamelot);
-    for (auto _ : state)
-        t->Redraw();
+    for (auto _ : state) {
+        QImage picture = t->Picture();
+        benchmark::DoNotOptimize(picture);
+    }
 }
 BENCHMARK(BM_TicketFullRedraw)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
@@ -27,6 +30,8 @@ static void BM_TicketSingleCell(benchmark::State &state)
     t->SetMaxNumbers(49);
     t->SetStyle(LtsRendered);
     t->SetMarkCheckingEnabled(false);
+    // The kept picture a cell is painted over.
+    t->grab();
     bool on = false;
     for (auto _ : state) {
         on = !on;

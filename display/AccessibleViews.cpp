@@ -14,6 +14,18 @@ QString ViewName(const QWidget *view, const std::string &hint)
     return view->accessibleName().isEmpty() ? QString::fromStdString(hint) : view->accessibleName();
 }
 
+// The cell the keyboard is on: its number and marks ("7: in play, marked").
+QString FocusedCellText(const TLotteryTicket &ticket)
+{
+    const int n = ticket.FocusedNumber();
+    QStringList marks{ticket.IsAvailable(n) ? QStringLiteral("in play") : QStringLiteral("out of play")};
+    if (ticket.IsHighlighted(n))
+        marks << QStringLiteral("marked");
+    if (ticket.IsBonus(n))
+        marks << QStringLiteral("bonus");
+    return QStringLiteral("%1: %2").arg(n).arg(marks.join(QStringLiteral(", ")));
+}
+
 class TTicketAccessible : public QAccessibleWidget {
 public:
     explicit TTicketAccessible(TLotteryTicket *ticket) : QAccessibleWidget(ticket, QAccessible::Graphic) {}
@@ -24,8 +36,11 @@ public:
         switch (t) {
         case QAccessible::Name:
             return ViewName(ticket, ticket->Hint());
-        case QAccessible::Value:
-        case QAccessible::Description: {
+        case QAccessible::Description:
+            if (ticket->TakesInput())
+                return FocusedCellText(*ticket);
+            [[fallthrough]];
+        case QAccessible::Value: {
             const TTicketMarks &marks = ticket->Marks();
             std::vector<int> numbers = marks.HighlightedNumbers();
             const int highlighted = int(numbers.size());

@@ -3,7 +3,8 @@
 // its accessible name, or else by its hint (the translated text its tooltip
 // shows); a ticket's value is its marked numbers ("3, 17, 29 + 8", the bonus
 // marks after the plus), the rack's the numbers it shows in slot order, in
-// their groups. The rack is a button: a click (or Space) copies the numbers
+// their groups. A ticket that takes the keyboard describes the cell it is on
+// ("7: in play, marked"); any other repeats its value. The rack is a button: a click (or Space) copies the numbers
 // or picks at once.
 //
 // The interfaces come from a factory installed with the first ticket or

@@ -1,7 +1,5 @@
 #include "display/DrawHelpers.h"
 
-#include "platform/Graphics.h"
-
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QPainter>
@@ -62,31 +60,4 @@ void TMiscGraphics::DrawCentredText(QPainter &painter, const QString &text, QPoi
     }
     painter.setPen(colour);
     painter.drawText(QPoint(x0, baseline), text);
-}
-
-void TMiscGraphics::GradientFill(TCanvas &canvas, const TRect &rect, TColor startColour,
-                                 TColor endColour, int direction)
-{
-    QPainter &p = canvas.Painter();
-    if (!p.isActive())
-        return;
-    p.save();
-    p.setCompositionMode(QPainter::CompositionMode_SourceOver);
-    GradientFill(p, QRect(rect.Left, rect.Top, rect.Width(), rect.Height()), ColorToQColor(startColour),
-                 ColorToQColor(endColour), direction == 0 ? Qt::Horizontal : Qt::Vertical);
-    p.restore();
-}
-
-void TMiscGraphics::DrawCentredText(TCanvas &canvas, const std::string &text, int x, int y,
-                                    TColor colour, bool outline, int fontSize)
-{
-    canvas.Font.SetSize(fontSize);
-    QPainter &p = canvas.Painter();
-    if (!p.isActive())
-        return;
-    p.save();
-    p.setCompositionMode(QPainter::CompositionMode_SourceOver);
-    p.setFont(canvas.Font.ToQFont());
-    DrawCentredText(p, QString::fromStdString(text), QPoint(x, y), ColorToQColor(colour), outline);
-    p.restore();
 }

@@ -14,7 +14,6 @@
 
 class QPainter;
 class QWidget;
-class TCanvas;
 
 class TMiscGraphics {
 public:
@@ -36,12 +35,4 @@ public:
     // first.
     static void DrawCentredText(QPainter &painter, const QString &text, QPoint centre,
                                 const QColor &colour, bool outline);
-
-    // The same on a canvas, for the views that still draw on one. The
-    // gradient's direction is 0 for columns, 1 for rows. DrawCentredText
-    // sets the canvas font to fontSize points (it stays so).
-    static void GradientFill(TCanvas &canvas, const TRect &rect, TColor startColour,
-                             TColor endColour, int direction);
-    static void DrawCentredText(TCanvas &canvas, const std::string &text, int x, int y,
-                                TColor colour, bool outline, int fontSize);
 };

@@ -204,23 +204,6 @@ void TRenderedBalls::DrawBallFor(int Number, QPainter &Painter, QPoint TopLeft) 
     DrawBall(Number, Painter, BallColourIndex(Number), TopLeft);
 }
 
-void TRenderedBalls::DrawBall(int Number, TCanvas &Canvas, int Kind, const TRect &Rect) const
-{
-    QPainter &p = Canvas.Painter();
-    if (!p.isActive())
-        return;
-    // The canvas's painter may be left in its pen's "not" mode.
-    p.save();
-    p.setCompositionMode(QPainter::CompositionMode_SourceOver);
-    DrawBall(Number, p, Kind, QPoint(Rect.Left, Rect.Top));
-    p.restore();
-}
-
-void TRenderedBalls::DrawBallFor(int Number, TCanvas &Canvas, const TRect &Rect) const
-{
-    DrawBall(Number, Canvas, BallColourIndex(Number), Rect);
-}
-
 // ---------------------------------------------------------------------------
 // Process-wide source pictures
 

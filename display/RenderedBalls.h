@@ -33,7 +33,6 @@
 #include <string>
 
 class QPainter;
-class TCanvas;
 
 // The rim of a ball whose colour is near white (see IsNearWhite).
 inline const QColor NearWhiteRim {0x80, 0x80, 0x80};
@@ -91,10 +90,6 @@ public:
     void DrawBall(int Number, QPainter &Painter, int Kind, QPoint TopLeft) const;
     // DrawBall with the kind of the number's colour group.
     void DrawBallFor(int Number, QPainter &Painter, QPoint TopLeft) const;
-    // The same on a canvas, at Rect's top-left, for the views that still
-    // draw on one.
-    void DrawBall(int Number, TCanvas &Canvas, int Kind, const TRect &Rect) const;
-    void DrawBallFor(int Number, TCanvas &Canvas, const TRect &Rect) const;
     // The image DrawBall would draw, or null.
     const QImage *ChooseImage(int Number, int Kind) const;
 

@@ -3,6 +3,16 @@
 #include <QPainter>
 #include <QWidget>
 
+bool TStaticPicture::PaintOver(const QWidget &widget, const TPaint &paint)
+{
+    if (!valid_ || widget.size() != size_ || pixmap_.devicePixelRatio() != widget.devicePixelRatioF() ||
+        size_.isEmpty())
+        return false;
+    QPainter p(&pixmap_);
+    paint(p, size_);
+    return true;
+}
+
 const QPixmap &TStaticPicture::For(const QWidget &widget)
 {
     const QSize size = widget.size();

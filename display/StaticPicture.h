@@ -21,6 +21,10 @@ public:
 
     // The picture for widget, painted first when needed.
     const QPixmap &For(const QWidget &widget);
+    // Paints over part of the picture kept (one cell of a ticket), when it
+    // is still the picture for widget; false when it is not, and will be
+    // painted whole at its next use anyway.
+    bool PaintOver(const QWidget &widget, const TPaint &paint);
     // Paints the picture again at its next use.
     void Invalidate() { valid_ = false; }
     // How often the picture was painted (for tests and measurements).

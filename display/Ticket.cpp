@@ -3,8 +3,16 @@
 #include "display/AccessibleViews.h"
 #include "display/ballgroups.h"
 #include "display/RenderedBalls.h"
+#include "platform/Graphics.h"
+#include "platform/Guard.h"
 #include "core/storage/Intlist.h"
 #include "core/storage/LotteryPrefs.h"
+
+#include <QAccessible>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
 
 #include <algorithm>
 #include <cmath>
@@ -18,15 +26,8 @@ constexpr TColor DisabledGrey = 0x808080;
 constexpr TColor Silver = 0xC0C0C0;
 // The cell size a new ticket starts from.
 constexpr int DefaultMinCell = 20;
-
-// Restores a flag of the ticket when the scope ends, also on an exception.
-template <typename F>
-struct TOnExit {
-    F f;
-    ~TOnExit() { f(); }
-};
-template <typename F>
-TOnExit(F) -> TOnExit<F>;
+// The longest press that still counts as a click.
+constexpr qint64 ClickMs = 250;
 
 // The preferences' flag of a number in a list by number (missing: off).
 bool InList(const TIntList &List, int Number)
@@ -42,56 +43,103 @@ std::uint8_t ClampByte(int v, int hi = 255)
     return std::uint8_t(std::clamp(v, 0, hi));
 }
 
+// A font size in points as a character height in pixels at 96 dots per
+// inch, rounded as the sizes of the settings files are.
+int PointsToPixels(int Points)
+{
+    return (Points * 96 + 36) / 72;
+}
+
+QRect ToQRect(const TRect &r)
+{
+    return QRect(QPoint(r.Left, r.Top), QPoint(r.Right - 1, r.Bottom - 1));
+}
+
+// A box with its outline centred on the one-pixel frame of l..r-1, t..b-1
+// (Width pixels wide, at least one) and its inside in Fill, when given.
+void PaintBox(QPainter &Painter, const TRect &Box, int Width, const QColor &Line, const QColor *Fill)
+{
+    if (Box.Right <= Box.Left || Box.Bottom <= Box.Top)
+        return;
+    const int w = std::max(1, Width);
+    const int l = Box.Left - (w - 1) / 2, t = Box.Top - (w - 1) / 2;
+    const int r = Box.Right - 1 + w / 2, b = Box.Bottom - 1 + w / 2;
+    const auto block = [&](int x0, int y0, int x1, int y1, const QColor &c) {
+        if (x1 >= x0 && y1 >= y0)
+            Painter.fillRect(QRect(QPoint(x0, y0), QPoint(x1, y1)), c);
+    };
+    if (r - l + 1 <= 2 * w || b - t + 1 <= 2 * w) {
+        block(l, t, r, b, Line);
+        return;
+    }
+    if (Fill)
+        block(l + w, t + w, r - w, b - w, *Fill);
+    block(l, t, r, t + w - 1, Line);
+    block(l, b - w + 1, r, b, Line);
+    block(l, t + w, l + w - 1, b - w, Line);
+    block(r - w + 1, t + w, r, b - w, Line);
+}
+
+// A pen for lines through pixel centres: one pixel (cosmetic) or wider with
+// round ends.
+QPen LinePen(const QColor &Colour, int Width)
+{
+    QPen pen(Colour);
+    pen.setWidth(Width <= 1 ? 0 : Width);
+    pen.setCapStyle(Width <= 1 ? Qt::FlatCap : Qt::RoundCap);
+    pen.setJoinStyle(Qt::RoundJoin);
+    return pen;
+}
+
+// A line from pixel to pixel: one pixel wide, every pixel from From on
+// toward To with To itself left out; wider, a round-ended pen through the
+// pixels' middles.
+void PaintLine(QPainter &Painter, QPoint From, QPoint To, int Width, const QColor &Colour)
+{
+    if (Width > 1) {
+        Painter.save();
+        Painter.setPen(LinePen(Colour, Width));
+        Painter.drawLine(QPointF(From.x() + 0.5, From.y() + 0.5), QPointF(To.x() + 0.5, To.y() + 0.5));
+        Painter.restore();
+        return;
+    }
+    int x = From.x(), y = From.y();
+    const int dx = std::abs(To.x() - x), sx = x < To.x() ? 1 : -1;
+    const int dy = -std::abs(To.y() - y), sy = y < To.y() ? 1 : -1;
+    int err = dx + dy;
+    while (x != To.x() || y != To.y()) {
+        Painter.fillRect(x, y, 1, 1, Colour);
+        const int e2 = 2 * err;
+        if (e2 >= dy) {
+            err += dy;
+            x += sx;
+        }
+        if (e2 <= dx) {
+            err += dx;
+            y += sy;
+        }
+    }
+}
+
 } // namespace
 
-TLotteryTicket::TLotteryTicket(QWidget *Owner) : TRetainedCanvas(Owner)
+TLotteryTicket::TLotteryTicket(QWidget *Owner)
+    : QWidget(Owner), still_([this](QPainter &Painter, const QSize &) { PaintStill(Painter); })
 {
     InstallDisplayAccessibility();
-    InitCanvas();
-}
-
-TLotteryTicket::~TLotteryTicket()
-{
-    ShutDownAnimation();
-    DoneCanvas();
-}
-
-void TLotteryTicket::InitCanvas()
-{
-    // Several of the steps below redraw; the ticket is drawn once at the end.
-    SetDrawEnabled(false);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    QFont font(QStringLiteral("Arial"));
+    font.setPixelSize(PointsToPixels(DefaultTextPoints));
+    setFont(font);
+    setFocusPolicy(Qt::NoFocus);
+    pixelDensity_ = devicePixelRatioF();
     renderedBalls_ = std::make_unique<TRenderedBalls>();
-    singleCell_ = false;
-    autoResize_ = false;
-    textEnabled_ = true;
-    showText_ = true;
-    camelotCellspacing_ = 3;
-    minCellWidth_ = DefaultMinCell;
-    minCellHeight_ = DefaultMinCell;
-    bonusOverlapsNumbers_ = false;
-    camelotLineThickness_ = 2;
-    camelotLineColor_ = clRed;
-    style_ = LtsColouredBalls;
-    hideStyle_ = LthsHide;
-    markOnClick_ = true;
-    enableBonus_ = true;
-    bonusColour_ = clBlue;
-    bonusTextColour_ = clWhite;
-    SetBorderVisible(false);
-    columns_ = 5;
     CalcRows();
     // The starting cell size, not the one fitted to the text meanwhile.
-    SetBounds(Left(), Top(), DefaultMinCell * columns_, DefaultMinCell * rows_);
-    SetEnableAnimation(false);
-    SetAnimationInterval(500);
-    SetAnimatedComponent(true);
-    SetDrawEnabled(true);
+    SetBounds(x(), y(), DefaultMinCell * columns_, DefaultMinCell * rows_);
 }
 
-void TLotteryTicket::DoneCanvas()
-{
-    renderedBalls_.reset();
-}
+TLotteryTicket::~TLotteryTicket() = default;
 
 // ---------------------------------------------------------------------------
 // Marks
@@ -114,19 +162,19 @@ bool TLotteryTicket::IsAvailable(int Number) const { return marks_->IsAvailable(
 void TLotteryTicket::SetHighlighted(int Number, bool On)
 {
     if (marks_->SetHighlighted(Number, On))
-        RedrawNumber(Number);
+        CellChanged(Number);
 }
 
 void TLotteryTicket::SetBonus(int Number, bool On)
 {
     if (marks_->SetBonus(Number, On))
-        RedrawNumber(Number);
+        CellChanged(Number);
 }
 
 void TLotteryTicket::SetAvailable(int Number, bool On)
 {
     if (marks_->SetAvailable(Number, On))
-        RedrawNumber(Number);
+        CellChanged(Number);
 }
 
 TIntList *TLotteryTicket::GetHighlightedList() const
@@ -141,8 +189,6 @@ TIntList *TLotteryTicket::GetHighlightedList() const
 
 void TLotteryTicket::ClearMarks()
 {
-    if (AnimationRunning())
-        StopAnimation();
     marks_->ClearMarks();
     Redraw();
 }
@@ -151,36 +197,24 @@ void TLotteryTicket::ResetTicket()
 {
     marks_->MakeAllAvailable();
     ClearMarks();
-    Redraw();
 }
 
 void TLotteryTicket::SetAvailableFrom(const TIntList &List)
 {
-    ResetTicket();
-    // One redraw at the end instead of one per changed cell.
-    if (DrawEnabled()) {
-        SetDrawEnabled(false);
-        TOnExit restore{[&] { SetDrawEnabled(true); }};
-        for (int n = List.FirstIndex(); n <= List.LastIndex(); ++n)
-            SetAvailable(n, InList(List, n));
-    } else {
-        for (int n = List.FirstIndex(); n <= List.LastIndex(); ++n)
-            SetAvailable(n, InList(List, n));
-        Redraw();
-    }
+    marks_->MakeAllAvailable();
+    marks_->ClearMarks();
+    for (int n = List.FirstIndex(); n <= List.LastIndex(); ++n)
+        marks_->SetAvailable(n, InList(List, n));
+    Redraw();
 }
 
 void TLotteryTicket::ApplyPrefs(const TLotteryPrefs &Prefs)
 {
-    SetDrawEnabled(false);
-    {
-        TOnExit restore{[&] { SetDrawEnabled(true); }};
-        SetAvailableFrom(*Prefs.Available);
-        // Values from the settings file are not range-checked when read:
-        // clamp them before they meet the byte-sized properties.
-        SetMaxHighlighted(ClampByte(Prefs.PickCount, MaxBallNumber));
-        SetMaxNumbers(std::uint16_t(std::clamp(Prefs.MaxNumbers, 0, MaxBallNumber)));
-    }
+    SetAvailableFrom(*Prefs.Available);
+    // Values from the settings file are not range-checked when read: clamp
+    // them before they meet the byte-sized properties.
+    SetMaxHighlighted(ClampByte(Prefs.PickCount, MaxBallNumber));
+    SetMaxNumbers(std::uint16_t(std::clamp(Prefs.MaxNumbers, 0, MaxBallNumber)));
     const int cols = Prefs.TicketColumns;
     SetColumns(cols >= 0 && cols <= 255 ? std::uint8_t(cols) : 0);
     SetStartAtZero(Prefs.StartAtZero);
@@ -191,14 +225,47 @@ void TLotteryTicket::RedrawNumber(int Number)
 {
     if (Number < 0 || Number > MaxBallNumber)
         return;
-    singleCell_ = true;
-    targetNumber_ = std::uint8_t(Number);
-    SetClearOnRedraw(false);
-    TOnExit restore{[this] {
-        SetClearOnRedraw(true);
-        singleCell_ = false;
-    }};
-    Redraw();
+    CellChanged(Number);
+}
+
+void TLotteryTicket::Redraw()
+{
+    still_.Invalidate();
+    NotifyValueChanged(this);
+    update();
+}
+
+void TLotteryTicket::CellChanged(int Number)
+{
+    NotifyValueChanged(this);
+    const TRect cell = NumberCell(Number);
+    if (cell.Right <= cell.Left)
+        return;
+    // The kept picture gets the one cell (and the border, which a wide
+    // outline may cross); a picture not painted yet is painted whole anyway.
+    const bool painted = still_.PaintOver(*this, [&](QPainter &Painter, const QSize &) {
+        Painter.save();
+        Painter.scale(1 / pixelDensity_, 1 / pixelDensity_);
+        Painter.fillRect(ToQRect(cell), QtColour(colour_));
+        PaintCell(Painter, Number, cell);
+        PaintBorder(Painter);
+        Painter.restore();
+    });
+    if (!painted) {
+        update();
+        return;
+    }
+    // The cell in widget pixels, with the outline a marked cell may spread
+    // into its neighbours.
+    const int spread = ToPixels(4);
+    const QRect device = ToQRect(cell).adjusted(-spread, -spread, spread, spread);
+    const QRect area(QPoint(int(std::floor(device.left() / pixelDensity_)), int(std::floor(device.top() / pixelDensity_))),
+                     QPoint(int(std::ceil((device.right() + 1) / pixelDensity_)),
+                            int(std::ceil((device.bottom() + 1) / pixelDensity_))));
+    if (borderVisible_)
+        update();
+    else
+        update(area);
 }
 
 // ---------------------------------------------------------------------------
@@ -266,13 +333,6 @@ void TLotteryTicket::SetColumns(std::uint8_t Value)
     CalcRows();
 }
 
-void TLotteryTicket::SetEnableAnimation(bool Value)
-{
-    enableAnimation_ = Value;
-    if (!Value)
-        StopAnimation();
-}
-
 void TLotteryTicket::SetEnableBonus(bool Value)
 {
     if (Value == enableBonus_)
@@ -311,8 +371,7 @@ void TLotteryTicket::SetTextEnabled(bool Value)
     showText_ = Value;
     // Switching the text back on fits it to the cells again (the font may
     // have been shrunk, or may not fit at all).
-    if (HasParent())
-        FitText();
+    FitText();
     Redraw();
 }
 
@@ -335,8 +394,94 @@ void TLotteryTicket::SetStartAtZero(bool Value)
     Redraw();
 }
 
+void TLotteryTicket::SetBorderVisible(bool Value)
+{
+    if (Value == borderVisible_)
+        return;
+    borderVisible_ = Value;
+    Redraw();
+}
+
+void TLotteryTicket::SetColor(TColor Value)
+{
+    if (Value == colour_)
+        return;
+    colour_ = Value;
+    Redraw();
+}
+
+void TLotteryTicket::SetHint(const std::string &Value)
+{
+    hint_ = Value;
+    setToolTip(QString::fromStdString(Value));
+}
+
+void TLotteryTicket::SetTakesInput(bool Value)
+{
+    takesInput_ = Value;
+    setFocusPolicy(Value ? Qt::StrongFocus : Qt::NoFocus);
+    if (!Value && hasFocus())
+        clearFocus();
+    update();
+}
+
 // ---------------------------------------------------------------------------
 // Geometry
+
+void TLotteryTicket::SetBounds(int Left, int Top, int Width, int Height)
+{
+    setGeometry(Left, Top, std::max(0, Width), std::max(0, Height));
+    Resized();
+    Redraw();
+}
+
+void TLotteryTicket::SetParent(QWidget *Parent)
+{
+    if (Parent == parentWidget())
+        return;
+    setParent(Parent);
+    if (Parent)
+        show();
+}
+
+void TLotteryTicket::SetLayoutScale(double Value)
+{
+    Value = std::clamp(Value, 0.25, 8.0);
+    if (Value == layoutScale_)
+        return;
+    layoutScale_ = Value;
+    Resized();
+    Redraw();
+}
+
+void TLotteryTicket::SetPixelDensity(double Value)
+{
+    if (Value <= 0 || Value == pixelDensity_)
+        return;
+    pixelDensity_ = Value;
+    Resized();
+    Redraw();
+}
+
+void TLotteryTicket::resizeEvent(QResizeEvent *Event)
+{
+    QWidget::resizeEvent(Event);
+    if (size() != laidOutSize_ || pixelDensity_ != laidOutDensity_) {
+        Resized();
+        Redraw();
+    }
+}
+
+void TLotteryTicket::changeEvent(QEvent *Event)
+{
+    QWidget::changeEvent(Event);
+    if (Event->type() == QEvent::FontChange) {
+        FitText();
+        Redraw();
+    } else if (Event->type() == QEvent::EnabledChange) {
+        Redraw();
+    }
+}
 
 void TLotteryTicket::CalcRows()
 {
@@ -345,35 +490,30 @@ void TLotteryTicket::CalcRows()
         return;
     rows_ = std::uint8_t(n / columns_ + (n % columns_ ? 1 : 0));
     if (autoResize_) {
-        // The cells are in canvas pixels, the bounds in the control's.
-        const double w = double((static_cast<long long>(columns_) * cellWidth_) >> 15) / SurfaceScale();
-        const double h = double((static_cast<long long>(rows_) * cellHeight_) >> 15) / SurfaceScale();
-        SetBounds(Left(), Top(), int(std::min(std::lround(w), 32767L)), int(std::min(std::lround(h), 32767L)));
+        // The cells are in device pixels, the bounds in the widget's.
+        const double w = double((static_cast<long long>(columns_) * cellWidth_) >> 15) / pixelDensity_;
+        const double h = double((static_cast<long long>(rows_) * cellHeight_) >> 15) / pixelDensity_;
+        SetBounds(x(), y(), int(std::min(std::lround(w), 32767L)), int(std::min(std::lround(h), 32767L)));
     } else {
-        SetBounds(Left(), Top(), Width(), Height());
+        Resized();
+        Redraw();
     }
 }
 
 void TLotteryTicket::Resized()
 {
+    laidOutSize_ = size();
+    laidOutDensity_ = pixelDensity_;
     if (rows_ == 0 || columns_ == 0)
         return;
-    // The cells share the canvas's pixels (the control's times the pixel
-    // density). The cell size is held with 15 fraction bits, which caps it
-    // below 65536.
+    // The cells share the picture's device pixels. The cell size is held
+    // with 15 fraction bits, which caps it below 65536.
     const double w = std::min(CanvasWidth(), 65535) / double(columns_);
     const double h = std::min(CanvasHeight(), 65535) / double(rows_);
     cellWidth_ = FloatToRealInt(w);
     cellHeight_ = FloatToRealInt(h);
-    if (HasParent())
-        FitText();
-    renderedBalls_->SetBallSize(
-        int(std::min(RealIntToInt(cellWidth_), RealIntToInt(cellHeight_))));
-}
-
-void TLotteryTicket::FontChanged()
-{
     FitText();
+    renderedBalls_->SetBallSize(int(std::min(RealIntToInt(cellWidth_), RealIntToInt(cellHeight_))));
 }
 
 TRect TLotteryTicket::CellRect(int Column, int Row) const
@@ -386,6 +526,21 @@ TRect TLotteryTicket::CellRect(int Column, int Row) const
     return TRect(x1, y1, x2, y2);
 }
 
+TRect TLotteryTicket::NumberCell(int Number) const
+{
+    if (columns_ == 0 || Number < StartNumber() || Number > MaxNumbers())
+        return TRect(0, 0, 0, 0);
+    const int index = Number - StartNumber();
+    return CellRect(index % columns_, index / columns_);
+}
+
+QFont TLotteryTicket::TextFont(int Points) const
+{
+    QFont f = font();
+    f.setPixelSize(std::max(1, int(std::lround(PointsToPixels(Points) * PixelScale()))));
+    return f;
+}
+
 void TLotteryTicket::FitText()
 {
     if (!textEnabled_) {
@@ -393,11 +548,11 @@ void TLotteryTicket::FitText()
         minCellHeight_ = 2;
         return;
     }
-    TCanvas &c = OffscreenCanvas();
-    SetTextSize(WindowCanvasFontSize);
-    // Measured in canvas pixels, kept in layout units.
-    const int minHeight = c.TextHeight("1") + ToPixels(4);
-    const int minWidth = c.TextWidth("99") + ToPixels(4);
+    textPoints_ = DefaultTextPoints;
+    const QFontMetrics metrics(TextFont(textPoints_));
+    // Measured in device pixels, kept in layout units.
+    const int minHeight = metrics.height() + ToPixels(4);
+    const int minWidth = metrics.horizontalAdvance(QStringLiteral("99")) + ToPixels(4);
     minCellHeight_ = ClampByte(int(std::lround(minHeight / PixelScale())));
     minCellWidth_ = ClampByte(int(std::lround(minWidth / PixelScale())));
     if (columns_ == 0 || rows_ == 0)
@@ -410,206 +565,227 @@ void TLotteryTicket::FitText()
 
 bool TLotteryTicket::ShrinkFont()
 {
-    TCanvas &c = OffscreenCanvas();
     const int w = CanvasWidth() / columns_;
-    for (int size = WindowCanvasFontSize - 1; size >= 3; --size) {
-        SetTextSize(size);
-        if (c.TextWidth("99") + ToPixels(4) <= w)
+    for (int size = DefaultTextPoints - 1; size >= 3; --size) {
+        if (QFontMetrics(TextFont(size)).horizontalAdvance(QStringLiteral("99")) + ToPixels(4) <= w) {
+            textPoints_ = size;
             return true;
+        }
     }
-    SetTextSize(WindowCanvasFontSize);
+    textPoints_ = DefaultTextPoints;
     return false;
-}
-
-void TLotteryTicket::SetTextSize(int Points)
-{
-    TFont &f = OffscreenCanvas().Font;
-    f.SetSize(Points);
-    f.Scale(PixelScale());
 }
 
 int TLotteryTicket::CanvasWidth() const
 {
-    return Width() > 0 ? SurfacePixels(Width()) : 0;
+    return width() > 0 ? std::max(1, int(std::lround(width() * pixelDensity_))) : 0;
 }
 
 int TLotteryTicket::CanvasHeight() const
 {
-    return Height() > 0 ? SurfacePixels(Height()) : 0;
+    return height() > 0 ? std::max(1, int(std::lround(height() * pixelDensity_))) : 0;
+}
+
+int TLotteryTicket::ToPixels(double Units) const
+{
+    return int(std::lrint(Units * PixelScale()));
+}
+
+int TLotteryTicket::UnitPixels() const
+{
+    return std::max(1, ToPixels(1));
+}
+
+QColor TLotteryTicket::QtColour(TColor Colour) const
+{
+    return ColorToQColor(Colour);
 }
 
 // ---------------------------------------------------------------------------
 // Drawing
 
-void TLotteryTicket::DrawCanvas()
+void TLotteryTicket::paintEvent(QPaintEvent *)
 {
-    NotifyValueChanged(this);
-    if (columns_ == 0)
-        return;
-    TCanvas &c = OffscreenCanvas();
-    for (int row = 0; row < rows_; ++row) {
-        for (int col = 0; col < columns_; ++col) {
-            const int number = StartNumber() + row * columns_ + col;
-            if (number > MaxNumbers())
-                return;
-            const TRect cell = CellRect(col, row);
-            if (singleCell_) {
-                if (number != targetNumber_)
-                    continue;
-                c.Pen.Color = Color();
-                c.Brush.Color = Color();
-                c.Brush.Style = bsSolid;
-                c.Pen.Width = 1;
-                c.Rectangle(cell);
-            }
-            SetCellColours(number);
-            switch (style_) {
-            case LtsNumbers:
-            case LtsColouredNumbers:
-                c.Rectangle(cell);
-                break;
-            case LtsCircles:
-            case LtsColouredBalls:
-            case LtsRendered:
-            case LtsMarkedRendered:
-                // A hidden number (on the serving ticket: a ball that has
-                // dropped) leaves an empty ring where its ball was.
-                if (hideStyle_ == LthsHide && !IsAvailable(number))
-                    DrawEmptiedBall(number, cell);
-                else
-                    DrawCellBall(number, cell);
-                break;
-            case LtsCamelot:
-                DrawCamelotCell(cell);
-                break;
-            }
-            if (IsHighlighted(number))
-                DrawMarkedBall(number, cell);
-            if (showText_)
-                DrawCellText(number, cell);
-        }
+    // The window may have moved to a screen of another density.
+    if (devicePixelRatioF() != pixelDensity_) {
+        pixelDensity_ = devicePixelRatioF();
+        Resized();
+        still_.Invalidate();
+    }
+    QPainter p(this);
+    p.drawPixmap(0, 0, still_.For(*this));
+    if (takesInput_ && hasFocus()) {
+        p.scale(1 / pixelDensity_, 1 / pixelDensity_);
+        PaintFocusFrame(p);
     }
 }
 
-void TLotteryTicket::SetCellColours(int Number)
+QImage TLotteryTicket::Picture() const
 {
-    TCanvas &c = OffscreenCanvas();
+    QImage image(QSize(CanvasWidth(), CanvasHeight()), QImage::Format_RGB32);
+    image.setDevicePixelRatio(pixelDensity_);
+    QPainter p(&image);
+    PaintStill(p);
+    return image;
+}
+
+void TLotteryTicket::PaintStill(QPainter &Painter) const
+{
+    if (!renderedBalls_)
+        return;
+    Painter.save();
+    Painter.scale(1 / pixelDensity_, 1 / pixelDensity_);
+    Painter.fillRect(QRect(0, 0, CanvasWidth(), CanvasHeight()), QtColour(colour_));
+    if (columns_ != 0) {
+        for (int number = StartNumber(); number <= MaxNumbers(); ++number)
+            PaintCell(Painter, number, NumberCell(number));
+    }
+    PaintBorder(Painter);
+    Painter.restore();
+}
+
+void TLotteryTicket::PaintBorder(QPainter &Painter) const
+{
+    if (!borderVisible_)
+        return;
+    // A line one layout unit wide, inside the widget's edge.
+    const int w = UnitPixels();
+    PaintBox(Painter, TRect((w - 1) / 2, (w - 1) / 2, CanvasWidth() - w / 2, CanvasHeight() - w / 2), w,
+             QtColour(clBlack), nullptr);
+}
+
+void TLotteryTicket::PaintCell(QPainter &Painter, int Number, const TRect &Cell) const
+{
+    // The cell's colours: a marked cell is black, a bonus cell in the bonus
+    // colour, any other by the style; all grey while disabled.
     const bool bonus = enableBonus_ && IsBonus(Number);
     const bool highlighted = IsHighlighted(Number);
-    c.Pen.Width = UnitPixels();
-    c.Brush.Style = bsSolid;
+    int penWidth = UnitPixels();
+    TColor line = clBlack, fill = clWhite;
     if (highlighted && bonus) {
-        c.Pen.Color = BonusHighlightPen;
-        c.Pen.Width = ToPixels(4);
-        c.Brush.Color = clBlack;
+        line = BonusHighlightPen;
+        penWidth = ToPixels(4);
+        fill = clBlack;
     } else if (highlighted) {
-        c.Pen.Color = clBlack;
-        c.Brush.Color = clBlack;
+        line = fill = clBlack;
     } else if (bonus) {
-        c.Pen.Color = bonusColour_;
-        c.Brush.Color = bonusColour_;
+        line = fill = bonusColour_;
     } else {
-        c.Font.SetColor(clBlack);
         switch (style_) {
         case LtsNumbers:
         case LtsCircles:
-            c.Pen.Color = clBlack;
-            c.Brush.Color = clWhite;
             break;
         case LtsColouredNumbers:
         case LtsColouredBalls:
-            c.Pen.Color = clBlack;
-            c.Brush.Color = BallColour(Number);
+            fill = BallColour(Number);
             break;
         case LtsCamelot:
-            c.Pen.Color = camelotLineColor_;
-            c.Brush.Color = clWhite;
+            line = camelotLineColor_;
             break;
         case LtsRendered:
-            c.Pen.Color = Color();
-            c.Brush.Color = BallPaleColour(Number);
+            line = colour_;
+            fill = BallPaleColour(Number);
             break;
         case LtsMarkedRendered:
             break;
         }
     }
-    if (!Enabled()) {
-        c.Pen.Color = DisabledGrey;
-        c.Brush.Color = DisabledGrey;
+    if (!isEnabled())
+        line = fill = DisabledGrey;
+
+    switch (style_) {
+    case LtsNumbers:
+    case LtsColouredNumbers: {
+        const QColor inside = QtColour(fill);
+        PaintBox(Painter, Cell, penWidth, QtColour(line), &inside);
+        break;
     }
+    case LtsCircles:
+    case LtsColouredBalls:
+    case LtsRendered:
+    case LtsMarkedRendered:
+        // A hidden number (on the serving ticket: a ball that has dropped)
+        // leaves an empty ring where its ball was.
+        if (hideStyle_ == LthsHide && !IsAvailable(Number))
+            PaintEmptiedBall(Painter, Number, Cell);
+        else
+            PaintBall(Painter, Number, BallColourIndex(Number), Cell);
+        break;
+    case LtsCamelot:
+        PaintCamelotCell(Painter, Cell, line, fill);
+        break;
+    }
+    if (highlighted)
+        PaintBall(Painter, Number, 7, Cell);
+    if (showText_)
+        PaintCellText(Painter, Number, Cell);
 }
 
-void TLotteryTicket::DrawCellBall(int Number, const TRect &Cell)
+void TLotteryTicket::PaintBall(QPainter &Painter, int Number, int Kind, const TRect &Cell) const
 {
     const int s = std::min(Cell.Width(), Cell.Height());
     const int l = (Cell.Left + Cell.Right - s) / 2;
     const int t = (Cell.Top + Cell.Bottom - s) / 2;
-    renderedBalls_->DrawBall(Number, OffscreenCanvas(), BallColourIndex(Number), TRect(l, t, l + s, t + s));
+    renderedBalls_->DrawBall(Number, Painter, Kind, QPoint(l, t));
 }
 
-void TLotteryTicket::DrawEmptiedBall(int Number, const TRect &Cell)
+void TLotteryTicket::PaintEmptiedBall(QPainter &Painter, int Number, const TRect &Cell) const
 {
     const int s = std::min(Cell.Width(), Cell.Height());
     const int l = (Cell.Left + Cell.Right - s) / 2;
     const int t = (Cell.Top + Cell.Bottom - s) / 2;
     // The ring takes the ball's colour at two thirds of its brightness, so a
     // white ball's ring is a light grey and every ring shows on white.
-    const int rgb = ColorToRGB(Enabled() ? BallColour(Number) : DisabledGrey);
-    const auto dim = [&](int shift) { return (((rgb >> shift) & 0xFF) * 2 / 3) << shift; };
-    TCanvas &c = OffscreenCanvas();
-    c.Pen.Style = psSolid;
-    c.Pen.Width = UnitPixels();
-    c.Pen.Color = TColor(dim(0) | dim(8) | dim(16));
-    c.Brush.Style = bsSolid;
-    c.Brush.Color = Color();
-    c.Ellipse(l, t, l + s, t + s);
+    const QColor ball = QtColour(isEnabled() ? BallColour(Number) : DisabledGrey);
+    const QColor ring(ball.red() * 2 / 3, ball.green() * 2 / 3, ball.blue() * 2 / 3);
+    const int w = UnitPixels();
+    Painter.save();
+    Painter.setRenderHint(QPainter::Antialiasing);
+    // The ring lies inside the ball's edge; the background fills it.
+    QPen pen(ring);
+    pen.setWidthF(w);
+    Painter.setPen(pen);
+    Painter.setBrush(QtColour(colour_));
+    Painter.drawEllipse(QRectF(l + w / 2.0, t + w / 2.0, s - w, s - w));
+    Painter.restore();
 }
 
-void TLotteryTicket::DrawMarkedBall(int Number, const TRect &Cell)
+void TLotteryTicket::PaintCamelotCell(QPainter &Painter, const TRect &Cell, TColor Line, TColor Fill) const
 {
-    const int s = std::min(Cell.Width(), Cell.Height());
-    const int l = (Cell.Left + Cell.Right - s) / 2;
-    const int t = (Cell.Top + Cell.Bottom - s) / 2;
-    renderedBalls_->DrawBall(Number, OffscreenCanvas(), 7, TRect(l, t, l + s, t + s));
-}
-
-void TLotteryTicket::DrawCamelotCell(const TRect &Cell)
-{
-    TCanvas &c = OffscreenCanvas();
     const int s = ToPixels(camelotCellspacing_);
     const int t = std::max(1, ToPixels(camelotLineThickness_));
-    const TColor pen = c.Pen.Color;
-    const int penWidth = c.Pen.Width;
-    c.Pen.Color = c.Brush.Color;
-    c.Pen.Width = UnitPixels();
-    c.Rectangle(Cell.Left + s, Cell.Top + s, Cell.Right - s, Cell.Bottom - s);
-    c.Pen.Color = pen;
-
-    c.Pen.Width = t;
+    // The box inside the spacing, then a bracket over its top and one under
+    // its bottom, each reaching down (or up) a third of the box.
+    const QColor inside = QtColour(Fill);
+    PaintBox(Painter, TRect(Cell.Left + s, Cell.Top + s, Cell.Right - s, Cell.Bottom - s), UnitPixels(), inside,
+             &inside);
     const int h = t / 2;
     const int L = Cell.Left + s + h, T = Cell.Top + s + h;
     const int R = Cell.Right - s - h, B = Cell.Bottom - s - h;
     const int third = (B - T) / 3;
-    c.Polyline({TPoint(L, T + third), TPoint(L, T), TPoint(R, T), TPoint(R, T + third)});
-    c.Polyline({TPoint(L, B - third), TPoint(L, B), TPoint(R, B), TPoint(R, B - third)});
-    c.Pen.Width = penWidth;
+    const QPoint top[] = {{L, T + third}, {L, T}, {R, T}, {R, T + third}};
+    const QPoint bottom[] = {{L, B - third}, {L, B}, {R, B}, {R, B - third}};
+    for (const QPoint *bracket : {top, bottom})
+        for (int i = 0; i < 3; ++i)
+            PaintLine(Painter, bracket[i], bracket[i + 1], t, QtColour(Line));
 }
 
-void TLotteryTicket::DrawCellText(int Number, const TRect &Cell)
+void TLotteryTicket::PaintCellText(QPainter &Painter, int Number, const TRect &Cell) const
 {
     const bool available = IsAvailable(Number);
     if (!available && hideStyle_ == LthsHide)
         return;
-    TCanvas &c = OffscreenCanvas();
-    const std::string text = std::to_string(Number);
-    const int tx = (Cell.Left + Cell.Right - c.TextWidth(text)) / 2;
-    const int ty = (Cell.Top + Cell.Bottom - c.TextHeight(text)) / 2;
-    c.Brush.Style = bsClear;
+    const QString text = QString::number(Number);
+    Painter.save();
+    Painter.setFont(TextFont(textPoints_));
+    const QFontMetrics metrics = Painter.fontMetrics();
+    const int tx = (Cell.Left + Cell.Right - metrics.horizontalAdvance(text)) / 2;
+    const int ty = (Cell.Top + Cell.Bottom - metrics.height()) / 2 + metrics.ascent();
 
     const bool highlighted = IsHighlighted(Number);
     TColor colour = clBlack;
     TColor shadow = clWhite;
-    if (!Enabled() && !locked_)
+    if (!isEnabled() && !locked_)
         colour = Silver;
     else if (!available && (hideStyle_ == LthsGrey || hideStyle_ == LthsGreyAndCross))
         colour = Silver;
@@ -622,63 +798,182 @@ void TLotteryTicket::DrawCellText(int Number, const TRect &Cell)
     const int d = UnitPixels();
     if (highlighted) {
         // The digits lie on the black ball of a picked number: the light
-        // colour goes on top, its dark shadow one pixel down-right.
-        c.Font.SetColor(shadow);
-        c.TextOut(tx + d, ty + d, text);
-        c.Font.SetColor(colour);
-        c.TextOut(tx, ty, text);
-    } else {
-        if (style_ == LtsRendered) {
-            c.Font.SetColor(Silver);
-            c.TextOut(tx - d, ty - d, text);
-        }
-        c.Font.SetColor(colour);
-        c.TextOut(tx, ty, text);
+        // colour goes on top, its dark shadow one unit down-right.
+        Painter.setPen(QtColour(shadow));
+        Painter.drawText(tx + d, ty + d, text);
+    } else if (style_ == LtsRendered) {
+        Painter.setPen(QtColour(Silver));
+        Painter.drawText(tx - d, ty - d, text);
     }
+    Painter.setPen(QtColour(colour));
+    Painter.drawText(tx, ty, text);
 
     if (!available && (hideStyle_ == LthsCross || hideStyle_ == LthsGreyAndCross)) {
-        const TColor pen = c.Pen.Color;
-        c.Pen.Color = clRed;
-        c.MoveTo(Cell.Left + d, Cell.Top + d);
-        c.LineTo(Cell.Right - d, Cell.Bottom - d);
-        c.MoveTo(Cell.Left + d, Cell.Bottom - d);
-        c.LineTo(Cell.Right - d, Cell.Top + d);
-        c.Pen.Color = pen;
+        // A red cross corner to corner.
+        PaintLine(Painter, QPoint(Cell.Left + d, Cell.Top + d), QPoint(Cell.Right - d, Cell.Bottom - d), d,
+                  QtColour(clRed));
+        PaintLine(Painter, QPoint(Cell.Left + d, Cell.Bottom - d), QPoint(Cell.Right - d, Cell.Top + d), d,
+                  QtColour(clRed));
     }
+    Painter.restore();
+}
+
+void TLotteryTicket::PaintFocusFrame(QPainter &Painter) const
+{
+    const TRect cell = NumberCell(FocusedNumber());
+    if (cell.Right <= cell.Left)
+        return;
+    const int d = UnitPixels();
+    QPen pen(QtColour(clBlack));
+    pen.setStyle(Qt::DotLine);
+    pen.setWidth(d <= 1 ? 0 : d);
+    Painter.setPen(pen);
+    Painter.setBrush(Qt::NoBrush);
+    Painter.drawRect(QRect(QPoint(cell.Left + d, cell.Top + d), QPoint(cell.Right - 1 - d, cell.Bottom - 1 - d)));
 }
 
 // ---------------------------------------------------------------------------
-// Mouse
+// Input
 
-void TLotteryTicket::Clicked(TMouseButton Button, TShiftState Shift, int X, int Y)
+void TLotteryTicket::Activate(int Number, bool Shift)
 {
-    if (locked_ || !Enabled())
+    if (locked_ || !isEnabled())
+        return;
+    if (Number < StartNumber() || Number > MaxNumbers())
+        return;
+    if (markOnClick_) {
+        if (Shift) {
+            if (!bonusOverlapsNumbers_)
+                SetHighlighted(Number, false);
+            SetBonus(Number, !IsBonus(Number));
+        } else {
+            if (!bonusOverlapsNumbers_)
+                SetBonus(Number, false);
+            SetHighlighted(Number, !IsHighlighted(Number));
+        }
+    }
+    Report(Number, Shift);
+}
+
+void TLotteryTicket::Report(int Number, bool Shift)
+{
+    // Called from Qt's input events: a failing handler is reported there and
+    // goes no further.
+    if (OnClick)
+        Guarded([&] { OnClick(std::uint8_t(Number), Shift); });
+}
+
+void TLotteryTicket::Clicked(Qt::MouseButton Button, bool Shift, QPointF Position)
+{
+    if (locked_ || !isEnabled())
         return;
     if (cellWidth_ <= 0 || cellHeight_ <= 0 || rows_ == 0 || columns_ == 0)
         return;
-    // The cells are in canvas pixels: the point's centre there. A release
-    // outside the control still counts as a click on the nearest cell; keep
-    // the point inside the range the fixed-point cells can hold.
-    const auto canvas = [&](int v) { return int(std::clamp(std::floor((v + 0.5) * SurfaceScale()), 0.0, 65535.0)); };
-    X = canvas(X);
-    Y = canvas(Y);
+    // The cells are in device pixels: the point's pixel centre there. A
+    // release outside the widget still counts as a click on the nearest
+    // cell; keep the point inside the range the fixed-point cells can hold.
+    const auto device = [&](double v) {
+        return int(std::clamp(std::floor((std::floor(v) + 0.5) * pixelDensity_), 0.0, 65535.0));
+    };
+    const int X = device(Position.x());
+    const int Y = device(Position.y());
     const int row = std::min<int>(IntToRealInt(Y) / cellHeight_, rows_ - 1);
     const int col = std::min<int>(IntToRealInt(X) / cellWidth_, columns_ - 1);
     const int number = row * columns_ + col + StartNumber();
     if (number > MaxNumbers())
         return;
-    const bool shift = (Shift & ssShift) != 0;
-    if (markOnClick_ && Button == mbLeft) {
-        if (shift) {
-            if (!bonusOverlapsNumbers_)
-                SetHighlighted(number, false);
-            SetBonus(number, !IsBonus(number));
-        } else {
-            if (!bonusOverlapsNumbers_)
-                SetBonus(number, false);
-            SetHighlighted(number, !IsHighlighted(number));
-        }
+    if (Button == Qt::LeftButton) {
+        Activate(number, Shift);
+    } else {
+        // Other buttons mark nothing but are still reported.
+        Report(number, Shift);
     }
-    if (OnClick)
-        OnClick(std::uint8_t(number), shift);
+}
+
+void TLotteryTicket::mousePressEvent(QMouseEvent *Event)
+{
+    pressedButton_ = Event->button();
+    pressTime_.start();
+    QWidget::mousePressEvent(Event);
+}
+
+void TLotteryTicket::mouseReleaseEvent(QMouseEvent *Event)
+{
+    const bool click = pressedButton_ == Event->button() && pressTime_.isValid() && pressTime_.elapsed() <= ClickMs;
+    pressedButton_ = Qt::NoButton;
+    QWidget::mouseReleaseEvent(Event);
+    if (click)
+        Clicked(Event->button(), Event->modifiers() & Qt::ShiftModifier, Event->position());
+}
+
+int TLotteryTicket::FocusedNumber() const
+{
+    return std::clamp(focusNumber_, int(StartNumber()), std::max(int(StartNumber()), int(MaxNumbers())));
+}
+
+void TLotteryTicket::keyPressEvent(QKeyEvent *Event)
+{
+    if (!takesInput_) {
+        QWidget::keyPressEvent(Event);
+        return;
+    }
+    const int first = StartNumber(), last = MaxNumbers(), at = FocusedNumber();
+    const int column = columns_ ? (at - first) % columns_ : 0;
+    int to = at;
+    switch (Event->key()) {
+    case Qt::Key_Left:
+        if (column > 0)
+            to = at - 1;
+        break;
+    case Qt::Key_Right:
+        if (column < columns_ - 1)
+            to = at + 1;
+        break;
+    case Qt::Key_Up:
+        to = at - columns_;
+        break;
+    case Qt::Key_Down:
+        to = at + columns_;
+        break;
+    case Qt::Key_Home:
+        to = first;
+        break;
+    case Qt::Key_End:
+        to = last;
+        break;
+    case Qt::Key_Space:
+        if (!Event->isAutoRepeat())
+            Activate(at, enableBonus_ && (Event->modifiers() & Qt::ShiftModifier));
+        return;
+    default:
+        QWidget::keyPressEvent(Event);
+        return;
+    }
+    // A step off the grid stays where it is.
+    if (to >= first && to <= last && to != at) {
+        focusNumber_ = to;
+        NotifyFocusedCell();
+        update();
+    }
+}
+
+void TLotteryTicket::focusInEvent(QFocusEvent *Event)
+{
+    QWidget::focusInEvent(Event);
+    NotifyFocusedCell();
+    update();
+}
+
+void TLotteryTicket::focusOutEvent(QFocusEvent *Event)
+{
+    QWidget::focusOutEvent(Event);
+    update();
+}
+
+void TLotteryTicket::NotifyFocusedCell()
+{
+    if (!QAccessible::isActive())
+        return;
+    QAccessibleEvent description(this, QAccessible::DescriptionChanged);
+    QAccessible::updateAccessibility(&description);
 }

@@ -150,9 +150,8 @@ void TballGrid::DrawCell(QPainter *Painter, const QStyleOptionViewItem &Option, 
     QImage ball(DefaultRowHeight, DefaultRowHeight, QImage::Format_ARGB32_Premultiplied);
     ball.fill(Qt::transparent);
     {
-        TCanvas canvas(&ball);
-        renderedBalls_->DrawBallFor(n, canvas, TRect(0, 0, s, s));
-        canvas.EndPaint();
+        QPainter painter(&ball);
+        renderedBalls_->DrawBallFor(n, painter, QPoint(0, 0));
     }
     Painter->drawImage(bx, by, ball);
 

@@ -1,7 +1,6 @@
 #include "lang/Localiser.h"
 
 #include "controls/ChevronButton.h"
-#include "platform/Controls.h"
 #include "platform/Guard.h"
 
 #include <QAction>
@@ -388,10 +387,7 @@ void TLocaliser::Localise(QObject *component)
     // 1. The hint, assigned whether or not it changed. A control that has
     // neither a caption nor a label is named by it for a screen reader.
     QString hint;
-    if (auto *b = dynamic_cast<TControlBase *>(w)) {
-        b->SetHint(Translate(b->Hint()));
-        hint = QString::fromStdString(b->Hint());
-    } else if (w) {
+    if (w) {
         w->setToolTip(Translate(w->toolTip()));
         hint = w->toolTip();
     }

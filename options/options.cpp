@@ -1,5 +1,6 @@
 #include "options/options.h"
 #include "options/GameMenu.h"
+#include "core/machine/MachineSettings.h"
 #include "core/storage/GamePresets.h"
 
 #include "controls/TrackBar.h"
@@ -213,10 +214,13 @@ Tfrm_options::Tfrm_options(QWidget *parent) : QDialog(parent)
     atRightEdge(btnDelete, false);
     Localiser1 = new TLocaliser(this);
     // The controls with neither caption, label nor hint: the folder field
-    // finishes the sentence of the box above it, the rules list is the page.
+    // finishes the sentence of the box above it, the rules list is the page,
+    // the sequences ticket its numbers.
     track_upto->setAccessibleName(Translate(QStringLiteral("highest number in play")));
     txt_bg_folder->setAccessibleName(QString(chk_backdrop->text()).remove(QLatin1Char('&')));
     lst_rules->setAccessibleName(pages->tabText(pages->indexOf(tab_sequences)).remove(QLatin1Char('&')));
+    // The sequences ticket holds the numbers of the rule.
+    ticket_sequences->setAccessibleName(Translate(QStringLiteral("Numbers")));
     // Longer captions push the controls beside them right by different
     // amounts: the controls of one column are lined up again under the one
     // that went furthest, and the page is re-arranged around them.
@@ -267,20 +271,18 @@ void Tfrm_options::BuildSelectionPage()
 
     ticket_selection = new TLotteryTicket(p);
     ticket_selection->setObjectName(QStringLiteral("ticket_selection"));
-    // Each setter redraws the ticket: drawn once, when all are in.
-    ticket_selection->SetDrawEnabled(false);
+    // Clicks and the keyboard take numbers in and out of play.
+    ticket_selection->SetTakesInput(true);
     ticket_selection->SetHint("Click to toggle the number");
     ticket_selection->SetStyle(LtsCamelot);
     ticket_selection->SetHideStyle(LthsGreyAndCross);
     ticket_selection->SetMarkOnClick(false);
     ticket_selection->SetMarkCheckingEnabled(true);
     ticket_selection->SetEnableBonus(true);
-    ticket_selection->SetEnableAnimation(false);
     ticket_selection->SetCamelotLineThickness(1);
     ticket_selection->SetMaxNumbers(49);
     ticket_selection->SetColumns(5);
     ticket_selection->SetBounds(350, 8, 177, 433);
-    ticket_selection->SetDrawEnabled(true);
 
     track_upto = MakeTrack(p, "track_upto", 6, 100, 304, 8, 41, 433);
 
@@ -459,7 +461,7 @@ void Tfrm_options::BuildSequencesPage()
 
     ticket_sequences = new TLotteryTicket(p);
     ticket_sequences->setObjectName(QStringLiteral("ticket_sequences"));
-    ticket_sequences->SetDrawEnabled(false);
+    ticket_sequences->SetTakesInput(true);
     ticket_sequences->SetStyle(LtsCamelot);
     ticket_sequences->SetHideStyle(LthsHide);
     ticket_sequences->SetMarkOnClick(true);
@@ -470,7 +472,6 @@ void Tfrm_options::BuildSequencesPage()
     ticket_sequences->SetMaxNumbers(49);
     ticket_sequences->SetColumns(5);
     ticket_sequences->SetBounds(8, 60, 201, 369);
-    ticket_sequences->SetDrawEnabled(true);
     ticket_sequences->SetEnabled(false);
 
     lbl_copyseq = MakeLabel(p, "lbl_copyseq", ">>", 214, 220);
@@ -557,11 +558,6 @@ std::string TubesWontFitText(int tubes, int ballRadius)
     return Translate("#" + std::to_string(tubes) + "# input tubes do not fit across the drum with ball size #" +
                      std::to_string(ballRadius) + "#") +
            ".";
-}
-
-int InputTubesThatFit(int drumWidth, int ballRadius)
-{
-    return std::max(1, (drumWidth - 1) / (2 * std::max(ballRadius, 1)));
 }
 
 int Tfrm_options::Execute()
@@ -718,7 +714,7 @@ void Tfrm_options::FillControls()
     track_ball_size->SetPosition(P.BallRadius);
     // Tubes that do not fit with the ball size (an edited file) show as
     // many as fit, as the main window uses them.
-    if (const int fit = InputTubesThatFit(DrumWidth, track_ball_size->value()); track_machine_columns->value() > fit)
+    if (const int fit = TMachineSettings::TubesThatFit(DrumWidth, track_ball_size->value()); track_machine_columns->value() > fit)
         track_machine_columns->SetPosition(fit);
     track_gravity->SetPosition(WholePart(P.Gravity * 10.0));
     Check(chk_randomness, P.Randomness);
@@ -763,7 +759,7 @@ bool Tfrm_options::ApplyControls()
     // The machine refuses tubes that do not fit across its drum.
     const int tubes = track_machine_columns->value();
     const int ballSize = track_ball_size->value();
-    if (tubes > InputTubesThatFit(DrumWidth, ballSize)) {
+    if (tubes > TMachineSettings::TubesThatFit(DrumWidth, ballSize)) {
         Info(TubesWontFitText(tubes, ballSize) + " " + Tr("Choose fewer input tubes or a smaller ball size."));
         return false;
     }

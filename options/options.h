@@ -36,9 +36,6 @@ class TrackBar;
 // "#tubes# input tubes do not fit across the drum with ball size #radius#",
 // translated (the dialog and the main window say it the same way).
 std::string TubesWontFitText(int tubes, int ballRadius);
-// The most input tubes of balls of the radius that fit across a drum of the
-// width (tubes x 2 x radius below the width), at least 1.
-int InputTubesThatFit(int drumWidth, int ballRadius);
 
 class Tfrm_options : public QDialog {
 public:

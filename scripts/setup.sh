@@ -19,17 +19,18 @@ build="${LOTORA_BUILD_DIR:-$src/build}"
 # What the build needs (the test libraries too: CMake looks for them).
 packages=(
   cmake g++ ninja-build pkg-config
-  qt6-base-dev qt6-multimedia-dev qt6-qpa-plugins libqt6opengl6-dev libxcb1-dev libxcb-shm0-dev
+  qt6-base-dev qt6-multimedia-dev qt6-qpa-plugins libqt6opengl6-dev
   libjpeg62-turbo-dev libgtest-dev libbenchmark-dev
   fonts-liberation2
 )
 # What only the tests use: a private X server and sound server, the
 # accessibility bus with its Python client (what a screen reader sees),
+# libxcb's headers (the start timer tools/measure_main_window.sh builds),
 # clang's libFuzzer, and the tools a distribution checks a package with (the
 # tests that need one of those say so and are skipped when it is missing).
 if [ "$mode" = test ]; then
   packages+=(
-    pulseaudio pulseaudio-utils xvfb xdotool
+    pulseaudio pulseaudio-utils xvfb xdotool libxcb1-dev
     dbus-daemon at-spi2-core python3-pyatspi
     clang-14 libclang-rt-14-dev
     dpkg-dev lintian appstream desktop-file-utils

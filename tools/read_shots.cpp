@@ -27,7 +27,6 @@
 #include <cmath>
 #include <cstdio>
 #include <functional>
-#include <initializer_list>
 #include <string>
 #include <utility>
 #include <vector>
@@ -41,19 +40,11 @@ bool Save(QWidget *w, const QString &file)
     return ok;
 }
 
-// The window as it is on screen. Grabbing repaints the animated controls
-// from their still pictures, so their current frames are taken first and
-// put back over the grabbed window.
-QImage GrabWindow(QWidget *w, std::initializer_list<TControlBase *> animated)
+// The window as it is on screen: every view paints its current picture when
+// grabbed.
+QImage GrabWindow(QWidget *w)
 {
-    std::vector<std::pair<QPoint, QImage>> frames;
-    for (TControlBase *c : animated)
-        frames.emplace_back(c->mapTo(w, QPoint(0, 0)), c->CanvasImage().copy());
-    QImage out = w->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    QPainter p(&out);
-    for (const auto &[at, frame] : frames)
-        p.drawImage(at, frame);
-    return out;
+    return w->grab().toImage().convertToFormat(QImage::Format_RGB32);
 }
 
 bool SaveImage(const QImage &image, const QString &file)
@@ -96,7 +87,7 @@ int main(int argc, char **argv)
         main.FormActivate();
         main.btn_goClick();
         ok &= RunUntil([&] { return main.ticket_receiving->HighlightCount() >= 3; });
-        ok &= SaveImage(GrabWindow(&main, {}),
+        ok &= SaveImage(GrabWindow(&main),
                         dir + QStringLiteral("/main_window_pick_%1.png").arg(tag));
         ok &= RunUntil([&] { return main.btn_go->text().toStdString() == main.GoCaption; });
         QApplication::processEvents();

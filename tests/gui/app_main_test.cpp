@@ -423,10 +423,10 @@ TEST_F(MainWindowTest, GoFlashesOnlyWhileIdleAndSeen)
 {
     WriteProfile();
     window_ = std::make_unique<Tfrm_lotora>();
-    EXPECT_FALSE(window_->timer_flasher.Active()); // not shown yet
+    EXPECT_FALSE(window_->timer_flasher.isActive()); // not shown yet
     window_->show();
     window_->FormActivate();
-    EXPECT_TRUE(window_->timer_flasher.Active());
+    EXPECT_TRUE(window_->timer_flasher.isActive());
     const QColor before = window_->btn_go->TextColour();
     ASSERT_TRUE(RunUntil([&] { return window_->btn_go->TextColour() != before; }));
 
@@ -448,7 +448,7 @@ TEST_F(MainWindowTest, GoFlashesOnlyWhileIdleAndSeen)
     for (const Case &c : cases) {
         c.step(*window_);
         QCoreApplication::processEvents();
-        EXPECT_EQ(window_->timer_flasher.Active(), c.flashing) << c.what;
+        EXPECT_EQ(window_->timer_flasher.isActive(), c.flashing) << c.what;
     }
 }
 
@@ -511,9 +511,9 @@ TEST_F(MainWindowTest, ScaledWindowDrawsTheDrumAtTwiceThePixelsWithTheSameModel)
     // content (the rack's slots, the tickets' text) in the same layout.
     EXPECT_EQ(scaled.ball_rack->Picture().width(), 2 * window_->ball_rack->Picture().width());
     EXPECT_EQ(scaled.ball_rack->Slot(2).X, window_->ball_rack->Slot(2).X);
-    EXPECT_EQ(scaled.ticket_serving->OffscreenBitmap().Height(), 2 * window_->ticket_serving->OffscreenBitmap().Height());
-    EXPECT_EQ(scaled.ticket_serving->OffscreenCanvas().Font.Height(),
-              2 * window_->ticket_serving->OffscreenCanvas().Font.Height());
+    EXPECT_EQ(scaled.ticket_serving->Picture().height(), 2 * window_->ticket_serving->Picture().height());
+    const TLotteryTicket &ticketOne = *window_->ticket_serving, &ticketTwo = *scaled.ticket_serving;
+    EXPECT_EQ(ticketTwo.TextFont(ticketTwo.TextPoints()).pixelSize(), 2 * ticketOne.TextFont(ticketOne.TextPoints()).pixelSize());
 
     // The same seeded pick, drawn at both sizes, leaves the same model.
     std::vector<std::vector<std::string>> states;

@@ -84,13 +84,6 @@ TEST(BallsGraphics, GradientFillLinesAndRounding)
         TMiscGraphics::GradientFill(p, QRect(1, 2, 3, 0), Qt::black, Qt::black, Qt::Vertical);
     }
     EXPECT_TRUE(Ink(e, Qt::white).isNull());
-
-    // A view still drawing on a canvas gets the same columns.
-    TBitmap canvas(8, 6);
-    canvas.Canvas().Brush.Color = QColorToColor(background);
-    canvas.Canvas().FillRect(TRect(0, 0, 8, 6));
-    TMiscGraphics::GradientFill(canvas.Canvas(), TRect(2, 1, 6, 5), clBlack, clWhite, 0);
-    EXPECT_EQ(canvas.Image(), b);
 }
 
 TEST(BallsGraphics, MeasureTextUsesFamilyAndSizeOnly)
@@ -137,16 +130,6 @@ TEST(BallsGraphics, CentredTextWithOutline)
         else
             EXPECT_EQ(light, 0) << "no white without the outline";
     }
-
-    // On a canvas the font is set to the size asked for, and stays so.
-    TBitmap canvas(60, 40);
-    TCanvas &c = canvas.Canvas();
-    c.Brush.Style = bsClear;
-    c.Font.SetColor(clBlue);
-    TMiscGraphics::DrawCentredText(c, "88", 30, 20, clBlack, true, 12);
-    EXPECT_EQ(c.Font.Size(), 12);
-    EXPECT_EQ(c.Font.Color(), clBlue);
-    EXPECT_FALSE(Ink(canvas.Image(), Qt::white, Qt::black).isNull());
 }
 
 TEST(BallsGraphics, ValueTextSitsInTheControlsMiddle)

@@ -220,15 +220,6 @@ TEST(BallsRendered, PlainBallsPickTheNearestBandAndKeepCornersTransparent)
         balls.DrawBallFor(25, p, QPoint(0, 0));
     }
     EXPECT_EQ(At(grid, 10, 10), Bgr(0x8080FF));
-
-    // Views still drawing on a canvas get the same pixels.
-    TBitmap canvas(40, 40);
-    canvas.Canvas().Brush.Color = QColorToColor(Background);
-    canvas.Canvas().FillRect(TRect(0, 0, 40, 40));
-    balls.DrawBall(37, canvas.Canvas(), 4, TRect(10, 10, 40, 40));
-    QImage same = Target(40, 40);
-    Draw(balls, same, 37, 4, 10, 10);
-    EXPECT_EQ(canvas.Image().convertToFormat(QImage::Format_RGB32), same.convertToFormat(QImage::Format_RGB32));
 }
 
 TEST(BallsRendered, RenderedBallsShowTheTintedPicture)

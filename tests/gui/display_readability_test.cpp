@@ -6,6 +6,7 @@
 #include "display/Ticket.h"
 #include "display/ballgroups.h"
 #include "display/RenderedBalls.h"
+#include "platform/Graphics.h"
 #include "images/jpegwrite.h"
 #include "core/machine/MachineModel.h"
 #include "machine/Machine.h"
@@ -45,7 +46,7 @@ struct ReadableTicket : ::testing::Test {
         ticket->SetHideStyle(hide);
     }
 
-    QImage Picture() { return ticket->OffscreenBitmap().Image().copy(); }
+    QImage Picture() { return ticket->Picture(); }
 
     // The cell of a number (5 columns, starting at 1).
     TRect Cell(int n) { return ticket->CellRect((n - 1) % 5, (n - 1) / 5); }

@@ -4,15 +4,24 @@
 
 #include "display/ballgroups.h"
 #include "display/RenderedBalls.h"
+#include "platform/Graphics.h"
+#include "platform/Guard.h"
 #include "core/storage/Intlist.h"
 #include "core/storage/LotteryPrefs.h"
+#include "core/storage/PickGroups.h"
 #include "tests/gui/display_testutil.h"
 
+#include <QAccessible>
+#include <QCoreApplication>
+#include <QMouseEvent>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QWidget>
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <stdexcept>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -32,13 +41,24 @@ struct TicketFixture : ::testing::Test {
         ticket->OnClick = [this](std::uint8_t n, bool bonus) { clicks.emplace_back(n, bonus); };
     }
 
-    void Click(int x, int y, TShiftState shift = 0, TMouseButton button = mbLeft)
+    // A press and a release at once (also outside the ticket, as a release
+    // after the pointer left it).
+    static void ClickOn(TLotteryTicket &t, int x, int y, Qt::KeyboardModifiers modifiers = {},
+                        Qt::MouseButton button = Qt::LeftButton)
     {
-        ticket->SimulateMouseDown(button, shift, x, y);
-        ticket->SimulateMouseUp(button, shift, x, y);
+        const QPointF at(x, y);
+        QMouseEvent press(QEvent::MouseButtonPress, at, t.mapToGlobal(at), button, button, modifiers);
+        QCoreApplication::sendEvent(&t, &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, at, t.mapToGlobal(at), button, Qt::NoButton, modifiers);
+        QCoreApplication::sendEvent(&t, &release);
     }
 
-    QRgb Pixel(int x, int y) { return ticket->OffscreenBitmap().Image().pixel(x, y); }
+    void Click(int x, int y, Qt::KeyboardModifiers modifiers = {}, Qt::MouseButton button = Qt::LeftButton)
+    {
+        ClickOn(*ticket, x, y, modifiers, button);
+    }
+
+    QRgb Pixel(int x, int y) { return ticket->Picture().pixel(x, y); }
 
     int Count(const TRect &r, TColor colour)
     {
@@ -67,9 +87,8 @@ TEST_F(Ticket, StartsWithItsDefaults)
     EXPECT_EQ(t.MaxHighlighted(), 6);
     EXPECT_EQ(t.MaxBonusHighlighted(), 1);
     EXPECT_FALSE(t.BorderVisible());
-    EXPECT_EQ(t.AnimationInterval(), 500);
-    EXPECT_TRUE(t.AnimatedComponent());
-    EXPECT_FALSE(t.AnimationRunning());
+    EXPECT_FALSE(t.TakesInput());
+    EXPECT_EQ(t.focusPolicy(), Qt::NoFocus) << "no Tab stop unless the ticket takes input";
     EXPECT_TRUE(t.IsAvailable(1));
     EXPECT_TRUE(t.IsAvailable(200));
     EXPECT_FALSE(t.IsAvailable(0));
@@ -190,7 +209,7 @@ TEST_F(Ticket, ClicksMarkTheCellUnderThePointer)
     EXPECT_EQ(clicks[0], std::make_pair(7, false));
 
     // A right click does not mark but is still reported.
-    Click(0, 0, 0, mbRight);
+    Click(0, 0, {}, Qt::RightButton);
     EXPECT_FALSE(ticket->IsHighlighted(1));
     EXPECT_EQ(clicks.back(), std::make_pair(1, false));
 }
@@ -220,7 +239,7 @@ TEST_F(Ticket, ShiftClickTurnsAHighlightIntoABonusMark)
 {
     Click(15, 15);
     ASSERT_TRUE(ticket->IsHighlighted(1));
-    Click(15, 15, ssShift);
+    Click(15, 15, Qt::ShiftModifier);
     EXPECT_FALSE(ticket->IsHighlighted(1));
     EXPECT_TRUE(ticket->IsBonus(1));
     EXPECT_EQ(clicks.back(), std::make_pair(1, true));
@@ -230,9 +249,35 @@ TEST_F(Ticket, ShiftClickTurnsAHighlightIntoABonusMark)
     EXPECT_TRUE(ticket->IsHighlighted(1));
 
     ticket->SetBonusOverlapsNumbers(true);
-    Click(15, 15, ssShift);
+    Click(15, 15, Qt::ShiftModifier);
     EXPECT_TRUE(ticket->IsHighlighted(1));
     EXPECT_TRUE(ticket->IsBonus(1));
+}
+
+// A failing click handler is reported and abandons only itself: the mark is
+// made, and nothing reaches Qt's event loop.
+TEST_F(Ticket, ExceptionInClickHandlerIsReported)
+{
+    TErrorReportCapture reports;
+    bool rest = false;
+    ticket->OnClick = [&](std::uint8_t, bool) {
+        throw std::runtime_error("click failed");
+        rest = true;
+    };
+    Click(15, 15);
+    EXPECT_FALSE(rest);
+    EXPECT_TRUE(ticket->IsHighlighted(1));
+    EXPECT_EQ(reports.Messages, (std::vector<std::string>{"click failed"}));
+    // A press held longer than a click is no click.
+    reports.Messages.clear();
+    const QPointF at(15, 15);
+    QMouseEvent press(QEvent::MouseButtonPress, at, ticket->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(ticket, &press);
+    QTest::qWait(300);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, ticket->mapToGlobal(at), Qt::LeftButton, Qt::NoButton, {});
+    QCoreApplication::sendEvent(ticket, &release);
+    EXPECT_TRUE(reports.Messages.empty());
+    EXPECT_TRUE(ticket->IsHighlighted(1));
 }
 
 TEST_F(Ticket, LockedDisabledOrNotMarkingTickets)
@@ -253,29 +298,31 @@ TEST_F(Ticket, LockedDisabledOrNotMarkingTickets)
 
 TEST_F(Ticket, TextShrinksToFitNarrowCells)
 {
-    TCanvas &c = ticket->OffscreenCanvas();
+    const auto width99 = [&](int points) {
+        return QFontMetrics(ticket->TextFont(points)).horizontalAdvance(QStringLiteral("99"));
+    };
     ASSERT_TRUE(ticket->ShowText());
-    EXPECT_EQ(c.Font.Size(), TLotteryTicket::WindowCanvasFontSize);
-    EXPECT_EQ(ticket->MinCellWidth(), c.TextWidth("99") + 4);
-    EXPECT_EQ(ticket->MinCellHeight(), c.TextHeight("1") + 4);
+    EXPECT_EQ(ticket->TextPoints(), TLotteryTicket::DefaultTextPoints);
+    EXPECT_EQ(ticket->TextFont(8).pixelSize(), 11) << "8 points at 96 dots per inch";
+    EXPECT_EQ(ticket->MinCellWidth(), width99(8) + 4);
+    EXPECT_EQ(ticket->MinCellHeight(), QFontMetrics(ticket->TextFont(8)).height() + 4);
 
     // Cells narrower than "99" at the default size: the largest size that fits.
     const int wide = ticket->MinCellWidth();
     ticket->SetColumns(10);
     ticket->SetBounds(0, 0, (wide - 3) * 10, 337);
     ASSERT_TRUE(ticket->ShowText());
-    const int size = c.Font.Size();
-    EXPECT_LT(size, TLotteryTicket::WindowCanvasFontSize);
+    const int size = ticket->TextPoints();
+    EXPECT_LT(size, TLotteryTicket::DefaultTextPoints);
     EXPECT_GE(size, 3);
     const int w = ticket->Width() / 10;
-    EXPECT_LE(c.TextWidth("99") + 4, w);
-    c.Font.SetSize(size + 1);
-    EXPECT_GT(c.TextWidth("99") + 4, w) << "a larger size would have fitted";
+    EXPECT_LE(width99(size) + 4, w);
+    EXPECT_GT(width99(size + 1) + 4, w) << "a larger size would have fitted";
 
     // Too narrow for any size: no numbers, default size back.
     ticket->SetBounds(0, 0, 30, 337);
     EXPECT_FALSE(ticket->ShowText());
-    EXPECT_EQ(c.Font.Size(), TLotteryTicket::WindowCanvasFontSize);
+    EXPECT_EQ(ticket->TextPoints(), TLotteryTicket::DefaultTextPoints);
     // Wide again: the numbers come back.
     ticket->SetBounds(0, 0, 300, 337);
     EXPECT_TRUE(ticket->ShowText());
@@ -383,7 +430,6 @@ TEST_F(Ticket, PreferencesSetNumbersPickColumnsAndStyle)
         EXPECT_EQ(ticket->Columns(), 7);
         EXPECT_EQ(ticket->Rows(), 7);
         EXPECT_EQ(ticket->Style(), LtsRendered);
-        EXPECT_TRUE(ticket->DrawEnabled());
     }
     prefs.Available->SetValue(20, 0);
     prefs.StartAtZero = true;
@@ -447,18 +493,117 @@ TEST_F(Ticket, CellsDrawByStyleMarkAndHideStyle)
     EXPECT_EQ(Count(TRect(c3.Left, c3.Top, c3.Left + s, c3.Bottom), clRed), 0) << "the spacing stays clear";
 }
 
+// A changed mark paints its one cell over the kept picture; the window then
+// shows what a whole new picture shows, without the whole being painted.
 TEST_F(Ticket, SingleCellRepaintLeavesOtherCellsAlone)
 {
-    ticket->SetStyle(LtsNumbers);
-    const TRect c9 = ticket->CellRect(3, 1);
-    // Scribble into another cell: only a full redraw would remove it.
-    ticket->OffscreenCanvas().SetPixel(c9.Left + 3, c9.Top + 3, clLime);
-    ticket->SetHighlighted(1, true);
-    EXPECT_EQ(Rgb32ToColor(Pixel(c9.Left + 3, c9.Top + 3)), clLime);
-    const TRect c1 = ticket->CellRect(0, 0);
-    EXPECT_EQ(Rgb32ToColor(Pixel((c1.Left + c1.Right) / 2 - 8, (c1.Top + c1.Bottom) / 2)), clBlack);
-    ticket->Redraw();
-    EXPECT_EQ(Rgb32ToColor(Pixel(c9.Left + 3, c9.Top + 3)), clWhite);
+    for (LotteryTicketStyle style : {LtsNumbers, LtsCamelot, LtsRendered}) {
+        SCOPED_TRACE(int(style));
+        ticket->SetStyle(style);
+        ticket->SetMarkCheckingEnabled(false);
+        const QImage before = ticket->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const int paints = ticket->StillPaints();
+        ticket->SetHighlighted(1, true);
+        ticket->SetBonus(9, true);
+        ticket->SetAvailable(13, false);
+        const QImage after = ticket->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        EXPECT_EQ(ticket->StillPaints(), paints) << "only the cells were painted";
+        EXPECT_NE(after, before);
+        EXPECT_EQ(after, ticket->Picture()) << "the cells painted alone match a whole picture";
+        // A cell of a number not changed keeps its pixels.
+        const TRect c20 = ticket->CellRect(4, 3);
+        const QRect r20(c20.Left, c20.Top, c20.Width(), c20.Height());
+        EXPECT_EQ(after.copy(r20), before.copy(r20));
+        ticket->ClearMarks();
+        ticket->ResetTicket();
+    }
+}
+
+// The keyboard: a ticket that takes input is a Tab stop whose arrows move a
+// focused cell and whose Space acts as a click on it; Shift+Space sets a
+// bonus mark only where bonus marks are enabled. The focused cell is framed
+// and named to assistive tools.
+TEST_F(Ticket, KeyboardMovesTheFocusedCellAndSpaceTogglesIt)
+{
+    QWidget window;
+    window.resize(400, 400);
+    auto *before = new QWidget(&window);
+    before->setFocusPolicy(Qt::StrongFocus);
+    auto *t = new TLotteryTicket(&window);
+    t->SetBounds(10, 10, 153, 337);
+    t->SetMaxNumbers(49);
+    t->SetTakesInput(true);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    window.activateWindow();
+    before->setFocus();
+    QTest::keyClick(before, Qt::Key_Tab);
+    ASSERT_TRUE(t->hasFocus()) << "Tab reaches the ticket";
+    EXPECT_EQ(t->FocusedNumber(), 1);
+
+    struct Step {
+        Qt::Key Key;
+        int Expected;
+    };
+    const Step steps[] = {
+        {Qt::Key_Right, 2}, {Qt::Key_Down, 7},  {Qt::Key_Left, 6},  {Qt::Key_Left, 6},
+        {Qt::Key_Up, 1},    {Qt::Key_Up, 1},    {Qt::Key_End, 49},  {Qt::Key_Down, 49},
+        {Qt::Key_Right, 49}, {Qt::Key_Up, 44},  {Qt::Key_Home, 1},  {Qt::Key_Down, 6},
+    };
+    for (const Step &s : steps) {
+        QTest::keyClick(t, s.Key);
+        EXPECT_EQ(t->FocusedNumber(), s.Expected) << s.Key;
+    }
+    EXPECT_TRUE(t->hasFocus()) << "the arrows stay on the ticket";
+
+    // The focus frame: dotted pixels round the focused cell that the picture
+    // without it does not have.
+    const QImage shown = t->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage plain = t->Picture();
+    const TRect c6 = t->CellRect(0, 1);
+    int framed = 0;
+    for (int y = c6.Top; y < c6.Bottom; ++y)
+        for (int x = c6.Left; x < c6.Right; ++x)
+            framed += shown.pixel(x, y) != plain.pixel(x, y);
+    EXPECT_GT(framed, c6.Width()) << "a frame round cell 6";
+    const TRect c1 = t->CellRect(0, 0);
+    EXPECT_EQ(shown.copy(c1.Left, c1.Top, c1.Width(), c1.Height()), plain.copy(c1.Left, c1.Top, c1.Width(), c1.Height()));
+
+    std::vector<std::pair<int, bool>> clicked;
+    t->OnClick = [&](std::uint8_t n, bool bonus) { clicked.emplace_back(n, bonus); };
+    QTest::keyClick(t, Qt::Key_Space);
+    EXPECT_TRUE(t->IsHighlighted(6));
+    QTest::keyClick(t, Qt::Key_Space, Qt::ShiftModifier);
+    EXPECT_TRUE(t->IsBonus(6));
+    EXPECT_FALSE(t->IsHighlighted(6));
+    EXPECT_EQ(clicked, (std::vector<std::pair<int, bool>>{{6, false}, {6, true}}));
+    QAccessibleInterface *a = QAccessible::queryAccessibleInterface(t);
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->text(QAccessible::Value), QString::fromStdString(PickText({6}, {0, 1})));
+    EXPECT_EQ(a->text(QAccessible::Description), QStringLiteral("6: in play, bonus"));
+    QTest::keyClick(t, Qt::Key_Right);
+    EXPECT_EQ(a->text(QAccessible::Description), QStringLiteral("7: in play"));
+    QTest::keyClick(t, Qt::Key_Left);
+
+    // Without bonus marks Shift+Space is a plain Space.
+    t->SetEnableBonus(false);
+    t->ClearMarks();
+    QTest::keyClick(t, Qt::Key_Space, Qt::ShiftModifier);
+    EXPECT_TRUE(t->IsHighlighted(6));
+    EXPECT_FALSE(t->IsBonus(6));
+    EXPECT_EQ(clicked.back(), std::make_pair(6, false));
+
+    // A locked ticket moves but takes nothing.
+    t->SetLocked(true);
+    QTest::keyClick(t, Qt::Key_Right);
+    QTest::keyClick(t, Qt::Key_Space);
+    EXPECT_EQ(t->FocusedNumber(), 7);
+    EXPECT_FALSE(t->IsHighlighted(7));
+
+    // A ticket that takes no input is no Tab stop.
+    t->SetTakesInput(false);
+    EXPECT_FALSE(t->hasFocus());
+    EXPECT_EQ(t->focusPolicy(), Qt::NoFocus);
 }
 
 // Twice the layout (the window twice as large) or twice the pixel density:
@@ -485,18 +630,17 @@ TEST_F(Ticket, DrawsTheSameCellsAtTwiceThePixels)
             EXPECT_NEAR(b.Bottom, 2 * a.Bottom, 1) << c.Name;
         }
         EXPECT_TRUE(two.ShowText()) << c.Name;
-        EXPECT_EQ(two.OffscreenCanvas().Font.Height(), 2 * ticket->OffscreenCanvas().Font.Height()) << c.Name;
+        EXPECT_EQ(two.TextFont(two.TextPoints()).pixelSize(), 2 * ticket->TextFont(ticket->TextPoints()).pixelSize())
+            << c.Name;
         EXPECT_NEAR(two.MinCellWidth(), ticket->MinCellWidth(), 1) << c.Name;
         EXPECT_NEAR(two.RenderedBalls()->BallSize(), 2 * ticket->RenderedBalls()->BallSize(), 1) << c.Name;
-        const QImage &one = ticket->OffscreenBitmap().Image(), &big = two.OffscreenBitmap().Image();
+        const QImage one = ticket->Picture(), big = two.Picture();
         ASSERT_EQ(big.size(), 2 * one.size()) << c.Name;
         EXPECT_GT(SameAtTwice(one, big), 0.9) << c.Name;
 
-        two.SimulateMouseDown(mbLeft, 0, int(45 * c.Layout), int(40 * c.Layout));
-        two.SimulateMouseUp(mbLeft, 0, int(45 * c.Layout), int(40 * c.Layout));
+        ClickOn(two, int(45 * c.Layout), int(40 * c.Layout));
         EXPECT_FALSE(two.IsHighlighted(7)) << c.Name << ": the click on 7 takes its mark off";
-        two.SimulateMouseDown(mbLeft, 0, int(152 * c.Layout), int(300 * c.Layout));
-        two.SimulateMouseUp(mbLeft, 0, int(152 * c.Layout), int(300 * c.Layout));
+        ClickOn(two, int(152 * c.Layout), int(300 * c.Layout));
         EXPECT_TRUE(two.IsHighlighted(45)) << c.Name;
     }
 }

@@ -26,7 +26,7 @@ BackgroundTicks BallRadius BallServer Balls Buckets ClockwisePaddles DrumRadius
 EjectBall EjectBlink EjectOffset Ejecting ExitFactor Gravity InputTubes MachineColor
 MachineSpeed MaxNumbers PaddleAtBottom PickedTotal PickupDistSq Prefs ReleaseAngle
 ReleaseCos ReleasePoint ReleaseSin RenderedBalls RestLevel SelectedInStage Selecting
-SequenceIndex Sequences SequencesOn Style ToSelectInStage ToSelectTotal TubeBank
+SequenceIndex Sequences SequencesOn ToSelectInStage ToSelectTotal TubeBank
 TubeExitSpeed TubeExitSq Tubes TubesVisible WallRadiusSq"
 
 files=$(git ls-files '*.h' '*.cpp' '*.h.in' 2>/dev/null ||
