@@ -13,6 +13,7 @@
 
 #include <QFileDialog>
 #include <QHBoxLayout>
+#include <QItemSelectionModel>
 #include <QMenu>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
