@@ -188,7 +188,7 @@ bool SaveTicketsAsPdf(const QString &path, const std::vector<TPrintedTicket> &ti
 {
     {
         QPdfWriter pdf(path);
-        pdf.setTitle(Translate("Picked Numbers"));
+        pdf.setTitle(QString::fromStdString(Translate(std::string("Picked Numbers"))));
         pdf.setCreator(QStringLiteral("Number Lotora"));
         pdf.setPageSize(QPageSize(QPageSize::A4));
         pdf.setPageMargins(QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
