@@ -29,12 +29,14 @@ constexpr double kLinePoints = 6.5;  // the verify line
 
 QString Q(const std::string &s) { return QString::fromStdString(s); }
 
-QFont Font(const char *family, double points, bool bold = false)
+// The painter works in points, scaled to the device; a font's point size is
+// scaled to the device already, so it is set divided by the painter's scale.
+void SetFont(QPainter &p, const char *family, double points, bool bold = false)
 {
     QFont f(QString::fromLatin1(family));
-    f.setPointSizeF(points);
+    f.setPointSizeF(points / p.worldTransform().m11());
     f.setBold(bold);
-    return f;
+    p.setFont(f);
 }
 
 // The ticket's numbers laid out in rows of circles that fit width; the
@@ -90,9 +92,9 @@ QTextOption FootOption()
 double TicketHeight(QPainter &p, const TPrintedTicket &t, double width)
 {
     const double inner = width - 2 * kPadding;
-    p.setFont(Font("Liberation Sans", kHeadPoints, true));
+    SetFont(p, "Liberation Sans", kHeadPoints, true);
     const double head = p.fontMetrics().height();
-    p.setFont(Font("Liberation Mono", kLinePoints));
+    SetFont(p, "Liberation Mono", kLinePoints);
     const double foot =
         p.boundingRect(QRectF(0, 0, inner, 1e6), FootText(t), FootOption()).height();
     return 2 * kPadding + head + 6 + LayOutBalls(t, inner).Height + 8 + foot;
@@ -107,13 +109,13 @@ void PaintTicket(QPainter &p, const TPrintedTicket &t, const QRectF &frame)
     double y = frame.top() + kPadding;
     const double left = frame.left() + kPadding;
 
-    p.setFont(Font("Liberation Sans", kHeadPoints, true));
+    SetFont(p, "Liberation Sans", kHeadPoints, true);
     const double head = p.fontMetrics().height();
     p.drawText(QRectF(left, y, inner, head), Qt::AlignLeft | Qt::AlignVCenter, HeadText(t));
     y += head + 6;
 
     const TBallLayout balls = LayOutBalls(t, inner);
-    p.setFont(Font("Liberation Sans", kNumberPoints, true));
+    SetFont(p, "Liberation Sans", kNumberPoints, true);
     const std::vector<std::vector<int>> groups = SplitIntoGroups(t.Numbers, t.GroupSizes);
     std::size_t at = 0;
     for (std::size_t g = 0; g < groups.size(); ++g)
@@ -130,7 +132,7 @@ void PaintTicket(QPainter &p, const TPrintedTicket &t, const QRectF &frame)
         p.drawText(QRectF(m + QPointF(left, y), QSizeF(kGroupGap, kBall)), Qt::AlignCenter, QStringLiteral("+"));
     y += balls.Height + 8;
 
-    p.setFont(Font("Liberation Mono", kLinePoints));
+    SetFont(p, "Liberation Mono", kLinePoints);
     p.drawText(QRectF(left, y, inner, frame.bottom() - y), FootText(t), FootOption());
 }
 

@@ -127,6 +127,7 @@ TEST_F(ReplayTest, ReplayAtAnyPaceEndsWithTheRowsNumbersAndLogsNothing)
             p.Tickets = 2;
         });
         Open();
+        const int inPlay = window_->Prefs->AvailableCount();
         Pick(c.quickPick);
         const THistoryRow row = ReadBack().back();
         const std::string fileBefore = FileText(HistoryPath());
@@ -156,7 +157,7 @@ TEST_F(ReplayTest, ReplayAtAnyPaceEndsWithTheRowsNumbersAndLogsNothing)
         EXPECT_EQ(FileText(HistoryPath()), fileBetween);
         EXPECT_EQ(window_->Prefs->Tickets, 2);
         EXPECT_TRUE(window_->Prefs->RemovePicked);
-        EXPECT_EQ(window_->Prefs->AvailableCount(), 49);
+        EXPECT_EQ(window_->Prefs->AvailableCount(), inPlay);
 
         // The user's next pick is an ordinary one, logged.
         Pick(false);
@@ -349,8 +350,9 @@ TEST_F(ReplayTest, PrintedTicketsHoldNumbersDateProfileAndVerifyLine)
         EXPECT_NE(text.find(t.Profile), std::string::npos) << t.Profile;
         EXPECT_NE(text.find(t.Date), std::string::npos) << t.Date;
         EXPECT_NE(text.find(t.Time), std::string::npos) << t.Time;
-        if (!t.VerifyLine.empty())
+        if (!t.VerifyLine.empty()) {
             EXPECT_NE(flat.find(WithoutBlanks(t.VerifyLine)), std::string::npos) << t.VerifyLine;
+        }
     }
     EXPECT_NE(flat.find(WithoutBlanks(tickets[1].Note)), std::string::npos) << tickets[1].Note;
     // The numbers in their order, each group apart.
