@@ -53,6 +53,11 @@ bool RowVerifyLine(const THistoryRow &row, std::string &line, std::string &reaso
     TPickRecord record;
     if (!ReplayableRecord(row, record, reason))
         return false;
+    // A row whose groups are not in ascending order is in pick order.
+    if (SortedInGroups(row.Numbers, row.GroupSizes) != row.Numbers) {
+        line = VerifyLine(record, row.Numbers);
+        return true;
+    }
     // A sorted row lost its pick order: the record's pick has it, when it
     // gives the row's numbers; otherwise the line claims the row as logged
     // and checking it shows the difference.
@@ -90,10 +95,10 @@ bool Tfrm_lotora::ReplayPick(const THistoryRow &row, std::string &reason)
     Prefs = std::move(prefs);
     run->UserSession = std::move(Session);
     Session = std::make_unique<TPickSession>(static_cast<TPickView &>(*this), *Prefs);
-    retiredSession_.reset();
-    retiredPrefs_.reset();
     ticket_serving->ShowMarks(&Session->ServingMarks());
     ticket_receiving->ShowMarks(&Session->ReceivingMarks());
+    retiredSession_.reset();
+    retiredPrefs_.reset();
     replay_ = std::move(run);
     setWindowTitle(QString::fromStdString(replay_->Title + " - " + Translate(std::string("Replay"))));
     Session->GoStop();
