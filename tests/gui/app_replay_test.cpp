@@ -168,6 +168,40 @@ TEST_F(ReplayTest, ReplayAtAnyPaceEndsWithTheRowsNumbersAndLogsNothing)
     }
 }
 
+TEST_F(ReplayTest, AClickOnTheRackThatPickedAtOnceIsReplayed)
+{
+    // Long waits between balls: the click picks well before the machine would.
+    WriteProfile([](TLotteryPrefs &p) {
+        p.MinSelectionTime = 200;
+        p.MaxSelectionTime = 250;
+    });
+    Open();
+    window_->btn_goClick();
+    ASSERT_TRUE(RunUntil([&] { return window_->Session->SelectStarted(); }));
+    ASSERT_TRUE(RunUntil([&] { return window_->Session->Rack().Numbers().size() == 1; }));
+    window_->RackClick();
+    ASSERT_TRUE(RunUntil([&] { return window_->PickedRows == 1 && Idle(); }));
+    const THistoryRow row = ReadBack().back();
+    TPickRecord record;
+    std::string error;
+    ASSERT_TRUE(TPickRecord::FromText(row.Replay, record, error)) << error;
+    ASSERT_EQ(record.Interventions.size(), 1u) << row.Replay;
+    EXPECT_EQ(record.Interventions[0].Kind, TPickIntervention::SelectNow);
+    // Without the click the pick gives other numbers or other timings: the
+    // click is part of what the record replays.
+    TPickRecord unclicked = record;
+    unclicked.Interventions.clear();
+    EXPECT_NE(ReplayPick(unclicked).Frames, ReplayPick(record).Frames);
+
+    std::string reason;
+    ASSERT_TRUE(window_->ReplayPick(row, reason)) << reason;
+    ASSERT_TRUE(RunUntil([&] { return !window_->Replaying() && Idle(); }));
+    EXPECT_EQ(RackNumbers(), row.Numbers);
+    EXPECT_EQ(window_->LastReplayVerdict.rfind("Replay over: the same numbers as logged", 0), 0u)
+        << window_->LastReplayVerdict;
+    EXPECT_EQ(window_->PickedRows, 1);
+}
+
 TEST_F(ReplayTest, StopEndsAReplayAndQuitSavesTheUsersProfile)
 {
     WriteProfile([](TLotteryPrefs &p) { p.Tickets = 3; });
