@@ -43,6 +43,7 @@ TfrmPicked::TfrmPicked(QWidget *Owner) : QWidget(Owner, Qt::Window)
     };
     btn_save_csv = button("btn_save_csv", "Save as CSV...");
     btn_copy = button("btn_copy", "Copy");
+    MakeRecordButtons(bar);
     bar->addStretch(1);
     btn_clear = button("btn_clear", "Clear");
     layout->addLayout(bar);
@@ -159,10 +160,12 @@ void TfrmPicked::ShowRow(const std::vector<int> &Numbers, const std::vector<int>
 }
 
 void TfrmPicked::AddPick(const std::vector<int> &Numbers, const std::vector<int> &GroupSizes,
-                         const std::string &Profile, int Slots)
+                         const std::string &Profile, int Slots, const std::string &Replay)
 {
     ShowRow(Numbers, GroupSizes, Slots);
-    if (history_ && !history_->Append(MakeHistoryRow(Profile, Numbers, GroupSizes))) {
+    THistoryRow row = MakeHistoryRow(Profile, Numbers, GroupSizes);
+    row.Replay = Replay;
+    if (history_ && !history_->Append(row)) {
         // Said once: the picks go on, only their record is missing.
         if (!toldAppendFailure_) {
             toldAppendFailure_ = true;
