@@ -420,10 +420,7 @@ void TBallRack::PaintMoving(QPainter &Painter) const
         // The spinner stands still while a ball rolls in.
         if (mode_ == rmAdding && prevMode_ != rmSelecting)
             break;
-        const int slot = RoundEven(slotWidth_);
-        const int sx = (layoutWidth_ - slot - 2) + (slot - ballSize_) / 2;
-        const int sy = (layoutHeight_ - markerHeight_ - ballSize_) / 2 + markerHeight_;
-        spinner_->Draw(Painter, QPoint(ToPixels(sx), ToPixels(sy)), 0);
+        spinner_->Draw(Painter, SpinnerTopLeft(), 0);
         break;
     }
     case rmSorting:
@@ -649,10 +646,23 @@ void TBallRack::Advance()
     }
 }
 
+QPoint TBallRack::SpinnerTopLeft() const
+{
+    const int slot = RoundEven(slotWidth_);
+    const int sx = (layoutWidth_ - slot - 2) + (slot - ballSize_) / 2;
+    const int sy = (layoutHeight_ - markerHeight_ - ballSize_) / 2 + markerHeight_;
+    return QPoint(ToPixels(sx), ToPixels(sy));
+}
+
 void TBallRack::SpinnerFrame()
 {
     spinner_->Turn(SpinnerDegreesPerMs * FrameInterval());
-    update();
+    // Only the spinner moves: its square is painted again (in widget
+    // pixels, a pixel more each side for a fractional pixel density), not
+    // the whole rack.
+    const QPointF topLeft = QPointF(SpinnerTopLeft()) / pixelDensity_;
+    const double side = spinner_->Size() / pixelDensity_;
+    update(QRectF(topLeft, QSizeF(side, side)).toAlignedRect().adjusted(-1, -1, 1, 1));
 }
 
 void TBallRack::AddingFrame()

@@ -204,6 +204,8 @@ private:
     void FollowAnimation();
     void AnimationStopped();
     void SpinnerFrame();
+    // The spinner's top-left corner, in device pixels.
+    QPoint SpinnerTopLeft() const;
     void AddingFrame();
     // One 11 ms step of a ball rolling in: down, left, or into its slot.
     void AddingStep();

@@ -8,6 +8,8 @@
 #include "core/storage/LotteryPrefs.h"
 
 #include <QImage>
+#include <QPaintEvent>
+#include <QRegion>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWidget>
@@ -324,6 +326,56 @@ TEST_F(Rack, SlotCountChangesAreIgnoredWhileAnimating)
     rack->SetMode(rmNone);
     rack->SetNSlots(3);
     EXPECT_EQ(rack->NSlots(), 3);
+}
+
+// A turn of the spinner repaints the spinner's square, not the whole rack:
+// the region Qt is asked to paint holds every pixel the turn changed and is
+// a small part of the rack.
+TEST_F(Rack, ASpinnerTurnRepaintsOnlyTheSpinner)
+{
+    struct PaintRegions : QObject {
+        std::vector<QRegion> regions;
+        bool eventFilter(QObject *, QEvent *e) override
+        {
+            if (e->type() == QEvent::Paint)
+                regions.push_back(static_cast<QPaintEvent *>(e)->region());
+            return false;
+        }
+    } paints;
+    for (const double scale : {1.0, 1.5}) {
+        rack->SetLayoutScale(scale);
+        rack->SetBounds(0, 0, int(273 * scale), int(50 * scale));
+        rack->SetNSlots(6);
+        rack->SetDriver([] {});
+        rack->SetMode(rmSelecting);
+        parent.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&parent));
+        QCoreApplication::processEvents();
+        rack->installEventFilter(&paints);
+        paints.regions.clear();
+        const QImage before = rack->Picture();
+        rack->Advance();
+        QTRY_VERIFY_WITH_TIMEOUT(!paints.regions.empty(), 2000);
+        rack->removeEventFilter(&paints);
+        const QImage after = rack->Picture();
+        QRegion changed;
+        for (int y = 0; y < after.height(); ++y)
+            for (int x = 0; x < after.width(); ++x)
+                if (before.pixel(x, y) != after.pixel(x, y))
+                    changed += QRect(x, y, 1, 1);
+        ASSERT_FALSE(changed.isEmpty()) << scale; // the pinwheel turned
+        QRegion painted;
+        for (const QRegion &r : paints.regions)
+            painted += r;
+        const double dpr = rack->PixelDensity();
+        const QRect changedRect = changed.boundingRect();
+        const QRect changedInWidget = QRectF(changedRect.topLeft() / dpr, changedRect.size() / dpr).toAlignedRect();
+        EXPECT_TRUE(painted.contains(changedInWidget)) << scale;
+        const QRect bounds = painted.boundingRect();
+        EXPECT_LE(bounds.width(), rack->Spinner()->Size() / dpr + 4) << scale;
+        EXPECT_LT(bounds.width() * 4, rack->width()) << scale;
+        rack->SetMode(rmNone);
+    }
 }
 
 // Alone, the rack moves on its own timer at its mode's interval; driven (the
