@@ -657,12 +657,16 @@ QPoint TBallRack::SpinnerTopLeft() const
 void TBallRack::SpinnerFrame()
 {
     spinner_->Turn(SpinnerDegreesPerMs * FrameInterval());
-    // Only the spinner moves: its square is painted again (in widget
-    // pixels, a pixel more each side for a fractional pixel density), not
-    // the whole rack.
-    const QPointF topLeft = QPointF(SpinnerTopLeft()) / pixelDensity_;
-    const double side = spinner_->Size() / pixelDensity_;
-    update(QRectF(topLeft, QSizeF(side, side)).toAlignedRect().adjusted(-1, -1, 1, 1));
+    // Only the spinner moves: its square is painted again, not the whole
+    // rack.
+    update(SquareToRepaint(SpinnerTopLeft(), spinner_->Size()));
+}
+
+QRect TBallRack::SquareToRepaint(QPoint TopLeft, int Side) const
+{
+    const QPointF topLeft = QPointF(TopLeft) / pixelDensity_;
+    const double side = Side / pixelDensity_;
+    return QRectF(topLeft, QSizeF(side, side)).toAlignedRect().adjusted(-1, -1, 1, 1);
 }
 
 void TBallRack::AddingFrame()
@@ -670,11 +674,17 @@ void TBallRack::AddingFrame()
     // The steps this frame's time holds; what is left over counts towards
     // the next frame.
     addingSteps_ += FrameInterval() / AddingStepMs;
+    // Only the rolling ball moves: where it was and where it is now are
+    // painted again (its landing repaints the whole rack anyway).
+    const auto ballSquare = [this] {
+        return SquareToRepaint(QPoint(ToPixels(addingBall_.X), ToPixels(addingBall_.Y)), ballPixels_);
+    };
+    const QRect from = ballSquare();
     while (addingSteps_ >= 1 - 1e-9 && mode_ == rmAdding) {
         addingSteps_ -= 1;
         AddingStep();
     }
-    update();
+    update(from.united(ballSquare()));
     if (mode_ != rmAdding && OnAddingFinished) {
         OnAddingFinished(this);
     }
