@@ -172,6 +172,11 @@ void TAnimationClock::Schedule()
     if (rack != rackInterval_) {
         rackInterval_ = rack;
         rackDue_ = rack;
+        // A rack at the machine's own interval (the spinner at the default
+        // frames) takes its frames on the machine's: one wake-up and one
+        // paint for both instead of two, each keeping its interval.
+        if (model_.Running() && rack == model_.Settings().FrameMs && machineDue_ > 0)
+            rackDue_ = machineDue_;
     }
     const int interval = NextWait();
     if (interval <= 0) {

@@ -12,7 +12,9 @@
 // ball rolling in 22 ms, a sort 25 ms; 0 while it stands still). The clock
 // keeps when each is due next and wakes for whichever comes first, so each
 // keeps its own pace exactly while one timer runs both; when only one moves,
-// or both are due together, the timer just repeats.
+// or both are due together, the timer just repeats. A rack whose interval is
+// the machine's frame interval takes its frames on the machine's, so the two
+// share their wake-ups and their paints.
 #include "core/machine/MachineModel.h"
 
 #include <QElapsedTimer>

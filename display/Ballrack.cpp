@@ -420,10 +420,7 @@ void TBallRack::PaintMoving(QPainter &Painter) const
         // The spinner stands still while a ball rolls in.
         if (mode_ == rmAdding && prevMode_ != rmSelecting)
             break;
-        const int slot = RoundEven(slotWidth_);
-        const int sx = (layoutWidth_ - slot - 2) + (slot - ballSize_) / 2;
-        const int sy = (layoutHeight_ - markerHeight_ - ballSize_) / 2 + markerHeight_;
-        spinner_->Draw(Painter, QPoint(ToPixels(sx), ToPixels(sy)), 0);
+        spinner_->Draw(Painter, SpinnerTopLeft(), 0);
         break;
     }
     case rmSorting:
@@ -649,10 +646,27 @@ void TBallRack::Advance()
     }
 }
 
+QPoint TBallRack::SpinnerTopLeft() const
+{
+    const int slot = RoundEven(slotWidth_);
+    const int sx = (layoutWidth_ - slot - 2) + (slot - ballSize_) / 2;
+    const int sy = (layoutHeight_ - markerHeight_ - ballSize_) / 2 + markerHeight_;
+    return QPoint(ToPixels(sx), ToPixels(sy));
+}
+
 void TBallRack::SpinnerFrame()
 {
     spinner_->Turn(SpinnerDegreesPerMs * FrameInterval());
-    update();
+    // Only the spinner moves: its square is painted again, not the whole
+    // rack.
+    update(SquareToRepaint(SpinnerTopLeft(), spinner_->Size()));
+}
+
+QRect TBallRack::SquareToRepaint(QPoint TopLeft, int Side) const
+{
+    const QPointF topLeft = QPointF(TopLeft) / pixelDensity_;
+    const double side = Side / pixelDensity_;
+    return QRectF(topLeft, QSizeF(side, side)).toAlignedRect().adjusted(-1, -1, 1, 1);
 }
 
 void TBallRack::AddingFrame()
@@ -660,11 +674,17 @@ void TBallRack::AddingFrame()
     // The steps this frame's time holds; what is left over counts towards
     // the next frame.
     addingSteps_ += FrameInterval() / AddingStepMs;
+    // Only the rolling ball moves: where it was and where it is now are
+    // painted again (its landing repaints the whole rack anyway).
+    const auto ballSquare = [this] {
+        return SquareToRepaint(QPoint(ToPixels(addingBall_.X), ToPixels(addingBall_.Y)), ballPixels_);
+    };
+    const QRect from = ballSquare();
     while (addingSteps_ >= 1 - 1e-9 && mode_ == rmAdding) {
         addingSteps_ -= 1;
         AddingStep();
     }
-    update();
+    update(from.united(ballSquare()));
     if (mode_ != rmAdding && OnAddingFinished) {
         OnAddingFinished(this);
     }

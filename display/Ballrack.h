@@ -204,6 +204,12 @@ private:
     void FollowAnimation();
     void AnimationStopped();
     void SpinnerFrame();
+    // The spinner's top-left corner, in device pixels.
+    QPoint SpinnerTopLeft() const;
+    // A square of Side device pixels from TopLeft, in widget pixels with a
+    // pixel more each side (for a fractional pixel density): what to repaint
+    // when only that square changed.
+    QRect SquareToRepaint(QPoint TopLeft, int Side) const;
     void AddingFrame();
     // One 11 ms step of a ball rolling in: down, left, or into its slot.
     void AddingStep();

@@ -8,6 +8,8 @@
 #include "core/storage/LotteryPrefs.h"
 
 #include <QImage>
+#include <QPaintEvent>
+#include <QRegion>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWidget>
@@ -324,6 +326,69 @@ TEST_F(Rack, SlotCountChangesAreIgnoredWhileAnimating)
     rack->SetMode(rmNone);
     rack->SetNSlots(3);
     EXPECT_EQ(rack->NSlots(), 3);
+}
+
+// A turn of the spinner or a step of a ball rolling in repaints the square
+// of what moved, not the whole rack: the region Qt is asked to paint holds
+// every pixel the frame changed and is a small part of the rack.
+TEST_F(Rack, AFrameRepaintsOnlyWhatMoved)
+{
+    struct PaintRegions : QObject {
+        QRegion painted;
+        int paints = 0;
+        bool eventFilter(QObject *, QEvent *e) override
+        {
+            if (e->type() == QEvent::Paint) {
+                painted += static_cast<QPaintEvent *>(e)->region();
+                ++paints;
+            }
+            return false;
+        }
+    } paints;
+    // One frame: the pixels it changed are all painted again, and the
+    // repaint is no wider than a ball and a few pixels.
+    const auto checkFrame = [&](const char *what, double scale) {
+        QCoreApplication::processEvents();
+        rack->installEventFilter(&paints);
+        paints.painted = QRegion();
+        paints.paints = 0;
+        const QImage before = rack->Picture();
+        rack->Advance();
+        QTRY_VERIFY_WITH_TIMEOUT(paints.paints > 0, 2000);
+        rack->removeEventFilter(&paints);
+        const QImage after = rack->Picture();
+        QRegion changed;
+        for (int y = 0; y < after.height(); ++y)
+            for (int x = 0; x < after.width(); ++x)
+                if (before.pixel(x, y) != after.pixel(x, y))
+                    changed += QRect(x, y, 1, 1);
+        ASSERT_FALSE(changed.isEmpty()) << what << scale; // something moved
+        const double dpr = rack->PixelDensity();
+        const QRect c = changed.boundingRect();
+        EXPECT_TRUE(paints.painted.contains(QRectF(c.topLeft() / dpr, c.size() / dpr).toAlignedRect()))
+            << what << scale;
+        const QRect bounds = paints.painted.boundingRect();
+        EXPECT_LE(bounds.width(), 2 * rack->Spinner()->Size() / dpr + 4) << what << scale;
+        EXPECT_LT(bounds.width() * 3, rack->width()) << what << scale;
+    };
+    for (const double scale : {1.0, 1.5}) {
+        rack->SetLayoutScale(scale);
+        rack->SetBounds(0, 0, int(273 * scale), int(50 * scale));
+        rack->SetNSlots(6);
+        rack->SetDriver([] {});
+        rack->SetMode(rmSelecting);
+        parent.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&parent));
+        checkFrame("spinner", scale);
+        rack->AddBall(4);
+        checkFrame("rolling in", scale);
+        checkFrame("rolling in", scale);
+        while (rack->Mode() == rmAdding)
+            rack->Advance();
+        EXPECT_EQ(rack->GetSlotNumber(1), 4) << scale;
+        rack->SetMode(rmNone);
+        rack->SetNSlots(6);
+    }
 }
 
 // Alone, the rack moves on its own timer at its mode's interval; driven (the

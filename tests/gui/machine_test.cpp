@@ -415,6 +415,42 @@ TEST_F(MachineTest, TheClockRunsThePaceAndTheFrameInterval)
     EXPECT_EQ(clock.Interval(), 0);
 }
 
+// A rack at the machine's own frame interval, started between two of the
+// machine's frames, takes its frames on the machine's: every tick from then
+// on runs both, one wake-up for the two.
+TEST_F(MachineTest, ARackAtTheMachinesIntervalSharesItsTicks)
+{
+    auto prefs = DefaultPrefs();
+    prefs->AnimationInterval = 50;
+    ApplyPrefs(*prefs);
+    int rackWants = 20;
+    int rackFrames = 0;
+    clock.RackInterval = [&] { return rackWants; };
+    clock.AdvanceRack = [&] { ++rackFrames; };
+    clock.StartMachine();
+    EXPECT_EQ(clock.Interval(), 20);
+    clock.Tick(); // the rack's frame, 30 ms before the machine's
+    EXPECT_EQ(rackFrames, 1);
+    rackWants = 50;
+    clock.Wake();
+    EXPECT_EQ(clock.Interval(), 30);
+    for (int i = 1; i <= 4; ++i) {
+        const double now = model.GetNow();
+        clock.Tick();
+        EXPECT_DOUBLE_EQ(model.GetNow() - now, 50.0) << i;
+        EXPECT_EQ(rackFrames, 1 + i) << i;
+        EXPECT_EQ(clock.Interval(), 50) << i;
+    }
+    // A rack of another interval keeps its own beat, a whole interval on.
+    rackWants = 40;
+    clock.Wake();
+    EXPECT_EQ(clock.Interval(), 40);
+    clock.StopMachine();
+    rackWants = 0;
+    clock.Wake();
+    EXPECT_EQ(clock.Interval(), 0);
+}
+
 // The clock drives the main window's rack: the spinner, a picked ball rolling
 // into its slot and the sort all take their frames from the clock alone, at
 // the rack's own intervals, the same time at any size; the machine keeps its
