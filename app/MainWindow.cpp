@@ -31,6 +31,7 @@
 #include <QLabel>
 #include <QResizeEvent>
 #include <QShortcut>
+#include "core/storage/PickGroups.h"
 
 #include <algorithm>
 #include <cmath>
@@ -200,6 +201,11 @@ Tfrm_lotora::Tfrm_lotora(QWidget *parent) : QWidget(parent, Qt::Window)
         auto *f11 = new QShortcut(QKeySequence(Qt::Key_F11), this);
         connect(f11, &QShortcut::activated, this, [this] { Guarded([this] { ToggleFullScreen(); }); });
     }
+    {
+        // Ctrl+C copies the last pick, as a click on the rack does.
+        auto *copy = new QShortcut(QKeySequence::Copy, this);
+        connect(copy, &QShortcut::activated, this, [this] { Guarded([this] { Session->CopyPick(); }); });
+    }
     OnClicked(btn_about, [this] { btn_aboutClick(); });
     OnClicked(btn_quit, [this] { btn_quitClick(); });
     OnClicked(btn_options, [this] { btn_optionsClick(); });
@@ -230,6 +236,8 @@ Tfrm_lotora::Tfrm_lotora(QWidget *parent) : QWidget(parent, Qt::Window)
     }
     pnl_status->setToolTip("useful messages");
     pnl_status->setText("Press \"Go\" to start the machine");
+
+    MakeBonusLegend();
 
     timer_flasher.setInterval(400);
     connect(&timer_flasher, &QTimer::timeout, this, [this] { Guarded([this] { timer_flasherTimer(); }); });
@@ -381,6 +389,7 @@ void Tfrm_lotora::ApplyPrefs()
         rack.moveTop(client - S - rack.height() - 10);
         SetDesignRect(ball_rack, rack);
     }
+    PlaceBonusLegend();
 }
 
 // ---------------------------------------------------------------------------
@@ -684,8 +693,10 @@ void Tfrm_lotora::SetFlashing(bool on)
 void Tfrm_lotora::changeEvent(QEvent *e)
 {
     QWidget::changeEvent(e);
-    if (e->type() == QEvent::WindowStateChange)
+    if (e->type() == QEvent::WindowStateChange) {
         SetFlashing(flashing_);
+        ShowFullScreenCaption();
+    }
 }
 
 void Tfrm_lotora::showEvent(QShowEvent *e)
@@ -771,4 +782,49 @@ void Tfrm_lotora::AddPickedRow()
     ++PickedRows;
     const TRackContents &rack = Session->Rack();
     picked_->AddPick(rack.Numbers(), rack.GroupSizes(), Prefs->ProfileName, rack.Slots());
+}
+
+// ---------------------------------------------------------------------------
+// Full screen caption, bonus legend
+
+void Tfrm_lotora::ShowFullScreenCaption()
+{
+    // In full screen the button says how to leave it.
+    btn_fullscreen->setText(isFullScreen() ? Translate(QStringLiteral("E&xit full screen"))
+                                           : Translate(QStringLiteral("Full screen")));
+}
+
+void Tfrm_lotora::MakeBonusLegend()
+{
+    bonus_legend = new QLabel(this);
+    bonus_legend->setObjectName("bonus_legend");
+    // Its texts are set, translated, with the profile; the localiser leaves it.
+    bonus_legend->setProperty("decoration", true);
+    bonus_legend->setTextFormat(Qt::RichText);
+    bonus_legend->setAlignment(Qt::AlignCenter);
+    QFont lf(kWindowFontFamily);
+    lf.setPixelSize(10);
+    bonus_legend->setFont(lf);
+    bonus_legend->hide();
+}
+
+void Tfrm_lotora::PlaceBonusLegend()
+{
+    // Shown while the profile's pick has a bonus pool: which mark on the
+    // receiving ticket is a main number and which a bonus number.
+    const bool bonus = PickGroupSizes(*Prefs).size() > 1;
+    const QString main = Translate(QStringLiteral("main numbers")).toHtmlEscaped();
+    const QString extra = Translate(QStringLiteral("bonus numbers")).toHtmlEscaped();
+    const QColor bonusColour = ColorToQColor(ticket_receiving->BonusColour());
+    bonus_legend->setText(QStringLiteral("<span style=\"color:#000000\">&#9679;</span> %1 "
+                                         "<span style=\"color:%2\">&#9679;</span> %3")
+                              .arg(main, bonusColour.name(), extra));
+    bonus_legend->setAccessibleName(Translate(QStringLiteral("main numbers")) + QStringLiteral(", ") +
+                                    Translate(QStringLiteral("bonus numbers")));
+    // Under the receiving ticket, above the status bar.
+    const QRect ticket = DesignRect(ticket_receiving);
+    const int statusTop = DesignRect(pnl_status).top();
+    const int top = std::min(ticket.bottom() + 1, statusTop - 14);
+    SetDesignRect(bonus_legend, QRect(ticket.left(), top, ticket.width(), std::max(0, statusTop - top)));
+    bonus_legend->setVisible(bonus);
 }

@@ -387,6 +387,14 @@ TEXTS = [
     ("Some numbers come up more often than others: uneven beyond chance.",
      "Certains numéros sortent plus souvent que d'autres : plus inégal que le hasard ne le voudrait.",
      "Manche Zahlen kommen öfter als andere: ungleichmäßiger, als es der Zufall ergäbe."),
+    # windows that fit, bonus marks, window parts
+    ("E&xit full screen", "&Quitter le plein écran", "Vollbild b&eenden"),
+    ("main numbers", "numéros principaux", "Hauptzahlen"),
+    ("bonus numbers", "numéros complémentaires", "Zusatzzahlen"),
+    ("own balls", "ses propres boules", "eigene Kugeln"),
+    ("pick only this rule's numbers; balls of earlier rules left in the drum are not picked",
+     "ne tirer que les numéros de cette règle ; les boules des règles précédentes restées dans le tambour ne sont pas tirées",
+     "nur die Zahlen dieser Regel ziehen; Kugeln früherer Regeln, die in der Trommel bleiben, werden nicht gezogen"),
 ]
 
 SAFE = set(b".0123456789:ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")

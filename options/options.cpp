@@ -474,6 +474,11 @@ void Tfrm_options::BuildSequencesPage()
     ticket_sequences->SetBounds(8, 60, 201, 369);
     ticket_sequences->SetEnabled(false);
 
+    chk_seq_own_balls = Place(new QCheckBox(QStringLiteral("own balls"), p), "chk_seq_own_balls", 8, 441, 240, 22);
+    chk_seq_own_balls->setToolTip(
+        QStringLiteral("pick only this rule's numbers; balls of earlier rules left in the drum are not picked"));
+    chk_seq_own_balls->setChecked(true);
+
     lbl_copyseq = MakeLabel(p, "lbl_copyseq", ">>", 214, 220);
     {
         QFont big = lbl_copyseq->font();
@@ -942,9 +947,13 @@ void Tfrm_options::FillRules()
         TLotterySequence *rule = list.Sequence(i);
         if (!rule)
             continue;
-        lst_rules->addItem(Q(rule->Name + " - " + std::to_string(rule->HowMany) + " " +
-                            TypeText(rule->SequenceType)));
+        lst_rules->addItem(RuleLine(*rule));
     }
+}
+
+QString Tfrm_options::RuleLine(const TLotterySequence &rule)
+{
+    return Q(rule.Name + " - " + std::to_string(rule.HowMany) + " " + TypeText(rule.SequenceType));
 }
 
 void Tfrm_options::lstTypeChange()
@@ -986,6 +995,7 @@ void Tfrm_options::lst_rulesClick()
     txt_seq_name->setText(Q(rule->Name));
     chk_seq_Reuse->setChecked(rule->Reuse);
     chk_seq_sort->setChecked(rule->Sort);
+    chk_seq_own_balls->setChecked(rule->OwnBalls);
     if (rule->SequenceType != 0 && rule->Numbers) {
         TIntList &numbers = *rule->Numbers;
         for (int i = numbers.FirstIndex(); i <= numbers.LastIndex(); ++i)
@@ -1029,8 +1039,10 @@ void Tfrm_options::AddOrReplaceRule(bool replace)
     rule->Numbers.reset(ticket_sequences->GetHighlightedList());
     rule->Reuse = chk_seq_Reuse->isChecked();
     rule->Sort = chk_seq_sort->isChecked();
+    rule->OwnBalls = chk_seq_own_balls->isChecked();
     rule->Name = S(txt_seq_name->text());
-    const QString lineText = Q(howMany + " " + typeText);
+    // The list shows the rule as it is kept, its typed name too.
+    const QString lineText = RuleLine(*rule);
 
     TLotterySequenceList &list = *Prefs->Sequences;
     if (!replace) {

@@ -28,6 +28,7 @@ class QPushButton;
 class QTabWidget;
 class QWidget;
 class TLocaliser;
+class TLotterySequence;
 class TLotteryPrefs;
 class TLotteryTicket;
 class ChevronButton;
@@ -124,6 +125,8 @@ public:
     QLabel *lbl_chk_seq_Reuse = nullptr;
     QCheckBox *chk_seq_sort = nullptr;
     QLabel *lbl_chk_seq_sort = nullptr;
+    // The rule picks only its own numbers.
+    QCheckBox *chk_seq_own_balls = nullptr;
     QLineEdit *txt_seq_name = nullptr;
     QLabel *lbl_txt_seq_name = nullptr;
     TLotteryTicket *ticket_sequences = nullptr;
@@ -224,6 +227,8 @@ private:
     void BuildBottomBar();
     void WireEvents();
     void FillRules();
+    // A rule's line in lst_rules: "name - 3 random".
+    static QString RuleLine(const TLotterySequence &rule);
     void FillLanguages();
     void AddOrReplaceRule(bool replace);
     // The selected line of lst_rules, -1 when none.
