@@ -20,6 +20,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Graphics.h"
 #include "platform/Guard.h"
+#include "platform/ScreenFit.h"
 #include "core/platform/ProgramFolder.h"
 #include "core/storage/LotterySequence.h"
 #include "core/storage/LotteryPrefs.h"
@@ -381,7 +382,7 @@ void Tfrm_lotora::ApplyPrefs()
     if (C - H - T - S < T) {
         const int client = 2 * T + H + S;
         designSize_.setHeight(client);
-        setMinimumSize(designSize_);
+        setMinimumSize(SmallestSize());
         if (layoutScale_ == 1.0 && !isFullScreen() && !isMaximized())
             resize(designSize_);
         SetDesignRect(pnl_status, QRect(0, client - S, designSize_.width(), S));
@@ -437,7 +438,7 @@ void Tfrm_lotora::SetDesignRect(QWidget *w, const QRect &r)
 
 void Tfrm_lotora::SetLayoutScale(double f)
 {
-    f = std::clamp(f, 1.0, 8.0);
+    f = std::clamp(f, minLayoutScale_, 8.0);
     if (design_.empty()) {
         if (f == layoutScale_)
             return;
@@ -701,6 +702,8 @@ void Tfrm_lotora::changeEvent(QEvent *e)
 
 void Tfrm_lotora::showEvent(QShowEvent *e)
 {
+    // Sent before the window is mapped: it opens inside the screen.
+    Guarded([this] { FitIntoScreen(); });
     QWidget::showEvent(e);
     SetFlashing(flashing_);
 }
@@ -773,9 +776,15 @@ void Tfrm_lotora::AddPickedRow()
         // Placed before it is shown: a window moved after showing, while
         // its frame is not known yet, lands with its frame a title bar too
         // high and covers the status bar.
+        // Below the main window where it fits, else beside it, else inside
+        // the screen over it (full screen leaves no room beside it).
         const QRect frame = frameGeometry();
-        picked_->resize(frame.width(), picked_->height());
-        picked_->move(frame.left(), frame.top() + frame.height());
+        const QRect area = AvailableArea(this);
+        const QSize room = RoomFor(picked_, area);
+        picked_->resize(std::min(frame.width(), room.width()), std::min(picked_->height(), room.height()));
+        const QMargins m = FrameAllowance(picked_);
+        const QSize pickedFrame = picked_->size().grownBy(m);
+        picked_->move(BesideOrInside(frame, pickedFrame, area));
         picked_->show();
     }
     picked_->SetRendered(Prefs->Rendered);
@@ -785,7 +794,7 @@ void Tfrm_lotora::AddPickedRow()
 }
 
 // ---------------------------------------------------------------------------
-// Full screen caption, bonus legend
+// Full screen caption, bonus legend, the screen
 
 void Tfrm_lotora::ShowFullScreenCaption()
 {
@@ -827,4 +836,22 @@ void Tfrm_lotora::PlaceBonusLegend()
     const int top = std::min(ticket.bottom() + 1, statusTop - 14);
     SetDesignRect(bonus_legend, QRect(ticket.left(), top, ticket.width(), std::max(0, statusTop - top)));
     bonus_legend->setVisible(bonus);
+}
+
+QSize Tfrm_lotora::SmallestSize() const
+{
+    return QSize(Scaled(designSize_.width(), minLayoutScale_), Scaled(designSize_.height(), minLayoutScale_));
+}
+
+void Tfrm_lotora::FitIntoScreen()
+{
+    if (isFullScreen() || isMaximized())
+        return;
+    // The layout shrinks below its designed size only where the screen has
+    // no room for it (a small screen, a large scale factor).
+    const QSize room = RoomFor(this, AvailableArea(this));
+    const double fit = std::min(double(room.width()) / designSize_.width(), double(room.height()) / designSize_.height());
+    minLayoutScale_ = std::clamp(fit, 0.25, 1.0);
+    setMinimumSize(SmallestSize());
+    KeepInsideScreen(this);
 }

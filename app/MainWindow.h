@@ -153,6 +153,11 @@ private:
     bool MachineRunning() const override;
     bool RackAdding() const override;
     bool RackStill() const override;
+    // Opens the window inside its screen's available area: the layout may
+    // shrink below its designed size where the screen is too small for it.
+    void FitIntoScreen();
+    QSize SmallestSize() const;
+    double minLayoutScale_ = 1.0;
     void MakeBonusLegend();
     void PlaceBonusLegend();
     // Runs the quick picks the session asks for, one after another.

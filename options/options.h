@@ -13,6 +13,7 @@
 // Every control carries its component name as its objectName, so the form
 // localiser pairs labels with their controls and tests find them by name.
 #include <QDialog>
+#include <QSize>
 
 #include <functional>
 #include <memory>
@@ -25,6 +26,7 @@ class QLineEdit;
 class QListWidget;
 class QMenu;
 class QPushButton;
+class QScrollArea;
 class QTabWidget;
 class QWidget;
 class TLocaliser;
@@ -53,6 +55,11 @@ public:
 
     // ---- the page control and its pages
     QTabWidget *pages = nullptr;
+    // Holds the pages where the screen is too small for the dialog.
+    QScrollArea *page_scroll_ = nullptr;
+    // The dialog's size with every page in sight.
+    QSize fullSize_;
+    void FitIntoScreen();
     QWidget *tab_selection = nullptr;
     QWidget *tab_options = nullptr;
     QWidget *tab_sequences = nullptr;
@@ -219,6 +226,7 @@ protected:
     bool event(QEvent *e) override;
     void hideEvent(QHideEvent *e) override;
     void resizeEvent(QResizeEvent *e) override;
+    void showEvent(QShowEvent *e) override;
 
 private:
     void BuildSelectionPage();
