@@ -22,6 +22,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Graphics.h"
 #include "platform/Guard.h"
+#include "platform/ScreenFit.h"
 #include "core/platform/ProgramFolder.h"
 #include "core/storage/LotterySequence.h"
 #include "core/storage/LotteryPrefs.h"
@@ -33,6 +34,7 @@
 #include <QLabel>
 #include <QResizeEvent>
 #include <QShortcut>
+#include "core/storage/PickGroups.h"
 
 #include <algorithm>
 #include <cmath>
@@ -202,6 +204,11 @@ Tfrm_lotora::Tfrm_lotora(QWidget *parent) : QWidget(parent, Qt::Window)
         auto *f11 = new QShortcut(QKeySequence(Qt::Key_F11), this);
         connect(f11, &QShortcut::activated, this, [this] { Guarded([this] { ToggleFullScreen(); }); });
     }
+    {
+        // Ctrl+C copies the last pick, as a click on the rack does.
+        auto *copy = new QShortcut(QKeySequence::Copy, this);
+        connect(copy, &QShortcut::activated, this, [this] { Guarded([this] { Session->CopyPick(); }); });
+    }
     OnClicked(btn_about, [this] { btn_aboutClick(); });
     OnClicked(btn_quit, [this] { btn_quitClick(); });
     OnClicked(btn_options, [this] { btn_optionsClick(); });
@@ -232,6 +239,8 @@ Tfrm_lotora::Tfrm_lotora(QWidget *parent) : QWidget(parent, Qt::Window)
     }
     pnl_status->setToolTip("useful messages");
     pnl_status->setText("Press \"Go\" to start the machine");
+
+    MakeBonusLegend();
 
     timer_flasher.setInterval(400);
     connect(&timer_flasher, &QTimer::timeout, this, [this] { Guarded([this] { timer_flasherTimer(); }); });
@@ -378,7 +387,7 @@ void Tfrm_lotora::ApplyPrefs()
     if (C - H - T - S < T) {
         const int client = 2 * T + H + S;
         designSize_.setHeight(client);
-        setMinimumSize(designSize_);
+        setMinimumSize(SmallestSize());
         if (layoutScale_ == 1.0 && !isFullScreen() && !isMaximized())
             resize(designSize_);
         SetDesignRect(pnl_status, QRect(0, client - S, designSize_.width(), S));
@@ -386,6 +395,7 @@ void Tfrm_lotora::ApplyPrefs()
         rack.moveTop(client - S - rack.height() - 10);
         SetDesignRect(ball_rack, rack);
     }
+    PlaceBonusLegend();
 }
 
 // ---------------------------------------------------------------------------
@@ -433,7 +443,7 @@ void Tfrm_lotora::SetDesignRect(QWidget *w, const QRect &r)
 
 void Tfrm_lotora::SetLayoutScale(double f)
 {
-    f = std::clamp(f, 1.0, 8.0);
+    f = std::clamp(f, minLayoutScale_, 8.0);
     if (design_.empty()) {
         if (f == layoutScale_)
             return;
@@ -699,12 +709,16 @@ void Tfrm_lotora::SetFlashing(bool on)
 void Tfrm_lotora::changeEvent(QEvent *e)
 {
     QWidget::changeEvent(e);
-    if (e->type() == QEvent::WindowStateChange)
+    if (e->type() == QEvent::WindowStateChange) {
         SetFlashing(flashing_);
+        ShowFullScreenCaption();
+    }
 }
 
 void Tfrm_lotora::showEvent(QShowEvent *e)
 {
+    // Sent before the window is mapped: it opens inside the screen.
+    Guarded([this] { FitIntoScreen(); });
     QWidget::showEvent(e);
     SetFlashing(flashing_);
 }
@@ -784,9 +798,15 @@ void Tfrm_lotora::AddPickedRow()
         // Placed before it is shown: a window moved after showing, while
         // its frame is not known yet, lands with its frame a title bar too
         // high and covers the status bar.
+        // Below the main window where it fits, else beside it, else inside
+        // the screen over it (full screen leaves no room beside it).
         const QRect frame = frameGeometry();
-        picked_->resize(frame.width(), picked_->height());
-        picked_->move(frame.left(), frame.top() + frame.height());
+        const QRect area = AvailableArea(this);
+        const QSize room = RoomFor(picked_, area);
+        picked_->resize(std::min(frame.width(), room.width()), std::min(picked_->height(), room.height()));
+        const QMargins m = FrameAllowance(picked_);
+        const QSize pickedFrame = picked_->size().grownBy(m);
+        picked_->move(BesideOrInside(frame, pickedFrame, area));
         picked_->show();
     }
     picked_->SetRendered(Prefs->Rendered);
@@ -795,4 +815,67 @@ void Tfrm_lotora::AddPickedRow()
     // The row keeps the pick's record: it can be replayed and verified.
     picked_->AddPick(rack.Numbers(), rack.GroupSizes(), Prefs->ProfileName, rack.Slots(),
                      TPickRecord::FromModel(*Machine).ToText());
+}
+
+// ---------------------------------------------------------------------------
+// Full screen caption, bonus legend, the screen
+
+void Tfrm_lotora::ShowFullScreenCaption()
+{
+    // In full screen the button says how to leave it.
+    btn_fullscreen->setText(isFullScreen() ? Translate(QStringLiteral("E&xit full screen"))
+                                           : Translate(QStringLiteral("Full screen")));
+}
+
+void Tfrm_lotora::MakeBonusLegend()
+{
+    bonus_legend = new QLabel(this);
+    bonus_legend->setObjectName("bonus_legend");
+    // Its texts are set, translated, with the profile; the localiser leaves it.
+    bonus_legend->setProperty("decoration", true);
+    bonus_legend->setTextFormat(Qt::RichText);
+    bonus_legend->setAlignment(Qt::AlignCenter);
+    QFont lf(kWindowFontFamily);
+    lf.setPixelSize(10);
+    bonus_legend->setFont(lf);
+    bonus_legend->hide();
+}
+
+void Tfrm_lotora::PlaceBonusLegend()
+{
+    // Shown while the profile's pick has a bonus pool: which mark on the
+    // receiving ticket is a main number and which a bonus number.
+    const bool bonus = PickGroupSizes(*Prefs).size() > 1;
+    const QString main = Translate(QStringLiteral("main numbers")).toHtmlEscaped();
+    const QString extra = Translate(QStringLiteral("bonus numbers")).toHtmlEscaped();
+    const QColor bonusColour = ColorToQColor(ticket_receiving->BonusColour());
+    bonus_legend->setText(QStringLiteral("<span style=\"color:#000000\">&#9679;</span> %1 "
+                                         "<span style=\"color:%2\">&#9679;</span> %3")
+                              .arg(main, bonusColour.name(), extra));
+    bonus_legend->setAccessibleName(Translate(QStringLiteral("main numbers")) + QStringLiteral(", ") +
+                                    Translate(QStringLiteral("bonus numbers")));
+    // Under the receiving ticket, above the status bar.
+    const QRect ticket = DesignRect(ticket_receiving);
+    const int statusTop = DesignRect(pnl_status).top();
+    const int top = std::min(ticket.bottom() + 1, statusTop - 14);
+    SetDesignRect(bonus_legend, QRect(ticket.left(), top, ticket.width(), std::max(0, statusTop - top)));
+    bonus_legend->setVisible(bonus);
+}
+
+QSize Tfrm_lotora::SmallestSize() const
+{
+    return QSize(Scaled(designSize_.width(), minLayoutScale_), Scaled(designSize_.height(), minLayoutScale_));
+}
+
+void Tfrm_lotora::FitIntoScreen()
+{
+    if (isFullScreen() || isMaximized())
+        return;
+    // The layout shrinks below its designed size only where the screen has
+    // no room for it (a small screen, a large scale factor).
+    const QSize room = RoomFor(this, AvailableArea(this));
+    const double fit = std::min(double(room.width()) / designSize_.width(), double(room.height()) / designSize_.height());
+    minLayoutScale_ = std::clamp(fit, 0.25, 1.0);
+    setMinimumSize(SmallestSize());
+    KeepInsideScreen(this);
 }

@@ -75,6 +75,8 @@ public:
     ChevronButton *btn_quick = nullptr;
     ChevronButton *btn_fullscreen = nullptr;
     QLabel *pnl_status = nullptr;
+    // Under the receiving ticket while the pick has a bonus pool: its marks.
+    QLabel *bonus_legend = nullptr;
     QTimer timer_flasher;
     BalloonHint *BubbleHint1 = nullptr;
     TLocaliser *Localiser1 = nullptr;
@@ -98,6 +100,8 @@ public:
     QSize DesignSize() const { return designSize_; }
     // F11 and the full-screen button: full screen, or back to a window.
     void ToggleFullScreen();
+    // The full-screen button's caption: how to leave full screen while in it.
+    void ShowFullScreenCaption();
 
     // Handlers.
     void FormCreate();
@@ -161,6 +165,13 @@ private:
     bool MachineRunning() const override;
     bool RackAdding() const override;
     bool RackStill() const override;
+    // Opens the window inside its screen's available area: the layout may
+    // shrink below its designed size where the screen is too small for it.
+    void FitIntoScreen();
+    QSize SmallestSize() const;
+    double minLayoutScale_ = 1.0;
+    void MakeBonusLegend();
+    void PlaceBonusLegend();
     // Runs the quick picks the session asks for, one after another.
     void RunQuickPicks();
     // The Go button flashes while idle (on), and only while the window is

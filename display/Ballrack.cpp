@@ -444,6 +444,16 @@ void TBallRack::PaintGroupLines(QPainter &Painter, int Height) const
         Painter.fillRect(QRect(QPoint(x - line, ToPixels(markerHeight_ + 1)), QPoint(x + line - 1, Height - line - 1)),
                          QtColour(clNavy));
     }
+    // The slots of a bonus pool stand on a bar of the bonus colour (the
+    // receiving ticket's), as a play slip marks its bonus box.
+    for (int slot = 1; slot <= nSlots_; ++slot) {
+        if (groups_.GroupOf(slot) == 0)
+            continue;
+        const int left = ToPixels(RoundEven((slot - 1) * slotWidth_)) + line;
+        const int right = ToPixels(RoundEven(slot * slotWidth_)) - line;
+        Painter.fillRect(QRect(QPoint(left, Height - 3 * line), QPoint(right - 1, Height - line - 1)),
+                         QtColour(BonusBarColour));
+    }
 }
 
 void TBallRack::PaintRackBall(QPainter &Painter, int Number, int X, int Y) const

@@ -64,6 +64,9 @@ public:
     ~TBallRack() override;
 
     static constexpr int MaxSlots = TRackGroups::MaxSlots;
+    // The bar under the slots of a bonus pool: the receiving ticket's bonus
+    // colour (blue).
+    static constexpr TColor BonusBarColour = clBlue;
 
     // --- operations of a pick
     void ClearRack();
@@ -190,6 +193,7 @@ private:
     void PaintStill(QPainter &Painter) const;
     void PaintMoving(QPainter &Painter) const;
     void PaintRackBall(QPainter &Painter, int Number, int X, int Y) const;
+    // The dividers between groups, and the bar under a bonus pool's slots.
     void PaintGroupLines(QPainter &Painter, int Height) const;
     // A length in layout units in device pixels (rounded, halves to even),
     // and one layout unit, at least one pixel.

@@ -717,8 +717,36 @@ void TLotteryTicket::PaintCell(QPainter &Painter, int Number, const TRect &Cell)
     }
     if (highlighted)
         PaintBall(Painter, Number, 7, Cell);
+    if (bonus && isEnabled())
+        PaintBonusMark(Painter, highlighted, Cell);
     if (showText_)
         PaintCellText(Painter, Number, Cell);
+}
+
+void TLotteryTicket::PaintBonusMark(QPainter &Painter, bool Highlighted, const TRect &Cell) const
+{
+    // The boxed styles show a bonus number by their fill; on a ball a bonus
+    // number is a ball of the bonus colour, and a number that is both a main
+    // and a bonus pick keeps its black ball inside a ring of that colour.
+    if (style_ == LtsNumbers || style_ == LtsColouredNumbers || style_ == LtsCamelot)
+        return;
+    const int s = std::min(Cell.Width(), Cell.Height());
+    const int w = UnitPixels();
+    const QRectF ball((Cell.Left + Cell.Right - s) / 2.0, (Cell.Top + Cell.Bottom - s) / 2.0, s, s);
+    Painter.save();
+    Painter.setRenderHint(QPainter::Antialiasing);
+    if (Highlighted) {
+        QPen pen(QtColour(bonusColour_));
+        pen.setWidthF(2.0 * w);
+        Painter.setPen(pen);
+        Painter.setBrush(Qt::NoBrush);
+        Painter.drawEllipse(ball.adjusted(w, w, -w, -w));
+    } else {
+        Painter.setPen(Qt::NoPen);
+        Painter.setBrush(QtColour(bonusColour_));
+        Painter.drawEllipse(ball.adjusted(w / 2.0, w / 2.0, -w / 2.0, -w / 2.0));
+    }
+    Painter.restore();
 }
 
 void TLotteryTicket::PaintBall(QPainter &Painter, int Number, int Kind, const TRect &Cell) const

@@ -235,6 +235,7 @@ private:
     void PaintStill(QPainter &Painter) const;
     void PaintCell(QPainter &Painter, int Number, const TRect &Cell) const;
     void PaintBorder(QPainter &Painter) const;
+    void PaintBonusMark(QPainter &Painter, bool Highlighted, const TRect &Cell) const;
     void PaintBall(QPainter &Painter, int Number, int Kind, const TRect &Cell) const;
     void PaintEmptiedBall(QPainter &Painter, int Number, const TRect &Cell) const;
     void PaintCamelotCell(QPainter &Painter, const TRect &Cell, TColor Line, TColor Fill) const;

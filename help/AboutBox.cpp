@@ -1,4 +1,5 @@
 #include "help/AboutBox.h"
+#include "platform/ScreenFit.h"
 
 #include "core/AppInfo.h"
 #include "controls/ChevronButton.h"
@@ -257,6 +258,7 @@ void TAboutBox::showEvent(QShowEvent *event)
     QDialog::showEvent(event);
     if (QScreen *screen = this->screen())
         move(screen->availableGeometry().center() - rect().center());
+    KeepInsideScreen(this);
     Guarded([&] { FormActivate(); });
 }
 

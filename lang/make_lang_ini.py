@@ -443,6 +443,14 @@ TEXTS = [
      "Die Ziehung dieser Zeile kann nicht wiederholt werden (#0#)."),
     ("This is not a verify line (#0#).", "Ce n'est pas une ligne de vérification (#0#).",
      "Dies ist keine Prüfzeile (#0#)."),
+    # windows that fit, bonus marks, window parts
+    ("E&xit full screen", "&Quitter le plein écran", "Vollbild b&eenden"),
+    ("main numbers", "numéros principaux", "Hauptzahlen"),
+    ("bonus numbers", "numéros complémentaires", "Zusatzzahlen"),
+    ("own balls", "ses propres boules", "eigene Kugeln"),
+    ("pick only this rule's numbers; balls of earlier rules left in the drum are not picked",
+     "ne tirer que les numéros de cette règle ; les boules des règles précédentes restées dans le tambour ne sont pas tirées",
+     "nur die Zahlen dieser Regel ziehen; Kugeln früherer Regeln, die in der Trommel bleiben, werden nicht gezogen"),
 ]
 
 SAFE = set(b".0123456789:ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")

@@ -12,6 +12,7 @@
 #include "core/lang/language.h"
 #include "platform/Dialogs.h"
 #include "platform/Guard.h"
+#include "platform/ScreenFit.h"
 #include "core/storage/LotterySequence.h"
 #include "core/storage/LotteryPrefs.h"
 
@@ -25,6 +26,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QScreen>
 #include <QStyle>
 #include <QTabWidget>
@@ -255,6 +257,7 @@ Tfrm_options::Tfrm_options(QWidget *parent) : QDialog(parent)
     // A fixed border: the user cannot resize the dialog (the localiser may
     // have widened it for longer texts).
     setFixedSize(size());
+    fullSize_ = size();
 
     Prefs = std::make_unique<TLotteryPrefs>();
     // A damaged settings file is reported; the dialog still opens with the
@@ -474,6 +477,11 @@ void Tfrm_options::BuildSequencesPage()
     ticket_sequences->SetBounds(8, 60, 201, 369);
     ticket_sequences->SetEnabled(false);
 
+    chk_seq_own_balls = Place(new QCheckBox(QStringLiteral("own balls"), p), "chk_seq_own_balls", 8, 441, 240, 22);
+    chk_seq_own_balls->setToolTip(
+        QStringLiteral("pick only this rule's numbers; balls of earlier rules left in the drum are not picked"));
+    chk_seq_own_balls->setChecked(true);
+
     lbl_copyseq = MakeLabel(p, "lbl_copyseq", ">>", 214, 220);
     {
         QFont big = lbl_copyseq->font();
@@ -583,8 +591,41 @@ void Tfrm_options::resizeEvent(QResizeEvent *e)
     // also when the localiser widened the form.
     const int w = width(), h = height();
     pnl_bottom->setGeometry(0, h - kBottomBarHeight, w, kBottomBarHeight);
-    pages->setGeometry(0, 0, w, h - kBottomBarHeight);
+    if (page_scroll_) {
+        // On a screen too small for the dialog the pages keep their size
+        // and scroll.
+        page_scroll_->setGeometry(0, 0, w, h - kBottomBarHeight);
+        pages->setGeometry(0, 0, std::max(w, fullSize_.width()), std::max(h, fullSize_.height()) - kBottomBarHeight);
+    } else {
+        pages->setGeometry(0, 0, w, h - kBottomBarHeight);
+    }
     QDialog::resizeEvent(e);
+}
+
+void Tfrm_options::showEvent(QShowEvent *e)
+{
+    // Sent before the dialog is mapped: it opens inside the screen, its
+    // pages scrolling where the screen has no room for them, and the
+    // bottom bar (Use sequences, Revert, Cancel, OK) always in sight.
+    Guarded([this] { FitIntoScreen(); });
+    QDialog::showEvent(e);
+}
+
+void Tfrm_options::FitIntoScreen()
+{
+    if (fullSize_.isEmpty())
+        return;
+    const QSize size = fullSize_.boundedTo(RoomFor(this, AvailableArea(this)));
+    if (size != fullSize_ && !page_scroll_) {
+        page_scroll_ = new QScrollArea(this);
+        page_scroll_->setObjectName(QStringLiteral("page_scroll"));
+        page_scroll_->setFrameShape(QFrame::NoFrame);
+        page_scroll_->setWidget(pages);
+        page_scroll_->show();
+        pnl_bottom->raise();
+    }
+    setFixedSize(size);
+    KeepInsideScreen(this);
 }
 
 void Tfrm_options::hideEvent(QHideEvent *e)
@@ -942,9 +983,13 @@ void Tfrm_options::FillRules()
         TLotterySequence *rule = list.Sequence(i);
         if (!rule)
             continue;
-        lst_rules->addItem(Q(rule->Name + " - " + std::to_string(rule->HowMany) + " " +
-                            TypeText(rule->SequenceType)));
+        lst_rules->addItem(RuleLine(*rule));
     }
+}
+
+QString Tfrm_options::RuleLine(const TLotterySequence &rule)
+{
+    return Q(rule.Name + " - " + std::to_string(rule.HowMany) + " " + TypeText(rule.SequenceType));
 }
 
 void Tfrm_options::lstTypeChange()
@@ -986,6 +1031,7 @@ void Tfrm_options::lst_rulesClick()
     txt_seq_name->setText(Q(rule->Name));
     chk_seq_Reuse->setChecked(rule->Reuse);
     chk_seq_sort->setChecked(rule->Sort);
+    chk_seq_own_balls->setChecked(rule->OwnBalls);
     if (rule->SequenceType != 0 && rule->Numbers) {
         TIntList &numbers = *rule->Numbers;
         for (int i = numbers.FirstIndex(); i <= numbers.LastIndex(); ++i)
@@ -1029,8 +1075,10 @@ void Tfrm_options::AddOrReplaceRule(bool replace)
     rule->Numbers.reset(ticket_sequences->GetHighlightedList());
     rule->Reuse = chk_seq_Reuse->isChecked();
     rule->Sort = chk_seq_sort->isChecked();
+    rule->OwnBalls = chk_seq_own_balls->isChecked();
     rule->Name = S(txt_seq_name->text());
-    const QString lineText = Q(howMany + " " + typeText);
+    // The list shows the rule as it is kept, its typed name too.
+    const QString lineText = RuleLine(*rule);
 
     TLotterySequenceList &list = *Prefs->Sequences;
     if (!replace) {

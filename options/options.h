@@ -13,6 +13,7 @@
 // Every control carries its component name as its objectName, so the form
 // localiser pairs labels with their controls and tests find them by name.
 #include <QDialog>
+#include <QSize>
 
 #include <functional>
 #include <memory>
@@ -25,9 +26,11 @@ class QLineEdit;
 class QListWidget;
 class QMenu;
 class QPushButton;
+class QScrollArea;
 class QTabWidget;
 class QWidget;
 class TLocaliser;
+class TLotterySequence;
 class TLotteryPrefs;
 class TLotteryTicket;
 class ChevronButton;
@@ -52,6 +55,11 @@ public:
 
     // ---- the page control and its pages
     QTabWidget *pages = nullptr;
+    // Holds the pages where the screen is too small for the dialog.
+    QScrollArea *page_scroll_ = nullptr;
+    // The dialog's size with every page in sight.
+    QSize fullSize_;
+    void FitIntoScreen();
     QWidget *tab_selection = nullptr;
     QWidget *tab_options = nullptr;
     QWidget *tab_sequences = nullptr;
@@ -124,6 +132,8 @@ public:
     QLabel *lbl_chk_seq_Reuse = nullptr;
     QCheckBox *chk_seq_sort = nullptr;
     QLabel *lbl_chk_seq_sort = nullptr;
+    // The rule picks only its own numbers.
+    QCheckBox *chk_seq_own_balls = nullptr;
     QLineEdit *txt_seq_name = nullptr;
     QLabel *lbl_txt_seq_name = nullptr;
     TLotteryTicket *ticket_sequences = nullptr;
@@ -216,6 +226,7 @@ protected:
     bool event(QEvent *e) override;
     void hideEvent(QHideEvent *e) override;
     void resizeEvent(QResizeEvent *e) override;
+    void showEvent(QShowEvent *e) override;
 
 private:
     void BuildSelectionPage();
@@ -224,6 +235,8 @@ private:
     void BuildBottomBar();
     void WireEvents();
     void FillRules();
+    // A rule's line in lst_rules: "name - 3 random".
+    static QString RuleLine(const TLotterySequence &rule);
     void FillLanguages();
     void AddOrReplaceRule(bool replace);
     // The selected line of lst_rules, -1 when none.

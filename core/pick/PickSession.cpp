@@ -6,7 +6,11 @@
 
 #include <algorithm>
 
-TPickSession::TPickSession(TPickView &view, TLotteryPrefs &prefs) : view_(view), Prefs(prefs) {}
+TPickSession::TPickSession(TPickView &view, TLotteryPrefs &prefs) : view_(view), Prefs(prefs)
+{
+    // The receiving ticket shows whatever was picked, main and bonus.
+    receiving_.SetChecking(false);
+}
 
 void TPickSession::GoStop()
 {
@@ -117,10 +121,16 @@ std::string PickedBallText(int number, int group)
 
 int TPickSession::SelectBall(int ball, int toSelectInStage, int selectedInStage)
 {
-    receiving_.SetHighlighted(ball, true);
     const int slot = rack_.Add(ball);
     // A ball past a full rack counts to the last group.
-    std::string text = PickedBallText(ball, rack_.GroupOf(slot > 0 ? slot : rack_.Slots()));
+    const int group = rack_.GroupOf(slot > 0 ? slot : rack_.Slots());
+    // A bonus pick has a mark of its own on the receiving ticket, as on a
+    // play slip: a bonus number may be one of the main numbers as well.
+    if (group > 0)
+        receiving_.SetBonus(ball, true);
+    else
+        receiving_.SetHighlighted(ball, true);
+    std::string text = PickedBallText(ball, group);
     if (selectedInStage != toSelectInStage)
         text += ", " + Translate("still another #" + std::to_string(toSelectInStage - selectedInStage) + "# to go");
     view_.SetStatus(text);
@@ -181,7 +191,12 @@ void TPickSession::RackClick()
             view_.SetStatus(Translate("Please wait until I tell you balls will be selected shortly!!!!"));
         return;
     }
-    if (!view_.RackStill()) {
+    CopyPick();
+}
+
+void TPickSession::CopyPick()
+{
+    if (view_.MachineRunning() || !view_.RackStill()) {
         view_.SetStatus(Translate("I'm Busy !!!!"));
         return;
     }

@@ -134,6 +134,9 @@ public:
     void RackAddingFinished();
     void RackSortingFinished();
     void RackClick();
+    // Copies the last pick (the text the rack's click copies) to the
+    // clipboard; while a pick runs, says it is busy.
+    void CopyPick();
 
     // The pick is racked (and sorted if wanted): log it, then stop or go on.
     void PickComplete();

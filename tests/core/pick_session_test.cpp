@@ -556,13 +556,18 @@ TEST_F(PickSessionTest, RackClickInEachState)
         if (e.Kind == TMachineEvent::BallDropped && seen.empty()) {
             w.Session.RackClick();
             seen.push_back(w.Statuses.back());
+            // A copy while the machine runs copies nothing and picks nothing.
+            w.Session.CopyPick();
+            seen.push_back(w.Statuses.back());
         } else if (e.Kind == TMachineEvent::SelectStart) {
             w.Session.RackClick();
         }
     };
     w.Session.GoStop();
     w.Run();
-    EXPECT_EQ(seen, (std::vector<std::string>{"Please wait until I tell you balls will be selected shortly!!!!"}));
+    EXPECT_EQ(seen, (std::vector<std::string>{"Please wait until I tell you balls will be selected shortly!!!!",
+                                              "I'm Busy !!!!"}));
+    EXPECT_EQ(w.Clipboard, "");
     EXPECT_EQ(w.Count(w.Calls, "select now"), 1);
 
     // Idle with a full rack: the numbers are copied in rack order.
@@ -659,6 +664,18 @@ TEST_F(PickSessionTest, APresetsBonusPoolIsLoggedAsAGroupOfItsOwn)
         EXPECT_EQ(LoggedRow(w).substr(19), ",p,5+2," + Cells(row) + "\r\n");
         EXPECT_EQ(PickText(row, w.Session.Rack().GroupSizes()), text);
         w.Session.RackClick();
+        EXPECT_EQ(w.Clipboard, text);
+        // On the receiving ticket the main numbers are highlighted and the
+        // bonus numbers carry the bonus mark, even where a bonus number is
+        // one of the main numbers too.
+        const TTicketMarks &marks = w.Session.ReceivingMarks();
+        EXPECT_EQ(marks.HighlightedNumbers(), main);
+        EXPECT_EQ(marks.BonusCount(), 2);
+        for (int n = 1; n <= 50; ++n)
+            EXPECT_EQ(marks.IsBonus(n), std::count(bonus.begin(), bonus.end(), n) == 1) << n;
+        // Copying the pick on its own gives the same text the click does.
+        w.Clipboard.clear();
+        w.Session.CopyPick();
         EXPECT_EQ(w.Clipboard, text);
     }
 }

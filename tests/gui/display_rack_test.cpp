@@ -586,3 +586,31 @@ TEST_F(Rack, ItsTimerRollsABallInAndTheViewShowsIt)
 }
 
 } // namespace
+
+namespace {
+// The slots of a bonus pool stand on a bar of the bonus colour; the main
+// numbers' slots do not, and without a bonus pool no slot does.
+TEST_F(Rack, BonusPoolSlotsStandOnABar)
+{
+    struct Case {
+        std::vector<int> sizes;
+        std::vector<bool> barred; // per slot
+    };
+    const Case cases[] = {
+        {{5, 2}, {false, false, false, false, false, true, true}},
+        {{7}, {false, false, false, false, false, false, false}},
+        {{4, 1, 2}, {false, false, false, false, true, true, true}},
+    };
+    for (const Case &c : cases) {
+        rack->SetNSlots(7);
+        rack->SetGroupSizes(c.sizes);
+        const QImage img = rack->Picture();
+        const int line = 1;
+        for (int slot = 1; slot <= 7; ++slot) {
+            const RackBall &b = rack->Slot(slot);
+            const QRgb bar = img.pixel(b.X + rack->BallSize() / 2, img.height() - 2 * line);
+            EXPECT_EQ(QColor(bar) == QColor(Qt::blue), bool(c.barred[slot - 1])) << "slot " << slot;
+        }
+    }
+}
+} // namespace

@@ -593,8 +593,10 @@ TEST_F(OptionsSequencesTest, RulesAreAddedReplacedAndDeleted)
     EXPECT_FALSE(d->ticket_sequences->isEnabled());
     d->txt_seq_name->setText(QStringLiteral("a"));
     d->btnAddClick();
-    EXPECT_EQ(Lines(*d), (QStringList{QStringLiteral("1 range"), QStringLiteral("3 numbers"),
-                                      QStringLiteral("2 random")}));
+    // Each line shows its rule's name at once (the field kept "r" for the
+    // second rule).
+    EXPECT_EQ(Lines(*d), (QStringList{QStringLiteral("r - 1 range"), QStringLiteral("r - 3 numbers"),
+                                      QStringLiteral("a - 2 random")}));
 
     TLotterySequenceList &list = *d->Prefs->Sequences;
     ASSERT_EQ(RuleCount(*d), 3);
@@ -622,7 +624,7 @@ TEST_F(OptionsSequencesTest, RulesAreAddedReplacedAndDeleted)
     Choose(*d, "2", "range");
     Mark(*d, {30, 40});
     d->btn_replaceClick();
-    EXPECT_EQ(d->lst_rules->item(1)->text(), QStringLiteral("2 range"));
+    EXPECT_EQ(d->lst_rules->item(1)->text(), QStringLiteral("r - 2 range"));
     EXPECT_EQ(list.Sequence(list.FindNonNil(1))->Numbers->GetValue(1), 40);
 
     // A refill shows names (the name field kept "r" for the second rule).
@@ -666,6 +668,64 @@ TEST_F(OptionsSequencesTest, RulesAreAddedReplacedAndDeleted)
     int rules = 0;
     p.Sequences->ForEachItem([&](int, TObject *) { ++rules; });
     EXPECT_EQ(rules, 1);
+}
+
+// A typed name shows in the list at once, as a refill shows it; the "own
+// balls" box goes into the rule, back into the box when the rule is chosen,
+// through Replace (which keeps a pool of its own one) and through the file.
+TEST_F(OptionsSequencesTest, RuleNameAndOwnBallsRoundTrip)
+{
+    auto d = Open();
+    d->chk_sequences->setChecked(true);
+    EXPECT_TRUE(d->chk_seq_own_balls->isChecked()) << "a new rule picks its own balls";
+    EXPECT_EQ(d->chk_seq_own_balls->text(), QStringLiteral("own balls"));
+    EXPECT_TRUE(d->chk_seq_own_balls->focusPolicy() & Qt::TabFocus);
+
+    struct Rule {
+        const char *name, *howMany;
+        bool ownBalls;
+    };
+    const Rule rules[] = {{"three random", "3", false}, {"bonus", "1", true}};
+    for (const Rule &r : rules) {
+        Choose(*d, r.howMany, "random");
+        d->txt_seq_name->setText(QString::fromUtf8(r.name));
+        d->chk_seq_own_balls->setChecked(r.ownBalls);
+        d->btnAddClick();
+    }
+    EXPECT_EQ(Lines(*d), (QStringList{QStringLiteral("three random - 3 random"), QStringLiteral("bonus - 1 random")}));
+    TLotterySequenceList &list = *d->Prefs->Sequences;
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(rules[i].name);
+        EXPECT_EQ(list.Sequence(list.FindNonNil(i))->OwnBalls, rules[i].ownBalls);
+        d->chk_seq_own_balls->setChecked(!rules[i].ownBalls);
+        d->lst_rules->setCurrentRow(i);
+        d->lst_rulesClick();
+        EXPECT_EQ(d->chk_seq_own_balls->isChecked(), rules[i].ownBalls);
+    }
+
+    // Replace the second rule with the box off: the rule takes it, and a
+    // pool of its own stays one.
+    list.Sequence(list.FindNonNil(1))->Apart = true;
+    d->lst_rules->setCurrentRow(1);
+    d->lst_rulesClick();
+    d->chk_seq_own_balls->setChecked(false);
+    d->txt_seq_name->setText(QStringLiteral("extra"));
+    d->btn_replaceClick();
+    const TLotterySequence *replaced = list.Sequence(list.FindNonNil(1));
+    EXPECT_FALSE(replaced->OwnBalls);
+    EXPECT_TRUE(replaced->Apart);
+    EXPECT_EQ(d->lst_rules->item(1)->text(), QStringLiteral("extra - 1 random"));
+
+    // Through the file and a refill: the same lines, the same boxes.
+    d->btn_okClick();
+    TLotteryPrefs p;
+    p.Load("uk");
+    std::vector<bool> stored;
+    p.Sequences->ForEachItem(
+        [&](int, TObject *o) { stored.push_back(static_cast<TLotterySequence *>(o)->OwnBalls); });
+    EXPECT_EQ(stored, (std::vector<bool>{false, false}));
+    d->FillControls();
+    EXPECT_EQ(Lines(*d), (QStringList{QStringLiteral("three random - 3 random"), QStringLiteral("extra - 1 random")}));
 }
 
 } // namespace
