@@ -192,7 +192,7 @@ void TDrawDialog::Check()
 TCountChart::TCountChart(QWidget *Owner) : QWidget(Owner)
 {
     setObjectName("chart_counts");
-    setMinimumHeight(160);
+    setMinimumHeight(180);
     setFocusPolicy(Qt::TabFocus);
 }
 
@@ -214,7 +214,7 @@ QString TCountChart::CountsText() const
 
 QSize TCountChart::sizeHint() const
 {
-    return QSize(std::max(300, int(pool_.Pool.Numbers.size()) * 12 + 50), 180);
+    return QSize(std::max(300, int(pool_.Pool.Numbers.size()) * 12 + 50), 200);
 }
 
 void TCountChart::paintEvent(QPaintEvent *)
@@ -224,7 +224,10 @@ void TCountChart::paintEvent(QPaintEvent *)
     p.fillRect(rect(), palette().color(QPalette::Base));
     const QFontMetrics fm(font());
     const std::size_t n = std::min(pool_.Pool.Numbers.size(), pool_.Counts.size());
-    const int top = fm.height() / 2 + 2;
+    // The title on top, then the chart.
+    p.setPen(palette().color(QPalette::Text));
+    p.drawText(QRect(4, 2, width() - 8, fm.height()), Qt::AlignLeft | Qt::AlignVCenter, accessibleName());
+    const int top = fm.height() * 2 + 2;
     const int most = n ? std::max(1, *std::max_element(pool_.Counts.begin(), pool_.Counts.begin() + long(n))) : 1;
     const int left = fm.horizontalAdvance(QString::number(most)) + 8;
     const int bottom = height() - fm.height() - 4;
@@ -253,7 +256,9 @@ void TCountChart::paintEvent(QPaintEvent *)
         else
             p.fillRect(QRect(QPoint(x0, y), QPoint(x1, bottom - 1)), bar);
         const int number = pool_.Pool.Numbers[i];
-        if (int(i) % labelEvery == 0 || i + 1 == n)
+        // Every labelEvery-th number, and the last, unless it would touch the one before.
+        const bool last = i + 1 == n;
+        if ((int(i) % labelEvery == 0 && (last || int(n - 1 - i) >= labelEvery)) || last)
             p.drawText(QRect(x0 - 20, bottom + 2, (x1 - x0) + 40, fm.height()), Qt::AlignHCenter | Qt::AlignTop,
                        QString::number(number));
     }

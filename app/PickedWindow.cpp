@@ -81,6 +81,7 @@ TfrmPicked::TfrmPicked(QWidget *Owner) : QWidget(Owner, Qt::Window)
     lbl_unseen->setWordWrap(true);
     chartsLayout_->addWidget(lbl_evenness);
     chartsLayout_->addWidget(lbl_unseen);
+    chartsLayout_->addStretch(1);
     scroll->setWidget(pnl_statistics);
     tabs->addTab(scroll, Translate("S&tatistics"));
     connect(tabs, &QTabWidget::currentChanged, this, [this] { RefreshStatistics(); });
@@ -176,7 +177,8 @@ void TfrmPicked::RefreshStatistics()
         auto *chart = new TCountChart(pnl_statistics);
         chart->SetPool(pool, QString::fromStdString(title));
         chart->setToolTip(QString::fromStdString(title));
-        chartsLayout_->insertWidget(index, chart);
+        // Under the sentence and the numbers not seen for longest.
+        chartsLayout_->insertWidget(2 + index, chart);
         Charts.push_back(chart);
         QStringList numbers;
         for (const int n : pool.LongestUnseen(5))
