@@ -62,7 +62,7 @@ TfrmPicked::TfrmPicked(QWidget *Owner) : QWidget(Owner, Qt::Window)
     lst_draws->setObjectName("lst_draws");
     lst_draws->setAccessibleName(Translate("Entered draws"));
     drawsLayout->addWidget(lst_draws, 1);
-    btn_remove_draw = new QPushButton(Translate("&Remove draw"), drawsPage);
+    btn_remove_draw = new QPushButton(Translate("Re&move draw"), drawsPage);
     btn_remove_draw->setObjectName("btn_remove_draw");
     drawsLayout->addWidget(btn_remove_draw, 0, Qt::AlignLeft);
     connect(btn_remove_draw, &QPushButton::clicked, this, [this] { btn_remove_drawClick(); });
@@ -157,7 +157,9 @@ void TfrmPicked::RefreshStatistics()
     for (TCountChart *chart : Charts)
         delete chart;
     Charts.clear();
-    if (!history_ || !CurrentProfile || !CurrentPools) {
+    // Counted only while shown: a pick adds a row, not a recount nobody sees.
+    const bool shown = tabs->currentWidget() && tabs->currentWidget()->isAncestorOf(pnl_statistics);
+    if (!history_ || !CurrentProfile || !CurrentPools || !shown) {
         lbl_evenness->clear();
         lbl_unseen->clear();
         return;

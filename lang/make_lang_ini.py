@@ -397,7 +397,7 @@ TEXTS = [
     ("Hits", "Trouvés", "Treffer"),
     ("History of picks", "Historique des tirages", "Verlauf der Tipps"),
     ("Entered draws", "Tirages officiels saisis", "Eingegebene Ziehungen"),
-    ("&Remove draw", "&Retirer le tirage", "Ziehung &entfernen"),
+    ("Re&move draw", "&Retirer le tirage", "Ziehung ent&fernen"),
     ("D&raws", "Tirages &officiels", "&Ziehungen"),
     ("S&tatistics", "S&tatistiques", "S&tatistik"),
     ("&Enter draw...", "&Saisir un tirage...", "Ziehung &eingeben..."),
