@@ -3,6 +3,7 @@
 #include "app/AnimationClock.h"
 
 #include "core/AppInfo.h"
+#include "core/pick/PickRecord.h"
 #include "controls/BalloonHint.h"
 #include "controls/ChevronButton.h"
 #include "display/Ballrack.h"
@@ -11,6 +12,7 @@
 #include "app/PickedWindow.h"
 #include "core/storage/PickHistory.h"
 #include "core/storage/PickPools.h"
+#include "app/PickReplay.h"
 #include "help/AboutBox.h"
 #include "help/HtmlHelp.h"
 #include "desktop/Desktop.h"
@@ -261,6 +263,9 @@ void Tfrm_lotora::SetWindows(Tfrm_options *options, TAboutBox *about, TfrmPicked
     options_ = options;
     about_ = about;
     picked_ = picked;
+    // The history window's Replay runs its row here.
+    if (picked_)
+        picked_->OnReplay = [this](const THistoryRow &row, std::string &reason) { return ReplayPick(row, reason); };
     if (options_)
         options_->DrumWidth = Machine->GetSide();
     if (picked_) {
@@ -545,12 +550,16 @@ std::string Tfrm_lotora::StatusText() const { return pnl_status->text().toStdStr
 
 void Tfrm_lotora::SetStatus(const std::string &text)
 {
-    pnl_status->setText(QString::fromStdString(text));
-    Remember(StatusHistory, text);
+    const std::string shown = replay_ ? Tr("Replay") + ": " + text : text;
+    pnl_status->setText(QString::fromStdString(shown));
+    Remember(StatusHistory, shown);
 }
 
 void Tfrm_lotora::btn_quitClick()
 {
+    // A replay gives the user's profile back before it is saved.
+    if (replay_)
+        Session->StopPicking();
     // Quit always ends the program: a save that fails (a full disk, a name
     // the file cannot hold) is reported once, then the program ends.
     if (!Terminating() && Prefs && !Prefs->Loaded()) {
@@ -650,9 +659,13 @@ void Tfrm_lotora::StartPicking(bool warmUp)
 {
     btn_go->setToolTip(QString::fromStdString(Tr("Stop the machine")));
     SetFlashing(false);
+    if (!replay_)
+        ForgetReplay();
     // The session has cleared the receiving ticket's marks.
     ticket_receiving->Redraw();
     ApplyPrefs();
+    if (replay_)
+        StartReplayedPick();
     ball_rack->ClearRack();
     btn_go->setText(QString::fromStdString(StopCaption));
     btn_go->SetBGColour(kStopColour);
@@ -681,6 +694,8 @@ void Tfrm_lotora::StopPicking()
     btn_options->setEnabled(true);
     btn_quick->setEnabled(true);
     quickDue_ = false;
+    if (replay_)
+        EndReplay();
 }
 
 void Tfrm_lotora::StopRack() { ball_rack->SetMode(rmNone); }
@@ -764,6 +779,8 @@ void Tfrm_lotora::MachineBallEjected() { Session->BallEjected(); }
 
 void Tfrm_lotora::MachineSelectBall(int ball_num)
 {
+    if (replay_)
+        replay_->PickOrder.push_back(ball_num);
     if (Session->Quick())
         ball_rack->PutBall(ball_num);
     else
@@ -794,6 +811,11 @@ void Tfrm_lotora::RackClick() { Session->RackClick(); }
 
 void Tfrm_lotora::AddPickedRow()
 {
+    // A replay logs nothing: its numbers are checked against the row's.
+    if (replay_) {
+        replay_->Finished = true;
+        return;
+    }
     if (!picked_)
         return;
     if (!picked_->isVisible()) {
@@ -803,5 +825,7 @@ void Tfrm_lotora::AddPickedRow()
     picked_->SetRendered(Prefs->Rendered);
     ++PickedRows;
     const TRackContents &rack = Session->Rack();
-    picked_->AddPick(rack.Numbers(), rack.GroupSizes(), Prefs->ProfileName, rack.Slots());
+    // The row keeps the pick's record: it can be replayed and verified.
+    picked_->AddPick(rack.Numbers(), rack.GroupSizes(), Prefs->ProfileName, rack.Slots(),
+                     TPickRecord::FromModel(*Machine).ToText());
 }

@@ -34,6 +34,8 @@ class TLotteryPrefs;
 class TLotterySequence;
 class TLotteryTicket;
 class ChevronButton;
+struct THistoryRow;
+struct TReplayRun;
 
 class Tfrm_lotora : public QWidget, private TPickView {
 public:
@@ -133,6 +135,16 @@ public:
     std::vector<std::string> SoundsRequested;
     std::vector<std::string> StatusHistory;
 
+    // ---- replays of logged picks (app/PickReplay.cpp)
+    // Runs the row's pick again in the machine at the profile's pace,
+    // animated like a pick, and logs nothing; it ends with the row's numbers
+    // in the rack, and the status bar says whether they are the row's
+    // (LastReplayVerdict). Stop ends it. False, with the reason translated,
+    // when the row cannot be replayed or a pick is running.
+    bool ReplayPick(const THistoryRow &row, std::string &reason);
+    bool Replaying() const { return replay_ != nullptr; }
+    std::string LastReplayVerdict;
+
 protected:
     void resizeEvent(QResizeEvent *e) override;
     void closeEvent(QCloseEvent *e) override;
@@ -186,4 +198,13 @@ private:
     std::vector<TDesignPlace> design_;
     QSize designSize_{718, 376};
     double layoutScale_ = 1.0;
+
+    // The replay running, and the last replay's session and profile, kept
+    // until the next pick (its marks stay on the tickets until then).
+    void StartReplayedPick();
+    void EndReplay();
+    void ForgetReplay();
+    std::unique_ptr<TReplayRun> replay_;
+    std::unique_ptr<TLotteryPrefs> retiredPrefs_;
+    std::unique_ptr<TPickSession> retiredSession_;
 };

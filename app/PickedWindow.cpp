@@ -92,6 +92,12 @@ TfrmPicked::TfrmPicked(QWidget *Owner) : QWidget(Owner, Qt::Window)
     layout->addLayout(buttonRow_);
     btn_save_csv = AddButton("btn_save_csv", "Save as CSV...", [this] { btn_save_csvClick(); });
     btn_copy = AddButton("btn_copy", "Copy", [this] { btn_copyClick(); });
+    {
+        auto *records = new QHBoxLayout;
+        records->setContentsMargins(0, 0, 0, 0);
+        MakeRecordButtons(records);
+        buttonRow_->insertLayout(buttonsBeforeStretch_++, records);
+    }
     btn_enter_draw = AddButton("btn_enter_draw", "&Enter draw...", [this] { btn_enter_drawClick(); });
     btn_delete = AddButton("btn_delete", "&Delete", [this] { btn_deleteClick(); });
     btn_clear = new QPushButton(QStringLiteral("Clear"), this);
@@ -347,10 +353,12 @@ void TfrmPicked::ShowRow(const std::vector<int> &Numbers, const std::vector<int>
 }
 
 void TfrmPicked::AddPick(const std::vector<int> &Numbers, const std::vector<int> &GroupSizes,
-                         const std::string &Profile, int Slots)
+                         const std::string &Profile, int Slots, const std::string &Replay)
 {
     ShowRow(Numbers, GroupSizes, Slots);
-    if (history_ && !history_->Append(MakeHistoryRow(Profile, Numbers, GroupSizes))) {
+    THistoryRow row = MakeHistoryRow(Profile, Numbers, GroupSizes);
+    row.Replay = Replay;
+    if (history_ && !history_->Append(row)) {
         // Said once: the picks go on, only their record is missing.
         if (!toldAppendFailure_) {
             toldAppendFailure_ = true;

@@ -98,9 +98,10 @@ public:
 
     // Adds a pick as the grid's last row (and to the history): the numbers
     // in slot order, parted into their groups; the row has at least Slots
-    // number cells (empty past the numbers).
+    // number cells (empty past the numbers). Replay: the pick's record, kept
+    // with its row so that the pick can be replayed and verified.
     void AddPick(const std::vector<int> &Numbers, const std::vector<int> &GroupSizes, const std::string &Profile,
-                 int Slots = 0);
+                 int Slots = 0, const std::string &Replay = {});
     // The rows in use (the grid keeps one empty row before the first pick).
     int ShownRows() const { return shownRows_; }
 
@@ -119,7 +120,35 @@ public:
     // The file name the save dialog gives; "" when cancelled. Tests replace it.
     std::function<std::string()> ChooseSavePath;
 
+    // ---- the picks' records (app/PickedRecords.cpp): "Replay", "Verify...",
+    // "Copy verify line" and "Print..." for the selected rows.
+    QPushButton *btn_replay = nullptr;
+    QPushButton *btn_verify = nullptr;
+    QPushButton *btn_copy_verify = nullptr;
+    QPushButton *btn_print = nullptr;
+    // Replays a row in the main window; false with the reason, translated.
+    std::function<bool(const THistoryRow &, std::string &)> OnReplay;
+    // The history row a grid row shows; nullptr for none (no history, or
+    // the grid and the history parted when a row could not be logged).
+    const THistoryRow *RowAt(int GridRow) const;
+    // The history rows of the selected grid rows, top first; all rows when
+    // none is selected and AllWhenNone.
+    std::vector<THistoryRow> SelectedRows(bool AllWhenNone) const;
+    // Enables Replay and Copy verify line for the current row, or disables
+    // them with the reason as their hint.
+    void UpdateRecordButtons();
+    void btn_replayClick();
+    void btn_verifyClick();
+    void btn_copy_verifyClick();
+    // The print preview of the selected rows' tickets (all when none is
+    // selected), and the same saved as a PDF file (ChoosePdfPath asks where).
+    void PrintPreview();
+    void SaveAsPdf();
+    std::function<std::string()> ChoosePdfPath;
+
 private:
+    void MakeRecordButtons(QHBoxLayout *Bar);
+
     void ShowRow(const std::vector<int> &Numbers, const std::vector<int> &GroupSizes, int Slots = 0);
     // The rows of the kept history, shown before any pick of this run.
     void ShowRows(const std::deque<THistoryRow> &Rows);

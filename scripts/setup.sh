@@ -34,6 +34,7 @@ if [ "$mode" = test ]; then
     dbus-daemon at-spi2-core python3-pyatspi
     clang-14 libclang-rt-14-dev
     dpkg-dev lintian appstream desktop-file-utils
+    poppler-utils
   )
 fi
 # The program, its sound module and its data (the program's target depends

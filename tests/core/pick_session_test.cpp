@@ -12,6 +12,7 @@
 #include "core/storage/Intlist.h"
 #include "core/storage/LotteryPrefs.h"
 #include "core/storage/LotterySequence.h"
+#include "core/storage/PickGroups.h"
 #include "core/storage/PickHistory.h"
 #include "tests/core/storage_testutil.h"
 
@@ -588,8 +589,17 @@ std::string Joined(const std::vector<int> &numbers)
     return text;
 }
 
-// The log's row of the last pick: its numbers in pick order and sorted, as
-// the history writes them.
+// The numbers as the history's cells, one per number.
+std::string Cells(const std::vector<int> &numbers)
+{
+    std::string text;
+    for (const int n : numbers)
+        text += ',' + std::to_string(n);
+    return text;
+}
+
+// The log's row of the last pick as the history writes it: its group sizes,
+// an empty record (this window keeps none) and its numbers in pick order.
 std::string LoggedRow(const THeadlessWindow &w)
 {
     return TPickHistory::RowLine(MakeHistoryRow("p", w.Rows.back(), w.Session.Rack().GroupSizes()));
@@ -613,7 +623,9 @@ TEST_F(PickSessionTest, ARuleOfTheSameBallsIsLoggedAsOneGroup)
     EXPECT_EQ(w.Session.Rack().GroupSizes(), std::vector<int>{6});
     std::vector<int> sorted = w.Rows[0];
     std::sort(sorted.begin(), sorted.end());
-    EXPECT_EQ(LoggedRow(w).substr(19), ",p,\"" + Joined(w.Rows[0]) + "\",\"" + Joined(sorted) + "\"\r\n");
+    EXPECT_EQ(LoggedRow(w).substr(19), ",p,6," + Cells(w.Rows[0]) + "\r\n");
+    EXPECT_EQ(PickText(w.Rows[0], w.Session.Rack().GroupSizes()), Joined(w.Rows[0]));
+    EXPECT_EQ(SortedInGroups(w.Rows[0], w.Session.Rack().GroupSizes()), sorted);
     w.Session.RackClick();
     EXPECT_EQ(w.Clipboard, Joined(w.Rows[0]));
 }
@@ -644,7 +656,8 @@ TEST_F(PickSessionTest, APresetsBonusPoolIsLoggedAsAGroupOfItsOwn)
         for (const int n : bonus)
             EXPECT_TRUE(n >= 1 && n <= 12) << n;
         const std::string text = Joined(main) + " + " + Joined(bonus);
-        EXPECT_EQ(LoggedRow(w).substr(19), ",p,\"" + text + "\",\"" + text + "\"\r\n");
+        EXPECT_EQ(LoggedRow(w).substr(19), ",p,5+2," + Cells(row) + "\r\n");
+        EXPECT_EQ(PickText(row, w.Session.Rack().GroupSizes()), text);
         w.Session.RackClick();
         EXPECT_EQ(w.Clipboard, text);
     }

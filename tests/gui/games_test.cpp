@@ -185,7 +185,11 @@ TEST_F(GamesTest, FiveAndTwoPickShowsAndLogsTwoGroups)
     std::string columns;
     for (const int n : history.Rows()[0].Numbers)
         columns += "," + std::to_string(n);
-    EXPECT_NE(ReadFileBytes(HistoryPath()).find(",5 of 50 + 2 of 12,5+2," + columns + "\r\n"), std::string::npos);
+    // The Replay column holds the pick's record.
+    EXPECT_EQ(history.Rows()[0].Replay.rfind("lotora-pick/", 0), 0u) << history.Rows()[0].Replay;
+    EXPECT_NE(ReadFileBytes(HistoryPath()).find(",5 of 50 + 2 of 12,5+2," + history.Rows()[0].Replay + columns +
+                                                "\r\n"),
+              std::string::npos);
 }
 
 TEST_F(GamesTest, PickedWindowShowsEarlierRunsAndClearsOnlyWhenAsked)

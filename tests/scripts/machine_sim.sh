@@ -163,6 +163,6 @@ while read -r line; do
   read -ra args <<< "$(sed -E 's/^lotora-sim //; s/--picks [0-9]+/--picks 20/' <<< "$line")"
   "$sim" "${args[@]}" > /dev/null || fail "help example: $line"
   ran=$((ran + 1))
-done < <(sed 's/^ *//' "$tmp/help.txt")
+done < <(sed -n '/^examples:/,$p' "$tmp/help.txt" | sed 's/^ *//')
 [ "$ran" -ge 2 ] || fail "help examples run: $ran"
 echo ok
