@@ -66,7 +66,7 @@ TfrmPicked::TfrmPicked(QWidget *Owner) : QWidget(Owner, Qt::Window)
     btn_remove_draw->setObjectName("btn_remove_draw");
     drawsLayout->addWidget(btn_remove_draw, 0, Qt::AlignLeft);
     connect(btn_remove_draw, &QPushButton::clicked, this, [this] { btn_remove_drawClick(); });
-    tabs->addTab(drawsPage, Translate("D&raws"));
+    tabs->addTab(drawsPage, Translate("Dra&ws"));
 
     auto *scroll = new QScrollArea(this);
     scroll->setWidgetResizable(true);

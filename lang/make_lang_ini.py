@@ -398,7 +398,7 @@ TEXTS = [
     ("History of picks", "Historique des tirages", "Verlauf der Tipps"),
     ("Entered draws", "Tirages officiels saisis", "Eingegebene Ziehungen"),
     ("Re&move draw", "&Retirer le tirage", "Ziehung ent&fernen"),
-    ("D&raws", "Tirages &officiels", "&Ziehungen"),
+    ("Dra&ws", "Tirages &officiels", "&Ziehungen"),
     ("S&tatistics", "S&tatistiques", "S&tatistik"),
     ("&Enter draw...", "&Saisir un tirage...", "Ziehung &eingeben..."),
     ("Enter draw...", "Saisir un tirage...", "Ziehung eingeben..."),
