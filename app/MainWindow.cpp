@@ -10,6 +10,8 @@
 #include "display/Ticket.h"
 #include "display/ballGrid.h"
 #include "app/PickedWindow.h"
+#include "core/storage/PickHistory.h"
+#include "core/storage/PickPools.h"
 #include "app/PickReplay.h"
 #include "help/AboutBox.h"
 #include "help/HtmlHelp.h"
@@ -216,11 +218,19 @@ Tfrm_lotora::Tfrm_lotora(QWidget *parent) : QWidget(parent, Qt::Window)
     btn_quick = MakeButton(this, "btn_quick", 621, 192, "Quick pick",
                            "Picks at once: the same machine, run without showing its frames", kGoColour);
     OnClicked(btn_quick, [this] { btn_quickClick(); });
+    btn_history = MakeButton(this, "btn_history", 621, 128, "&History", "The picks kept so far, draws and statistics (Ctrl+H)",
+                             QColor(0xC9, 0xE0, 0xFF));
+    OnClicked(btn_history, [this] { btn_historyClick(); });
+    {
+        auto *ctrlH = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_H), this);
+        connect(ctrlH, &QShortcut::activated, this, [this] { Guarded([this] { btn_historyClick(); }); });
+    }
     // The keyboard starts at Go; Tab goes through the buttons top to bottom,
     // then from Go to the drum (its release point turns with the arrows) and
     // the rack below it, and round to the top button again.
     setTabOrder(btn_options, btn_fullscreen);
-    setTabOrder(btn_fullscreen, btn_quick);
+    setTabOrder(btn_fullscreen, btn_history);
+    setTabOrder(btn_history, btn_quick);
     setTabOrder(btn_quick, btn_go);
     setTabOrder(btn_go, machine_view);
     setTabOrder(machine_view, ball_rack);
@@ -267,6 +277,40 @@ void Tfrm_lotora::SetWindows(Tfrm_options *options, TAboutBox *about, TfrmPicked
         picked_->OnReplay = [this](const THistoryRow &row, std::string &reason) { return ReplayPick(row, reason); };
     if (options_)
         options_->DrumWidth = Machine->GetSide();
+    if (picked_) {
+        picked_->CurrentProfile = [this] { return Prefs->ProfileName; };
+        picked_->CurrentPools = [this] { return PickPools(*Prefs); };
+        // Earlier picks are shown from the start.
+        if (picked_->History() && !picked_->History()->Rows().empty())
+            btn_historyClick();
+    }
+}
+
+void Tfrm_lotora::PlacePickedWindow()
+{
+    // Placed before it is shown: a window moved after showing, while its
+    // frame is not known yet, lands with its frame a title bar too high and
+    // covers the status bar.
+    // Below the main window where it fits, else beside it, else inside the
+    // screen over it (full screen leaves no room beside it).
+    const QRect frame = frameGeometry();
+    const QRect area = AvailableArea(this);
+    const QSize room = RoomFor(picked_, area);
+    picked_->resize(std::min(frame.width(), room.width()), std::min(picked_->height(), room.height()));
+    const QMargins m = FrameAllowance(picked_);
+    const QSize pickedFrame = picked_->size().grownBy(m);
+    picked_->move(BesideOrInside(frame, pickedFrame, area));
+}
+
+void Tfrm_lotora::btn_historyClick()
+{
+    if (!picked_)
+        return;
+    if (!picked_->isVisible())
+        PlacePickedWindow();
+    picked_->SetRendered(Prefs->Rendered);
+    picked_->Refresh();
+    picked_->ShowOnDemand();
 }
 
 void Tfrm_lotora::FormCreate()
@@ -795,18 +839,7 @@ void Tfrm_lotora::AddPickedRow()
     if (!picked_)
         return;
     if (!picked_->isVisible()) {
-        // Placed before it is shown: a window moved after showing, while
-        // its frame is not known yet, lands with its frame a title bar too
-        // high and covers the status bar.
-        // Below the main window where it fits, else beside it, else inside
-        // the screen over it (full screen leaves no room beside it).
-        const QRect frame = frameGeometry();
-        const QRect area = AvailableArea(this);
-        const QSize room = RoomFor(picked_, area);
-        picked_->resize(std::min(frame.width(), room.width()), std::min(picked_->height(), room.height()));
-        const QMargins m = FrameAllowance(picked_);
-        const QSize pickedFrame = picked_->size().grownBy(m);
-        picked_->move(BesideOrInside(frame, pickedFrame, area));
+        PlacePickedWindow();
         picked_->show();
     }
     picked_->SetRendered(Prefs->Rendered);

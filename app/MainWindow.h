@@ -73,6 +73,7 @@ public:
     ChevronButton *btn_options = nullptr;
     ChevronButton *btn_go = nullptr;
     ChevronButton *btn_quick = nullptr;
+    ChevronButton *btn_history = nullptr;
     ChevronButton *btn_fullscreen = nullptr;
     QLabel *pnl_status = nullptr;
     // Under the receiving ticket while the pick has a bonus pool: its marks.
@@ -110,6 +111,11 @@ public:
     void btn_goClick();
     // Quick pick: the run's picks at full speed, shown when done.
     void btn_quickClick();
+    // Shows the history window (placed under this one the first time) and
+    // brings it to the front.
+    void btn_historyClick();
+    // Puts the history window under this one (before it is shown).
+    void PlacePickedWindow();
     void btn_aboutClick();
     void btn_optionsClick();
     void btn_quitClick();

@@ -1,5 +1,10 @@
 #include "app/PickedWindow.h"
 
+#include "app/HistoryViews.h"
+#include "core/storage/DrawHistory.h"
+#include "core/storage/PickPools.h"
+#include "core/storage/PickStatistics.h"
+
 #include "core/lang/language.h"
 #include "core/storage/PickGroups.h"
 #include "core/storage/PickHistory.h"
@@ -10,7 +15,14 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFileDialog>
+#include <QDateTime>
 #include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QMimeData>
+#include <QScrollArea>
+#include <QShortcut>
+#include <QTabWidget>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -25,33 +37,75 @@ TfrmPicked::TfrmPicked(QWidget *Owner) : QWidget(Owner, Qt::Window)
     f.setPixelSize(11);
     setFont(f);
 
-    ballGrid1 = new TballGrid(this);
-    ballGrid1->setObjectName("ballGrid1");
-    ballGrid1->SetRowCount(1);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(ballGrid1, 1);
+    tabs = new QTabWidget(this);
+    tabs->setObjectName("tabs");
+    layout->addWidget(tabs, 1);
 
-    auto *bar = new QHBoxLayout;
-    bar->setContentsMargins(4, 3, 4, 3);
-    const auto button = [this, bar](const char *name, const char *caption) {
-        auto *b = new QPushButton(QString::fromUtf8(caption), this);
-        b->setObjectName(QString::fromLatin1(name));
-        bar->addWidget(b);
-        return b;
-    };
-    btn_save_csv = button("btn_save_csv", "Save as CSV...");
-    btn_copy = button("btn_copy", "Copy");
-    MakeRecordButtons(bar);
-    bar->addStretch(1);
-    btn_clear = button("btn_clear", "Clear");
-    layout->addLayout(bar);
+    ballGrid1 = new TballGrid(this);
+    ballGrid1->setObjectName("ballGrid1");
+    ballGrid1->SetRowCount(1);
+    tabs->addTab(ballGrid1, Translate("&Balls"));
+
+    tbl_history = new THistoryTable(this);
+    tabs->addTab(tbl_history, Translate("&History"));
+    {
+        auto *del = new QShortcut(QKeySequence::Delete, tbl_history, nullptr, nullptr, Qt::WidgetShortcut);
+        connect(del, &QShortcut::activated, this, [this] { btn_deleteClick(); });
+    }
+
+    auto *drawsPage = new QWidget(this);
+    auto *drawsLayout = new QVBoxLayout(drawsPage);
+    lst_draws = new QListWidget(drawsPage);
+    lst_draws->setObjectName("lst_draws");
+    lst_draws->setAccessibleName(Translate("Entered draws"));
+    drawsLayout->addWidget(lst_draws, 1);
+    btn_remove_draw = new QPushButton(Translate("Re&move draw"), drawsPage);
+    btn_remove_draw->setObjectName("btn_remove_draw");
+    drawsLayout->addWidget(btn_remove_draw, 0, Qt::AlignLeft);
+    connect(btn_remove_draw, &QPushButton::clicked, this, [this] { btn_remove_drawClick(); });
+    tabs->addTab(drawsPage, Translate("Dra&ws"));
+
+    auto *scroll = new QScrollArea(this);
+    scroll->setWidgetResizable(true);
+    pnl_statistics = new QWidget(scroll);
+    pnl_statistics->setObjectName("pnl_statistics");
+    chartsLayout_ = new QVBoxLayout(pnl_statistics);
+    lbl_evenness = new QLabel(pnl_statistics);
+    lbl_evenness->setObjectName("lbl_evenness");
+    lbl_evenness->setWordWrap(true);
+    lbl_unseen = new QLabel(pnl_statistics);
+    lbl_unseen->setObjectName("lbl_unseen");
+    lbl_unseen->setWordWrap(true);
+    chartsLayout_->addWidget(lbl_evenness);
+    chartsLayout_->addWidget(lbl_unseen);
+    chartsLayout_->addStretch(1);
+    scroll->setWidget(pnl_statistics);
+    tabs->addTab(scroll, Translate("S&tatistics"));
+    connect(tabs, &QTabWidget::currentChanged, this, [this] { RefreshStatistics(); });
+
+    buttonRow_ = new QHBoxLayout;
+    buttonRow_->setContentsMargins(4, 3, 4, 3);
+    buttonRow_->addStretch(1);
+    layout->addLayout(buttonRow_);
+    btn_save_csv = AddButton("btn_save_csv", "Save as CSV...", [this] { btn_save_csvClick(); });
+    btn_copy = AddButton("btn_copy", "Copy", [this] { btn_copyClick(); });
+    {
+        auto *records = new QHBoxLayout;
+        records->setContentsMargins(0, 0, 0, 0);
+        MakeRecordButtons(records);
+        buttonRow_->insertLayout(buttonsBeforeStretch_++, records);
+    }
+    btn_enter_draw = AddButton("btn_enter_draw", "&Enter draw...", [this] { btn_enter_drawClick(); });
+    btn_delete = AddButton("btn_delete", "&Delete", [this] { btn_deleteClick(); });
+    btn_clear = new QPushButton(QStringLiteral("Clear"), this);
+    btn_clear->setObjectName("btn_clear");
+    buttonRow_->addWidget(btn_clear);
+    connect(btn_clear, &QPushButton::clicked, this, [this] { btn_clearClick(); });
 
     ballGrid1->OnDblClick = [this](TballGrid *Sender) { ballGrid1DblClick(Sender); };
-    connect(btn_copy, &QPushButton::clicked, this, [this] { btn_copyClick(); });
-    connect(btn_save_csv, &QPushButton::clicked, this, [this] { btn_save_csvClick(); });
-    connect(btn_clear, &QPushButton::clicked, this, [this] { btn_clearClick(); });
     ChooseSavePath = [this] {
         return QFileDialog::getSaveFileName(this, Translate("Save as CSV..."), QString(),
                                             QStringLiteral("CSV (*.csv)"))
@@ -62,6 +116,133 @@ TfrmPicked::TfrmPicked(QWidget *Owner) : QWidget(Owner, Qt::Window)
 }
 
 TfrmPicked::~TfrmPicked() = default;
+
+QPushButton *TfrmPicked::AddButton(const char *Name, const char *Caption, std::function<void()> OnClick)
+{
+    // Before the constructor's end the localiser translates the captions;
+    // a button added later translates its own.
+    auto *b = new QPushButton(Localiser1 ? Translate(Caption) : QString::fromUtf8(Caption), this);
+    b->setObjectName(QString::fromLatin1(Name));
+    buttonRow_->insertWidget(buttonsBeforeStretch_++, b);
+    connect(b, &QPushButton::clicked, this, [OnClick = std::move(OnClick)] { OnClick(); });
+    return b;
+}
+
+void TfrmPicked::ShowOnDemand()
+{
+    show();
+    raise();
+    activateWindow();
+}
+
+void TfrmPicked::CopyCsv(const std::string &Text)
+{
+    auto *mime = new QMimeData;
+    const QByteArray bytes = QByteArray::fromStdString(Text);
+    mime->setData(QStringLiteral("text/csv"), bytes);
+    mime->setText(QString::fromUtf8(bytes));
+    QApplication::clipboard()->setMimeData(mime);
+}
+
+void TfrmPicked::Refresh()
+{
+    static const std::deque<THistoryRow> noRows;
+    static const std::deque<TDraw> noDraws;
+    tbl_history->ShowRows(history_ ? history_->Rows() : noRows, draws_ ? draws_->Draws() : noDraws);
+    lst_draws->clear();
+    if (draws_)
+        for (const TDraw &draw : draws_->Draws())
+            lst_draws->addItem(QString::fromStdString(draw.Date + "   " + draw.Profile + "   " +
+                                                      PickText(draw.Numbers, draw.GroupSizes)));
+    btn_remove_draw->setEnabled(lst_draws->count() > 0);
+    RefreshStatistics();
+}
+
+void TfrmPicked::RefreshStatistics()
+{
+    for (TCountChart *chart : Charts)
+        delete chart;
+    Charts.clear();
+    // Counted only while shown: a pick adds a row, not a recount nobody sees.
+    const bool shown = tabs->currentWidget() && tabs->currentWidget()->isAncestorOf(pnl_statistics);
+    if (!history_ || !CurrentProfile || !CurrentPools || !shown) {
+        lbl_evenness->clear();
+        lbl_unseen->clear();
+        return;
+    }
+    const std::string profile = CurrentProfile();
+    const TPickStatistics stats = CountPicks(history_->Rows(), profile, CurrentPools());
+    lbl_evenness->setText(QString::fromStdString(Translate(stats.Sentence())));
+    QStringList unseen;
+    int index = 0;
+    for (const TPoolStatistics &pool : stats.Pools) {
+        const bool main = index == 0;
+        const std::string title = main ? Translate("Main numbers: how often each was picked (#" +
+                                                   std::to_string(pool.Rows) + "# picks)")
+                                       : Translate("Bonus numbers #" + std::to_string(index) +
+                                                   "#: how often each was picked (#" + std::to_string(pool.Rows) +
+                                                   "# picks)");
+        auto *chart = new TCountChart(pnl_statistics);
+        chart->SetPool(pool, QString::fromStdString(title));
+        chart->setToolTip(QString::fromStdString(title));
+        // Under the sentence and the numbers not seen for longest.
+        chartsLayout_->insertWidget(2 + index, chart);
+        Charts.push_back(chart);
+        QStringList numbers;
+        for (const int n : pool.LongestUnseen(5))
+            numbers << QString::number(n);
+        if (!numbers.isEmpty())
+            unseen << numbers.join(", ");
+        ++index;
+    }
+    lbl_unseen->setText(unseen.isEmpty() ? QString()
+                                         : QString::fromStdString(Translate(
+                                               "Not picked for longest: #" + unseen.join(" + ").toStdString() + "#")));
+}
+
+void TfrmPicked::btn_deleteClick()
+{
+    const std::vector<std::size_t> rows = tbl_history->SelectedRows();
+    if (!history_ || rows.empty())
+        return;
+    if (!AskYesNoDefaultNo(
+            Translate("Delete the #" + std::to_string(rows.size()) + "# selected picks from the history?")))
+        return;
+    if (!history_->Remove(rows))
+        ShowErrorBox(Translate("The history #" + history_->Path() + "# could not be changed."));
+    shownRows_ = 0;
+    ballGrid1->SetRowCount(1);
+    for (int c = 0; c < ballGrid1->ColCount(); ++c)
+        ballGrid1->SetCells(c, 0, QString());
+    ShowRows(history_->Rows());
+    Refresh();
+}
+
+void TfrmPicked::btn_enter_drawClick()
+{
+    if (!draws_ || !CurrentProfile || !CurrentPools)
+        return;
+    TDrawDialog dialog(CurrentPools(), this);
+    if (dialog.exec() != QDialog::Accepted || !dialog.Entry().Ok)
+        return;
+    TDraw draw = dialog.Entry().Draw;
+    draw.Profile = CurrentProfile();
+    if (!draws_->Add(draw))
+        ShowErrorBox(Translate("The draw could not be added to #" + draws_->Path() + "#."));
+    Refresh();
+}
+
+void TfrmPicked::btn_remove_drawClick()
+{
+    const int row = lst_draws->currentRow();
+    if (!draws_ || row < 0 || row >= int(draws_->Draws().size()))
+        return;
+    if (!AskYesNoDefaultNo(Translate("Remove the draw of #" + draws_->Draws()[std::size_t(row)].Date + "#?")))
+        return;
+    if (!draws_->Remove(std::size_t(row)))
+        ShowErrorBox(Translate("The draws #" + draws_->Path() + "# could not be changed."));
+    Refresh();
+}
 
 void TfrmPicked::SetRendered(bool Value)
 {
@@ -75,10 +256,22 @@ void TfrmPicked::SetHistory(std::unique_ptr<TPickHistory> History)
     ballGrid1->SetRowCount(1);
     for (int c = 0; c < ballGrid1->ColCount(); ++c)
         ballGrid1->SetCells(c, 0, QString());
-    if (!history_)
+    draws_.reset();
+    if (!history_) {
+        Refresh();
         return;
+    }
     history_->Load();
     ShowRows(history_->Rows());
+    {
+        // The draws live beside the history.
+        const std::string &path = history_->Path();
+        const std::size_t slash = path.find_last_of('/');
+        const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+        draws_ = std::make_unique<TDrawHistory>(folder + TDrawHistory::DefaultFileName);
+        draws_->Load();
+    }
+    Refresh();
     const THistoryProblem &problem = history_->Problem;
     if (problem.Empty())
         return;
@@ -172,6 +365,8 @@ void TfrmPicked::AddPick(const std::vector<int> &Numbers, const std::vector<int>
             ShowErrorBox(Translate("The pick could not be added to the history #" + history_->Path() + "#."));
         }
     }
+    if (history_)
+        Refresh();
 }
 
 QString TfrmPicked::PickedText() const
@@ -198,12 +393,18 @@ QString TfrmPicked::PickedText() const
     return text;
 }
 
-void TfrmPicked::ballGrid1DblClick(TballGrid *)
+void TfrmPicked::btn_copyClick()
 {
-    btn_copyClick();
+    // With a kept history: the whole of it as CSV a spreadsheet reads.
+    if (history_) {
+        CopyCsv(history_->CsvText());
+        ShowInformationBox(Translate("numbers have been copied to clipboard").toStdString());
+        return;
+    }
+    ballGrid1DblClick(ballGrid1);
 }
 
-void TfrmPicked::btn_copyClick()
+void TfrmPicked::ballGrid1DblClick(TballGrid *)
 {
     QClipboard *clip = QApplication::clipboard();
     clip->clear();
@@ -224,10 +425,11 @@ void TfrmPicked::btn_save_csvClick()
 
 void TfrmPicked::btn_clearClick()
 {
-    if (!AskYesNo(Translate("Clear the history of picked numbers?").toStdString()))
+    if (!AskYesNoDefaultNo(Translate("Clear the history of picked numbers?").toStdString()))
         return;
     if (history_ && !history_->Clear())
         ShowErrorBox(Translate("The history #" + history_->Path() + "# could not be cleared."));
+    Refresh();
     shownRows_ = 0;
     ballGrid1->SetRowCount(1);
     for (int c = 0; c < ballGrid1->ColCount(); ++c)

@@ -2,9 +2,13 @@
 // The picked-numbers window: one row of balls per completed pick, the groups
 // of a pick (its main and bonus numbers) parted by a "+" cell. With a kept
 // history (SetHistory) it shows the picks of earlier runs first and adds
-// every new pick to the history file. Below the grid: "Save as CSV...",
-// "Copy" and "Clear" (which asks first). A double click on the grid copies
-// every row to the clipboard, as "Copy" does.
+// every new pick to the history file. Its tabs: the balls; the history as a
+// table (date and time, profile, numbers, hits against the entered draws;
+// Delete takes the selected rows out after asking); the entered draws; the
+// statistics of the current profile. Below them the button row (AddButton):
+// "Save as CSV...", "Copy" (the history as CSV), "Enter draw...", "Delete"
+// and "Clear" (which asks first). A double click on the grid copies its rows
+// as text.
 #include <QWidget>
 
 #include <QString>
@@ -17,8 +21,16 @@
 #include <vector>
 
 class QHBoxLayout;
+class QListWidget;
 class QPushButton;
+class QTabWidget;
+class QVBoxLayout;
+class QLabel;
 class TballGrid;
+class TCountChart;
+class TDrawHistory;
+class THistoryTable;
+struct TPickPool;
 class TLocaliser;
 class TPickHistory;
 struct THistoryRow;
@@ -38,7 +50,42 @@ public:
     QPushButton *btn_save_csv = nullptr;
     QPushButton *btn_copy = nullptr;
     QPushButton *btn_clear = nullptr;
+    QPushButton *btn_enter_draw = nullptr;
+    QPushButton *btn_delete = nullptr;
+    QPushButton *btn_remove_draw = nullptr;
+    QTabWidget *tabs = nullptr;
+    THistoryTable *tbl_history = nullptr;
+    QListWidget *lst_draws = nullptr;
+    QWidget *pnl_statistics = nullptr;
+    QLabel *lbl_unseen = nullptr;
+    QLabel *lbl_evenness = nullptr;
+    std::vector<TCountChart *> Charts; // one per pool of the current profile
     TLocaliser *Localiser1 = nullptr;
+
+    // Adds a button to the row under the tabs, before the stretch that
+    // keeps "Clear" at the right; its caption goes through the translator.
+    QPushButton *AddButton(const char *Name, const char *Caption, std::function<void()> OnClick);
+
+    // The current profile and its pools, for the draws and the statistics.
+    // The main window sets them; without them the draws and the statistics
+    // have nothing to work on.
+    std::function<std::string()> CurrentProfile;
+    std::function<std::vector<TPickPool>()> CurrentPools;
+
+    // Shows the window (placed by the caller) and brings it to the front.
+    void ShowOnDemand();
+    // The entered draws (read beside the history by SetHistory).
+    TDrawHistory *Draws() const { return draws_.get(); }
+    // Shows the history, the draws and the statistics again.
+    void Refresh();
+    // Asks first (default No); then takes the selected history rows out.
+    void btn_deleteClick();
+    // Opens the draw dialog; an accepted draw is added to the draws file.
+    void btn_enter_drawClick();
+    // Asks first (default No); then takes the selected draw out.
+    void btn_remove_drawClick();
+    // Puts text on the clipboard as CSV and as plain text.
+    static void CopyCsv(const std::string &Text);
 
     // Written only: switches the grid between plain and rendered balls.
     void SetRendered(bool Value);
@@ -109,7 +156,13 @@ private:
     static QStringList RowCells(const std::vector<int> &Numbers, const std::vector<int> &GroupSizes, int Slots,
                                 int &Columns);
 
+    void RefreshStatistics();
+
     std::unique_ptr<TPickHistory> history_;
+    std::unique_ptr<TDrawHistory> draws_;
+    QHBoxLayout *buttonRow_ = nullptr;
+    int buttonsBeforeStretch_ = 0;
+    QVBoxLayout *chartsLayout_ = nullptr;
     int shownRows_ = 0;
     bool toldAppendFailure_ = false;
 };

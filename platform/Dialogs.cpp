@@ -16,17 +16,19 @@ TDialogHook &Hook()
     return hook;
 }
 
-bool Show(TDialogKind kind, const std::string &text, const std::string &caption)
+bool Show(TDialogKind kind, const std::string &text, const std::string &caption, bool defaultNo = false)
 {
     const std::string title = caption.empty() ? DefaultDialogCaption() : caption;
     if (Hook()) {
         auto hook = Hook();
-        return hook(TDialogRequest{kind, title, text});
+        return hook(TDialogRequest{kind, title, text, defaultNo});
     }
     if (!QApplication::instance())
         return false;
     QMessageBox box;
     PrepareMessageBox(box, kind, title, text);
+    if (defaultNo)
+        box.setDefaultButton(QMessageBox::No);
     return box.exec() == QMessageBox::Yes;
 }
 
@@ -91,6 +93,11 @@ void ShowMessageBox(const std::string &text, const std::string &caption)
 bool AskYesNo(const std::string &text, const std::string &caption)
 {
     return Show(TDialogKind::Question, text, caption);
+}
+
+bool AskYesNoDefaultNo(const std::string &text, const std::string &caption)
+{
+    return Show(TDialogKind::Question, text, caption, true);
 }
 
 void ShowErrorBox(const std::string &text, const std::string &caption)

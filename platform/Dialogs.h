@@ -17,6 +17,8 @@ void ShowInformationBox(const std::string &text, const std::string &caption = ""
 void ShowMessageBox(const std::string &text, const std::string &caption = "");
 // A question with Yes and No; true for Yes.
 bool AskYesNo(const std::string &text, const std::string &caption = "");
+// The same question with No as its default button: for what cannot be undone.
+bool AskYesNoDefaultNo(const std::string &text, const std::string &caption = "");
 // The box of the default error report (an error icon and one OK button).
 void ShowErrorBox(const std::string &text, const std::string &caption = "");
 
@@ -34,6 +36,7 @@ struct TDialogRequest {
     TDialogKind Kind;
     std::string Caption;
     std::string Text;
+    bool DefaultNo = false; // a question whose default button is No
 };
 using TDialogHook = std::function<bool(const TDialogRequest &request)>;
 // Installs a hook that replaces every message box; empty restores the real

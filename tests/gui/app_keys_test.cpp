@@ -142,8 +142,9 @@ TEST_F(KeyboardTest, FocusIsVisibleAndTabFollowsTheLayout)
     EXPECT_NE(unfocused.pixel(inset + 1, 3), 0xFF000000u);
 
     // After Go: the drum, the rack under it, and round to the top again.
-    const QWidget *order[] = {window_->btn_about, window_->btn_quit,  window_->btn_options,  window_->btn_fullscreen,
-                              window_->btn_quick, window_->btn_go,    window_->machine_view, window_->ball_rack,
+    const QWidget *order[] = {window_->btn_about,   window_->btn_quit,   window_->btn_options,
+                              window_->btn_fullscreen, window_->btn_history, window_->btn_quick,
+                              window_->btn_go,      window_->machine_view, window_->ball_rack,
                               window_->btn_about};
     for (const QWidget *expected : order) {
         EXPECT_EQ(QApplication::focusWidget(), expected) << expected->objectName().toStdString();

@@ -57,7 +57,7 @@ TEST_F(AccessTest, MainWindowButtonsAreNamedAndPressable)
     window_->show();
     window_->FormActivate();
     const QList<ChevronButton *> buttons = window_->findChildren<ChevronButton *>();
-    ASSERT_EQ(buttons.size(), 6);
+    ASSERT_EQ(buttons.size(), 7);
     std::set<QString> names;
     for (ChevronButton *b : buttons) {
         const TSpoken s = Spoken(b);

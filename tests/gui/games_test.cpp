@@ -24,6 +24,7 @@
 #include "tests/core/storage_testutil.h"
 
 #include <QApplication>
+#include <QMimeData>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QPushButton>
@@ -208,11 +209,16 @@ TEST_F(GamesTest, PickedWindowShowsEarlierRunsAndClearsOnlyWhenAsked)
     EXPECT_EQ(picked.PickedText(),
               "Picked Numbers:\r\n\r\n3,17,22,38,45 + 4,11\r\n1,2,3,4,5,6,,\r\n");
 
-    // Copy: as a double click.
+    // Copy: the whole history as CSV, for a spreadsheet as for plain text.
     {
         TDialogCapture boxes;
         picked.btn_copy->click();
-        EXPECT_EQ(QApplication::clipboard()->text(), picked.PickedText());
+        const QMimeData *mime = QApplication::clipboard()->mimeData();
+        ASSERT_NE(mime, nullptr);
+        const std::string csv = picked.History()->CsvText();
+        EXPECT_NE(csv.find(",uk,6,,1,2,3,4,5,6"), std::string::npos) << csv;
+        EXPECT_EQ(mime->data("text/csv").toStdString(), csv);
+        EXPECT_EQ(mime->text().toStdString(), csv);
         ASSERT_EQ(boxes.Requests.size(), 1u);
     }
     // Save as CSV...: the whole history; cancelling the dialog writes nothing.
