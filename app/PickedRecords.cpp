@@ -1,5 +1,6 @@
 // The picked-numbers window's buttons for the picks' records: replay a
 // logged pick, verify a line, copy a row's verify line, print tickets.
+#include "app/HistoryViews.h"
 #include "app/PickReplay.h"
 #include "app/PickedWindow.h"
 #include "app/TicketPrinter.h"
@@ -16,6 +17,7 @@
 #include <QItemSelectionModel>
 #include <QMenu>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QtPrintSupport/QPrintPreviewDialog>
 #include <QtPrintSupport/QPrinter>
 
@@ -45,6 +47,9 @@ void TfrmPicked::MakeRecordButtons(QHBoxLayout *Bar)
     connect(btn_copy_verify, &QPushButton::clicked, this, [this] { btn_copy_verifyClick(); });
     connect(ballGrid1, &QTableWidget::itemSelectionChanged, this, [this] { UpdateRecordButtons(); });
     connect(ballGrid1, &QTableWidget::currentCellChanged, this, [this] { UpdateRecordButtons(); });
+    connect(tbl_history, &QTableWidget::itemSelectionChanged, this, [this] { UpdateRecordButtons(); });
+    connect(tbl_history, &QTableWidget::currentCellChanged, this, [this] { UpdateRecordButtons(); });
+    connect(tabs, &QTabWidget::currentChanged, this, [this] { UpdateRecordButtons(); });
     ChoosePdfPath = [this] {
         return QFileDialog::getSaveFileName(this, Translate("Save as PDF..."), QString(),
                                             QStringLiteral("PDF (*.pdf)"))
@@ -63,10 +68,17 @@ const THistoryRow *TfrmPicked::RowAt(int GridRow) const
     return &rows[std::size_t(GridRow)];
 }
 
+const QTableWidget *TfrmPicked::ChosenView() const
+{
+    if (tabs->currentWidget() == tbl_history)
+        return tbl_history;
+    return ballGrid1;
+}
+
 std::vector<THistoryRow> TfrmPicked::SelectedRows(bool AllWhenNone) const
 {
     std::set<int> chosen;
-    for (const QModelIndex &i : ballGrid1->selectionModel()->selectedIndexes())
+    for (const QModelIndex &i : ChosenView()->selectionModel()->selectedIndexes())
         chosen.insert(i.row());
     if (chosen.empty() && AllWhenNone)
         for (int r = 0; r < shownRows_; ++r)
@@ -82,7 +94,7 @@ void TfrmPicked::UpdateRecordButtons()
 {
     if (!btn_replay)
         return;
-    const THistoryRow *row = RowAt(ballGrid1->currentRow());
+    const THistoryRow *row = RowAt(ChosenView()->currentRow());
     std::string reason;
     TPickRecord record;
     if (!row)
@@ -99,7 +111,7 @@ void TfrmPicked::UpdateRecordButtons()
 
 void TfrmPicked::btn_replayClick()
 {
-    const THistoryRow *row = RowAt(ballGrid1->currentRow());
+    const THistoryRow *row = RowAt(ChosenView()->currentRow());
     if (!row || !OnReplay)
         return;
     std::string reason;
@@ -115,7 +127,7 @@ void TfrmPicked::btn_verifyClick()
 
 void TfrmPicked::btn_copy_verifyClick()
 {
-    const THistoryRow *row = RowAt(ballGrid1->currentRow());
+    const THistoryRow *row = RowAt(ChosenView()->currentRow());
     if (!row)
         return;
     std::string line, reason;

@@ -24,6 +24,7 @@ class QHBoxLayout;
 class QListWidget;
 class QPushButton;
 class QTabWidget;
+class QTableWidget;
 class QVBoxLayout;
 class QLabel;
 class TballGrid;
@@ -131,8 +132,12 @@ public:
     // The history row a grid row shows; nullptr for none (no history, or
     // the grid and the history parted when a row could not be logged).
     const THistoryRow *RowAt(int GridRow) const;
-    // The history rows of the selected grid rows, top first; all rows when
-    // none is selected and AllWhenNone.
+    // The view whose rows the record buttons act on: the history table
+    // while its tab is shown, else the ball grid (both show the history's
+    // rows in its order).
+    const QTableWidget *ChosenView() const;
+    // The history rows of the selected rows of that view, top first; all
+    // rows when none is selected and AllWhenNone.
     std::vector<THistoryRow> SelectedRows(bool AllWhenNone) const;
     // Enables Replay and Copy verify line for the current row, or disables
     // them with the reason as their hint.

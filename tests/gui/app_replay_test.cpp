@@ -2,6 +2,7 @@
 // windows, machine and history file in a private program folder.
 #include "tests/gui/window_fixture.h"
 #include "app/AnimationClock.h"
+#include "app/HistoryViews.h"
 #include "app/PickReplay.h"
 #include "app/TicketPrinter.h"
 #include "app/VerifyDialog.h"
@@ -19,6 +20,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QStandardPaths>
+#include <QTabWidget>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -269,6 +271,19 @@ TEST_F(ReplayTest, RowsThatCannotBeReplayedSayWhy)
         EXPECT_EQ(reason.rfind(c.reasonStart, 0), 0u) << reason;
         EXPECT_FALSE(window_->Replaying());
     }
+
+    // On the History tab the buttons follow the table's current row.
+    picked_->tabs->setCurrentWidget(picked_->tbl_history);
+    for (int i = 0; i < 3; ++i) {
+        picked_->tbl_history->setCurrentCell(i + 1, 0);
+        EXPECT_FALSE(picked_->btn_replay->isEnabled()) << cases[i].name;
+        EXPECT_EQ(picked_->btn_replay->toolTip().toStdString().rfind(cases[i].reasonStart, 0), 0u) << cases[i].name;
+    }
+    picked_->tbl_history->setCurrentCell(0, 0);
+    EXPECT_TRUE(picked_->btn_replay->isEnabled());
+    picked_->tabs->setCurrentWidget(picked_->ballGrid1);
+    picked_->ballGrid1->setCurrentCell(1, 0);
+    EXPECT_FALSE(picked_->btn_replay->isEnabled());
 
     // The enabled button replays the current row through the main window.
     picked_->ballGrid1->setCurrentCell(0, 0);
