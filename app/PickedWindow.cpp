@@ -21,6 +21,7 @@
 #include <QListWidget>
 #include <QMimeData>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QShortcut>
 #include <QTabWidget>
 #include <QPushButton>
@@ -86,10 +87,22 @@ TfrmPicked::TfrmPicked(QWidget *Owner) : QWidget(Owner, Qt::Window)
     tabs->addTab(scroll, Translate("S&tatistics"));
     connect(tabs, &QTabWidget::currentChanged, this, [this] { RefreshStatistics(); });
 
-    buttonRow_ = new QHBoxLayout;
+    // The buttons scroll sideways in a window narrower than their row (a
+    // small or scaled screen), so the window itself can always fit.
+    auto *buttonPanel = new QWidget(this);
+    buttonPanel->setObjectName("pnl_buttons");
+    buttonRow_ = new QHBoxLayout(buttonPanel);
     buttonRow_->setContentsMargins(4, 3, 4, 3);
     buttonRow_->addStretch(1);
-    layout->addLayout(buttonRow_);
+    auto *buttonScroll = new QScrollArea(this);
+    buttonScroll->setObjectName("scroll_buttons");
+    buttonScroll->setFrameShape(QFrame::NoFrame);
+    buttonScroll->setWidgetResizable(true);
+    buttonScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    buttonScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    buttonScroll->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    buttonScroll->setWidget(buttonPanel);
+    layout->addWidget(buttonScroll);
     btn_save_csv = AddButton("btn_save_csv", "Save as CSV...", [this] { btn_save_csvClick(); });
     btn_copy = AddButton("btn_copy", "Copy", [this] { btn_copyClick(); });
     {
@@ -104,6 +117,9 @@ TfrmPicked::TfrmPicked(QWidget *Owner) : QWidget(Owner, Qt::Window)
     btn_clear->setObjectName("btn_clear");
     buttonRow_->addWidget(btn_clear);
     connect(btn_clear, &QPushButton::clicked, this, [this] { btn_clearClick(); });
+    // Room for the row and, when it scrolls, its scroll bar.
+    buttonScroll->setFixedHeight(buttonPanel->sizeHint().height() +
+                                 buttonScroll->horizontalScrollBar()->sizeHint().height());
 
     ballGrid1->OnDblClick = [this](TballGrid *Sender) { ballGrid1DblClick(Sender); };
     ChooseSavePath = [this] {
