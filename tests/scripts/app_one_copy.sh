@@ -41,11 +41,19 @@ start_again() {
   took=$(((t1 - t0) / 1000000000))
 }
 
+# The first copy is stopped below: it runs in a session of its own, so that no
+# process ending in this script's group (or the test runner's) can leave that
+# group orphaned with a stopped member, which the kernel answers with a hangup.
+# (setsid execs in place here, a background job being no group leader: $! is the
+# program's id, as the check below makes sure.)
+is_program() { [ "$(cat "/proc/$1/comm" 2>/dev/null)" = lotora ]; }
+
 # The first copy listens in the private runtime folder, reachable by its user only.
-"$tmp/lotora" >"$tmp/first.out" 2>&1 &
+setsid "$tmp/lotora" >"$tmp/first.out" 2>&1 &
 first=$!
 pids+=("$first")
 sock=$(socket_in "$tmp/run") || fail "the first copy never listened in the runtime folder"
+is_program "$first" || fail "process $first is not the program"
 [ "$(stat -c %a "$sock")" = 600 ] || fail "socket mode $(stat -c %a "$sock")"
 [ -z "$(ls -A "$tmp/temp")" ] || fail "something was made in the temporary folder: $(ls -A "$tmp/temp")"
 
@@ -93,10 +101,11 @@ if command -v Xvfb >/dev/null && command -v xdotool >/dev/null; then
   start_xvfb "$tmp/display" >/dev/null || fail "Xvfb did not start"
   # env runs the program in its own process: $! is the program's id.
   on_x=(env -u QT_QPA_PLATFORM DISPLAY=":$(head -1 "$tmp/display")")
-  "${on_x[@]}" "$tmp/lotora" >"$tmp/first.out" 2>&1 &
+  setsid "${on_x[@]}" "$tmp/lotora" >"$tmp/first.out" 2>&1 &
   first=$!
   pids+=("$first")
   socket_in "$tmp/run" >/dev/null || fail "the first copy on the display never listened"
+  is_program "$first" || fail "process $first is not the program"
   # Its window is up (it answers a start) before it is stopped.
   for _ in $(seq 100); do "${on_x[@]}" xdotool search --onlyvisible --pid "$first" >/dev/null 2>&1 && break; sleep 0.1; done
   kill -STOP "$first"
